@@ -1,0 +1,22 @@
+#pragma once
+
+#include "jobs/job_request.h"
+
+#include <memory>
+
+namespace varnock {
+
+enum class JobStart { Started, Refused, Failed };
+
+// Window thread only. Refuses while a job runs; otherwise sets the busy flag, clears the stop
+// flag and runs the request on a new job thread, which owns it from then on. When no thread can
+// be started the busy flag falls again and the request is freed.
+JobStart startJob(std::unique_ptr<JobRequest> request);
+
+// The body of every job thread.
+void jobThreadProc(std::unique_ptr<JobRequest> request);
+
+// The similar-image search: up to three passes.
+void runSearchJob(JobRequest& request, SearchProgress& progress);
+
+} // namespace varnock

@@ -1,0 +1,188 @@
+#include "file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace varnock {
+
+namespace {
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
+using DirectoryHandle = std::unique_ptr<DIR, DirectoryCloser>;
+
+unsigned char foldAsciiCase(unsigned char byte) {
+    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+FileTime toFileTime(const timespec& time) {
+    return FileTime { static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec };
+}
+
+timespec toTimespec(FileTime time) {
+    timespec result {};
+    result.tv_sec = static_cast<time_t>(time.nanoseconds / 1'000'000'000);
+    result.tv_nsec = static_cast<long>(time.nanoseconds % 1'000'000'000);
+    if (result.tv_nsec < 0) {
+        result.tv_nsec += 1'000'000'000;
+        result.tv_sec -= 1;
+    }
+    return result;
+}
+
+bool isDotEntry(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+} // namespace
+
+bool nameLess(std::string_view left, std::string_view right) {
+    const std::size_t common = std::min(left.size(), right.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto a = foldAsciiCase(static_cast<unsigned char>(left[i]));
+        const auto b = foldAsciiCase(static_cast<unsigned char>(right[i]));
+        if (a != b)
+            return a < b;
+    }
+    if (left.size() != right.size())
+        return left.size() < right.size();
+    // Names equal but for case: byte order keeps the listing deterministic.
+    return std::lexicographical_compare(
+        left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
+            return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
+        });
+}
+
+bool matchesJpegPattern(std::string_view name) {
+    static constexpr std::string_view EXTENSION = ".jpg";
+    if (name.size() < EXTENSION.size())
+        return false;
+    const auto tail = name.substr(name.size() - EXTENSION.size());
+    for (std::size_t i = 0; i < EXTENSION.size(); ++i) {
+        if (foldAsciiCase(static_cast<unsigned char>(tail[i])) != EXTENSION[i])
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder,
+                                                         EntryTimes times) {
+    DirectoryHandle directory { opendir(folder.c_str()) };
+    if (!directory)
+        return std::nullopt;
+    const int folderDescriptor = dirfd(directory.get());
+    std::vector<DirectoryEntry> entries;
+    while (true) {
+        errno = 0;
+        const dirent* entry = readdir(directory.get());
+        if (!entry)
+            break;
+        if (isDotEntry(entry->d_name))
+            continue;
+        DirectoryEntry result { entry->d_name, entry->d_type == DT_DIR, {} };
+        const bool typeKnown = entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK;
+        if (!typeKnown || times == EntryTimes::Read) {
+            struct stat status {};
+            // A link stands for what it points to; a dangling one is a file that cannot be opened.
+            if (fstatat(folderDescriptor, entry->d_name, &status, 0) == 0) {
+                result.isDirectory = S_ISDIR(status.st_mode);
+                result.lastWriteTime = toFileTime(status.st_mtim);
+            } else if (!typeKnown) {
+                result.isDirectory = false;
+            }
+        }
+        entries.push_back(std::move(result));
+    }
+    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
+        return nameLess(a.name, b.name);
+    });
+    return entries;
+}
+
+std::optional<std::string> joinPath(std::string_view folder, std::string_view name) {
+    std::string joined;
+    joined.reserve(folder.size() + 1 + name.size());
+    joined.append(folder);
+    if (joined.empty() || joined.back() != '/')
+        joined.push_back('/');
+    joined.append(name);
+    if (joined.size() > MAX_PATH_BYTES)
+        return std::nullopt;
+    return joined;
+}
+
+std::string parentFolder(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return std::string(path);
+    if (slash == 0)
+        return "/";
+    return std::string(path.substr(0, slash));
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool isDirectoryEmpty(const std::string& path) {
+    DirectoryHandle directory { opendir(path.c_str()) };
+    if (!directory)
+        return false;
+    while (const dirent* entry = readdir(directory.get())) {
+        if (!isDotEntry(entry->d_name))
+            return false;
+    }
+    return true;
+}
+
+std::optional<FileStamp> statPath(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileStamp { { static_cast<std::uint64_t>(status.st_dev),
+                         static_cast<std::uint64_t>(status.st_ino) },
+                       static_cast<std::uint64_t>(status.st_size),
+                       toFileTime(status.st_mtim) };
+}
+
+std::optional<FolderTimes> readFolderTimes(const std::string& path) {
+    struct statx status {};
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_MTIME | STATX_BTIME, &status) != 0)
+        return std::nullopt;
+    FolderTimes times;
+    times.lastWriteTime =
+        FileTime { static_cast<std::int64_t>(status.stx_mtime.tv_sec) * 1'000'000'000 +
+                   status.stx_mtime.tv_nsec };
+    if (status.stx_mask & STATX_BTIME) {
+        times.creationTime =
+            FileTime { static_cast<std::int64_t>(status.stx_btime.tv_sec) * 1'000'000'000 +
+                       status.stx_btime.tv_nsec };
+    }
+    return times;
+}
+
+SetTimeResult setLastWriteTime(const std::string& path, FileTime time) {
+    // The access time is left as it is.
+    const timespec times[2] = { { 0, UTIME_OMIT }, toTimespec(time) };
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 ? SetTimeResult::Done
+                                                            : SetTimeResult::Failed;
+}
+
+SetTimeResult setCreationTime(const std::string&, FileTime) {
+    return SetTimeResult::Unsupported;
+}
+
+bool canSetCreationTime() {
+    return false;
+}
+
+} // namespace varnock

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnock {
+
+// Paths are byte strings in the platform's own encoding; nothing here assumes UTF-8.
+
+// Nanoseconds since 1970-01-01 UTC. Zero stands for "no time", as the folder jobs expect.
+struct FileTime {
+    std::int64_t nanoseconds { 0 };
+    auto operator<=>(const FileTime&) const = default;
+    bool isSet() const { return nanoseconds != 0; }
+};
+
+// Two paths name the same file exactly when their identities are equal.
+struct FileIdentity {
+    std::uint64_t device { 0 };
+    std::uint64_t inode { 0 };
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+struct FileIdentityHash {
+    std::size_t operator()(const FileIdentity& identity) const {
+        return std::hash<std::uint64_t> {}(identity.inode * 0x9E3779B97F4A7C15ull ^
+                                           identity.device);
+    }
+};
+
+// What a file was when it was looked at; a later look that differs means the file changed.
+struct FileStamp {
+    FileIdentity identity;
+    std::uint64_t size { 0 };
+    FileTime lastWriteTime;
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct DirectoryEntry {
+    std::string name;
+    bool isDirectory { false };
+    FileTime lastWriteTime; // set only when the listing was asked for times
+};
+
+enum class EntryTimes { Skip, Read };
+
+// Longest path the platform accepts, terminator excluded.
+inline constexpr std::size_t MAX_PATH_BYTES = 4095;
+
+// Lists a folder without "." and "..", sorted by name compared without regard to ASCII case and
+// then byte by byte, so that every run over the same tree sees the same order. A link to a folder
+// counts as a folder. None when the folder cannot be read.
+std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder,
+                                                         EntryTimes times);
+
+// Orders names as listDirectory does.
+bool nameLess(std::string_view left, std::string_view right);
+
+// True for names that "*.jpg" matches: ending in ".jpg" in any letter case.
+bool matchesJpegPattern(std::string_view name);
+
+// Joins a folder and an entry name; none when the result would be longer than the platform
+// allows, so that no path is ever silently cut.
+std::optional<std::string> joinPath(std::string_view folder, std::string_view name);
+
+// The folder a path lies in ("/" for a top-level entry); the path itself when it has none.
+std::string parentFolder(std::string_view path);
+
+bool isDirectory(const std::string& path);
+bool isDirectoryEmpty(const std::string& path);
+
+// Follows links.
+std::optional<FileStamp> statPath(const std::string& path);
+
+struct FolderTimes {
+    std::optional<FileTime> creationTime; // none where the file system keeps no creation time
+    FileTime lastWriteTime;
+};
+std::optional<FolderTimes> readFolderTimes(const std::string& path);
+
+enum class SetTimeResult { Done, Failed, Unsupported };
+SetTimeResult setLastWriteTime(const std::string& path, FileTime time);
+// Linux offers no way to set a creation time; the answer there is always Unsupported.
+SetTimeResult setCreationTime(const std::string& path, FileTime time);
+bool canSetCreationTime();
+
+} // namespace varnock

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/file_system.h"
+#include "search/sample_buffer.h"
+#include "search/search_context.h"
+#include "search/search_progress.h"
+#include "search/search_window.h"
+#include "search/size_key.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace varnock {
+
+// The candidate files of one folder list for one search job, ordered by SizeKey once complete.
+struct ImageCatalog {
+    // Scan order.
+    std::vector<std::string> fileNames;
+    // Folder paths as handed to scanFolderTree; one entry per run of files from one folder.
+    std::vector<std::string> folders;
+    std::vector<int> folderIndex;
+    // Which file on disk each entry is, so that two paths to one file are never a pair.
+    std::vector<FileIdentity> fileIdentities;
+    const std::atomic<bool>* stopFlag { nullptr };
+    // Emptied by completeCatalog.
+    std::vector<SizeKey> keys;
+
+    // Sorted positions, after completeCatalog.
+    std::vector<int> order;
+    std::vector<std::unique_ptr<SampleBuffer>> samples;
+    std::vector<SizeKey> sortedKeys;
+
+    ListId list { ListId::A };
+    ResultLine resultLine { ResultLine::PassA };
+    int policy { 0 };
+    int threshold { 0 };
+    SearchContext* context { nullptr };
+
+    bool stopRequested() const { return stopFlag && stopFlag->load(); }
+    std::size_t size() const { return fileNames.size(); }
+    // The full path of the file at a sorted position.
+    std::string pathAt(std::size_t position) const;
+    FileIdentity identityAt(std::size_t position) const {
+        return fileIdentities[static_cast<std::size_t>(order[position])];
+    }
+};
+
+// Adds every "*.jpg" file below folder whose header yields a size, subfolders first.
+void scanFolderTree(const std::string& folder, ImageCatalog& catalog, SearchProgress& progress);
+
+// Orders a filled catalogue by key and verifies the order.
+void completeCatalog(ImageCatalog& catalog);
+
+// Quicksort of keys[lo..hi] (both inclusive), applying each exchange to order as well. Its exact
+// course decides which of two equal-sized files comes first.
+void sortKeysWithOrder(int lo, int hi, std::vector<int>& order, std::vector<SizeKey>& keys);
+
+void releaseCatalog(ImageCatalog& catalog);
+
+} // namespace varnock

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/file_system.h"
+#include "search/sample_grid.h"
+#include "search/search_context.h"
+#include "search/size_key.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnock {
+
+// Blue, green, red of each grid position, rows outer, columns inner.
+struct SampleBuffer {
+    std::vector<unsigned char> bytes;
+};
+
+// A catalogued file: its path and which file on disk the catalogue saw there.
+struct CatalogFile {
+    std::string path;
+    FileIdentity identity;
+};
+
+// Decodes a catalogued file. None when it cannot be decoded, when it was recycled during this
+// job, or when the path no longer leads to the file that was catalogued.
+std::optional<DecodedFile> loadBitmapFile(const CatalogFile& file, const SearchContext& context);
+
+std::unique_ptr<SampleBuffer> buildSampleBuffer(const CatalogFile& file, SizeKey key,
+                                                const SampleGrid& grid,
+                                                const SearchContext& context);
+
+} // namespace varnock

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/bitmap.h"
+#include "search/size_key.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace varnock {
+
+// Indexed by SearchProgress::passNumber.
+inline constexpr std::array<const char*, 4> PASS_PREFIXES { "", "１．", "２．", "３．" };
+
+// The one record the search, the jobs and the viewer share. The job thread writes the counters
+// while the window thread may read them for the statistics line, hence atomics.
+struct SearchProgress {
+    std::atomic<int> loadedCount { 0 };
+    std::atomic<int> deletedCount { 0 };
+    std::atomic<int> hitCount { 0 };
+    std::atomic<int> comparedCount { 0 };
+    std::atomic<int> failedCount { 0 };
+    std::atomic<int> passNumber { 0 };
+    std::atomic<SizeKey> currentKey { 0 };
+    std::atomic<int> lastMeanDelta { 0 };
+    std::atomic<int> maxMeanDelta { 0 };
+    std::atomic<int> lastMeanDistance { 0 };
+    std::atomic<int> maxMeanDistance { 0 };
+
+    // The last similar pair. The job thread replaces the pictures while the viewer may be painting
+    // them; both sides hold bitmapMutex while they touch these four fields.
+    mutable std::mutex bitmapMutex;
+    std::unique_ptr<Bitmap> leftBitmap;
+    std::unique_ptr<Bitmap> rightBitmap;
+    std::string leftPath;
+    std::string rightPath;
+
+    const char* passPrefix() const;
+    // The five counters and the four statistics; passNumber and currentKey stay.
+    void resetPassCounters();
+    void storePair(Bitmap left, std::string leftFile, Bitmap right, std::string rightFile);
+    void releaseViewerBitmaps();
+};
+
+} // namespace varnock

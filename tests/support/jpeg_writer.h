@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace varnock::testing {
+
+struct Colour {
+    std::uint8_t red { 0 };
+    std::uint8_t green { 0 };
+    std::uint8_t blue { 0 };
+};
+
+enum class JpegColour { Rgb, Grayscale, Cmyk };
+
+struct JpegOptions {
+    int quality { 90 };
+    bool progressive { false };
+    bool arithmetic { false };
+    int restartRows { 0 }; // restart interval in MCU rows, 0 for none
+    JpegColour colour { JpegColour::Rgb };
+};
+
+using PixelFunction = std::function<Colour(int x, int y)>;
+
+// Encodes a picture with libjpeg-turbo and returns the JPEG bytes.
+std::string encodeJpeg(int width, int height, const PixelFunction& pixels,
+                       const JpegOptions& options = {});
+
+// A picture with detail everywhere, different for each seed.
+PixelFunction patternPicture(int seed);
+
+// encodeJpeg written to a file.
+void writeJpegFile(const std::string& path, int width, int height, const PixelFunction& pixels,
+                   const JpegOptions& options = {});
+
+} // namespace varnock::testing
