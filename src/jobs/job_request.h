@@ -38,6 +38,9 @@ struct JobFlags {
     std::atomic<int> threadCount { 0 };
 };
 
+// A dry run decides everything a real run would, changes nothing on disk, and reports the same.
+enum class JobEffects { Apply, DryRun };
+
 struct JobRequest {
     JobKind kind { JobKind::JOB_FIND_SIMILAR };
     std::string folder;        // kinds 6, 7, 8
@@ -46,6 +49,7 @@ struct JobRequest {
     int policyB { POLICY_NONE };
     int policyAB { POLICY_NONE };
     int threshold { 0 };
+    JobEffects effects { JobEffects::Apply };
     JobFlags* flags { nullptr };
     SearchWindow* window { nullptr };
     const ImageDecoder* decoder { nullptr };

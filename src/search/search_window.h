@@ -27,6 +27,16 @@ struct FolderDatesUpdate {
     FolderTimes times;
 };
 
+enum class FolderTime { Creation, LastWrite };
+
+// A folder time a job set, or would set in a dry run, and how that went.
+struct FolderStamp {
+    std::string folder;
+    FolderTime which { FolderTime::LastWrite };
+    FileTime time;
+    SetTimeResult result { SetTimeResult::Done };
+};
+
 enum class RecycleWhat { File, Folder };
 
 // One item to move to the trash, with what led to it.
@@ -69,6 +79,8 @@ public:
 
     // Moves the item to the trash; false when it stays where it is.
     virtual bool recycle(const RecycleRequest& request) = 0;
+    // A folder job stamped a folder. Only the headless front end lists these.
+    virtual void folderStamped(const FolderStamp&) {}
 };
 
 } // namespace varnock
