@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/image_decoder.h"
+#include "search/policies.h"
 #include "search/search_progress.h"
 #include "search/search_window.h"
 
@@ -15,19 +16,6 @@ enum class JobKind {
     JOB_FOLDER_MODIFIED_NEWEST = 8,
     JOB_FIND_SIMILAR = 9,
 };
-
-// Policies inside one list.
-inline constexpr int POLICY_NONE = 0;
-inline constexpr int POLICY_DELETE_NEWER = 1;
-inline constexpr int POLICY_DELETE_OLDER = 2;
-// Policies between the lists.
-inline constexpr int POLICY_DELETE_A = 1;
-inline constexpr int POLICY_DELETE_B = 2;
-
-// Squared colour distance limits of the three tolerances.
-inline constexpr int THRESHOLD_32 = 32 * 32 * 3;
-inline constexpr int THRESHOLD_64 = 64 * 64 * 3;
-inline constexpr int THRESHOLD_96 = 96 * 96 * 3;
 
 // Shared by the window thread and the job thread for the life of the program.
 struct JobFlags {

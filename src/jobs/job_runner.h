@@ -13,6 +13,9 @@ enum class JobStart { Started, Refused, Failed };
 // be started the busy flag falls again and the request is freed.
 JobStart startJob(std::unique_ptr<JobRequest> request);
 
+// Returns once no job runs. For the headless front end and tests; the window thread never waits.
+void waitUntilIdle(JobFlags& flags);
+
 // The body of every job thread.
 void jobThreadProc(std::unique_ptr<JobRequest> request);
 

@@ -1,0 +1,173 @@
+#include "search/image_catalog.h"
+
+#include "platform/byte_stream.h"
+#include "search/jpeg_header.h"
+
+#include <algorithm>
+#include <cassert>
+#include <numeric>
+#include <utility>
+
+namespace varnock {
+
+namespace {
+
+// One folder of the walk: its listing, and how far its subfolders have been entered.
+struct WalkFrame {
+    std::string folder;
+    FileIdentity identity;
+    std::vector<DirectoryEntry> entries;
+    std::size_t nextEntry { 0 };
+};
+
+bool onCurrentWalk(const std::vector<WalkFrame>& walk, const FileIdentity& identity) {
+    return std::any_of(walk.begin(), walk.end(),
+                       [&](const WalkFrame& frame) { return frame.identity == identity; });
+}
+
+std::optional<WalkFrame> openFrame(const std::string& folder) {
+    const auto stamp = statPath(folder);
+    if (!stamp)
+        return std::nullopt;
+    WalkFrame frame { folder, stamp->identity, {}, 0 };
+    // A folder that cannot be listed has nothing to walk, but is still a folder of the walk.
+    if (auto entries = listDirectory(folder, EntryTimes::Skip))
+        frame.entries = std::move(*entries);
+    return frame;
+}
+
+void catalogueFile(const std::string& folder, const std::string& name, ImageCatalog& catalog,
+                   SearchProgress& progress) {
+    const auto path = joinPath(folder, name);
+    if (!path)
+        return;
+    auto stream = FileStream::open(*path);
+    if (!stream)
+        return;
+    JpegHeaderInfo info;
+    if (readJpegHeader(*stream, info) <= 0)
+        return;
+    if (catalog.folders.empty() || catalog.folders.back() != folder)
+        catalog.folders.push_back(folder);
+    catalog.folderIndex.push_back(static_cast<int>(catalog.folders.size()) - 1);
+    catalog.fileNames.push_back(name);
+    catalog.fileIdentities.push_back(stream->stamp().identity);
+    catalog.keys.push_back(makeSizeKey(info.width, info.height));
+    ++progress.loadedCount;
+}
+
+// The folder's own "*.jpg" files, in listing order.
+void catalogueFolderFiles(const WalkFrame& frame, ImageCatalog& catalog, SearchProgress& progress) {
+    for (const auto& entry : frame.entries) {
+        if (catalog.stopRequested())
+            return;
+        if (entry.isDirectory || !matchesJpegPattern(entry.name))
+            continue;
+        catalogueFile(frame.folder, entry.name, catalog, progress);
+    }
+}
+
+} // namespace
+
+std::string ImageCatalog::pathAt(std::size_t position) const {
+    const auto file = static_cast<std::size_t>(order[position]);
+    auto path = joinPath(folders[static_cast<std::size_t>(folderIndex[file])], fileNames[file]);
+    assert(path && "a catalogued path was joined once already");
+    return std::move(*path);
+}
+
+void scanFolderTree(const std::string& folder, ImageCatalog& catalog, SearchProgress& progress) {
+    // An explicit stack rather than recursion: a tree thousands of levels deep must not exhaust
+    // the job thread's stack. A folder already on the walk (a link cycle) is not entered again.
+    std::vector<WalkFrame> walk;
+    if (auto root = openFrame(folder))
+        walk.push_back(std::move(*root));
+    while (!walk.empty()) {
+        WalkFrame& frame = walk.back();
+        bool descended = false;
+        while (frame.nextEntry < frame.entries.size() && !catalog.stopRequested()) {
+            const DirectoryEntry& entry = frame.entries[frame.nextEntry++];
+            if (!entry.isDirectory)
+                continue;
+            const auto subfolder = joinPath(frame.folder, entry.name);
+            if (!subfolder)
+                continue;
+            auto child = openFrame(*subfolder);
+            if (!child || onCurrentWalk(walk, child->identity))
+                continue;
+            walk.push_back(std::move(*child));
+            descended = true;
+            break;
+        }
+        if (descended)
+            continue;
+        // Subfolders first, then the folder's own files.
+        catalogueFolderFiles(walk.back(), catalog, progress);
+        walk.pop_back();
+    }
+}
+
+void completeCatalog(ImageCatalog& catalog) {
+    const std::size_t count = catalog.fileNames.size();
+    if (count == 0)
+        return;
+    catalog.sortedKeys = std::move(catalog.keys);
+    catalog.keys = {};
+    catalog.samples.clear();
+    catalog.samples.resize(count);
+    catalog.order.resize(count);
+    std::iota(catalog.order.begin(), catalog.order.end(), 0);
+    sortKeysWithOrder(0, static_cast<int>(count) - 1, catalog.order, catalog.sortedKeys);
+    if (catalog.stopRequested())
+        return;
+    if (!std::is_sorted(catalog.sortedKeys.begin(), catalog.sortedKeys.end()))
+        catalog.context->window->showSortError();
+}
+
+void sortKeysWithOrder(int lo, int hi, std::vector<int>& order, std::vector<SizeKey>& keys) {
+    // Partitions work on disjoint ranges, so keeping the pending left parts on a stack instead of
+    // recursing into them yields exactly the same order, without the worst case's deep recursion.
+    std::vector<std::pair<int, int>> pending;
+    pending.emplace_back(lo, hi);
+    while (!pending.empty()) {
+        std::tie(lo, hi) = pending.back();
+        pending.pop_back();
+        while (true) {
+            const SizeKey pivot = keys[static_cast<std::size_t>((lo + hi) / 2)];
+            int i = lo;
+            int j = hi;
+            while (true) {
+                while (keys[static_cast<std::size_t>(i)] < pivot)
+                    ++i;
+                while (keys[static_cast<std::size_t>(j)] > pivot)
+                    --j;
+                if (i >= j)
+                    break;
+                std::swap(keys[static_cast<std::size_t>(i)], keys[static_cast<std::size_t>(j)]);
+                std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
+                ++i;
+                --j;
+            }
+            assert(i >= lo && j <= hi && "partition stays inside its range");
+            if (lo + 1 < i)
+                pending.emplace_back(lo, i - 1);
+            if (j + 1 >= hi)
+                break;
+            lo = j + 1;
+        }
+    }
+}
+
+void releaseCatalog(ImageCatalog& catalog) {
+    // Swapping with empty sequences frees the memory, which clear() would keep.
+    std::vector<int>().swap(catalog.order);
+    std::vector<SizeKey>().swap(catalog.sortedKeys);
+    std::vector<std::unique_ptr<SampleBuffer>>().swap(catalog.samples);
+    std::vector<std::string>().swap(catalog.fileNames);
+    std::vector<SizeKey>().swap(catalog.keys);
+    std::vector<std::string>().swap(catalog.folders);
+    std::vector<int>().swap(catalog.folderIndex);
+    std::vector<FileIdentity>().swap(catalog.fileIdentities);
+}
+
+} // namespace varnock

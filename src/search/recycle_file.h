@@ -1,0 +1,15 @@
+#pragma once
+
+#include "search/image_catalog.h"
+#include "search/search_progress.h"
+#include "search/search_window.h"
+
+namespace varnock {
+
+// Moves one file of a similar pair to the trash through the window, counts the attempt and shows
+// the status line naming it. The file goes only if it still is the file that was compared
+// (`expected`); a file changed since then stays and counts as failed.
+void recycleFile(SearchProgress& progress, ImageCatalog& catalog, const RecycleRequest& request,
+                 const FileStamp& expected);
+
+} // namespace varnock
