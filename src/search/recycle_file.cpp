@@ -9,6 +9,8 @@ void recycleFile(SearchProgress& progress, ImageCatalog& catalog, const RecycleR
     SearchContext& context = *catalog.context;
     const auto current = statPath(request.path);
     const bool unchanged = current && *current == expected;
+    if (!unchanged)
+        context.window->recycleRefused(request, "changed since it was compared");
     const bool moved = unchanged && context.window->recycle(request);
     if (moved)
         context.removedFiles.insert(expected.identity);

@@ -79,6 +79,9 @@ public:
 
     // Moves the item to the trash; false when it stays where it is.
     virtual bool recycle(const RecycleRequest& request) = 0;
+    // The job did not ask for the item to be recycled after all: it changed since it was
+    // compared. Only the headless front end reports these.
+    virtual void recycleRefused(const RecycleRequest&, std::string_view /*reason*/) {}
     // A folder job stamped a folder. Only the headless front end lists these.
     virtual void folderStamped(const FolderStamp&) {}
 };

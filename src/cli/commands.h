@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace varnock {
+
+using Arguments = std::vector<std::string>;
+
+// Exit codes of every command.
+inline constexpr int EXIT_DONE = 0;
+inline constexpr int EXIT_BAD_ARGUMENTS = 2;
+
+int runCatalogCommand(const Arguments& arguments);
+int runFindCommand(const Arguments& arguments);
+int runEmptySubfoldersCommand(const Arguments& arguments);
+int runCreatedOldestCommand(const Arguments& arguments);
+int runModifiedNewestCommand(const Arguments& arguments);
+
+// Prints "varnock-cli: message" to standard error and returns EXIT_BAD_ARGUMENTS.
+int reportBadArguments(const std::string& message);
+
+// The folder a command names, or none after telling the user why it cannot be used.
+bool checkFolder(const std::string& folder);
+
+} // namespace varnock
