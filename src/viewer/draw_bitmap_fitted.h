@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/bitmap.h"
+#include "viewer/pixel_rect.h"
+
+#include <optional>
+
+class QPainter;
+
+namespace varnock {
+
+// Where a picture of the given size lands in target: shrunk to fit with its aspect kept, never
+// enlarged, centred. None when the picture has no pixels or the target no room.
+std::optional<PixelRect> fittedRect(int bitmapWidth, int bitmapHeight, const PixelRect& target);
+
+// Draws bitmap, which may be null, smoothly scaled into fittedRect of target. The caller keeps the
+// bitmap alive and unchanged while this runs.
+void drawBitmapFitted(const Bitmap* bitmap, QPainter& painter, const PixelRect& target);
+
+} // namespace varnock

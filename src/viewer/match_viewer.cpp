@@ -1,0 +1,186 @@
+#include "viewer/match_viewer.h"
+
+#include "viewer/draw_bitmap_fitted.h"
+#include "viewer/viewer_statistics.h"
+
+#include <QFile>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTextDocument>
+#include <QThread>
+#include <QToolTip>
+#include <cassert>
+#include <mutex>
+
+namespace varnock {
+
+namespace {
+
+// A resizable window with a title, a close box and a maximise box, owned by its parent.
+constexpr Qt::WindowFlags VIEWER_WINDOW_FLAGS =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+
+// The first client size: 310 × 135 dialog units of the system font, whose base units are 8 × 16
+// pixels (a dialog unit is a quarter of the base width and an eighth of the base height).
+constexpr int VIEWER_WIDTH_DIALOG_UNITS = 310;
+constexpr int VIEWER_HEIGHT_DIALOG_UNITS = 135;
+constexpr int SYSTEM_FONT_BASE_WIDTH = 8;
+constexpr int SYSTEM_FONT_BASE_HEIGHT = 16;
+constexpr int VIEWER_CLIENT_WIDTH = VIEWER_WIDTH_DIALOG_UNITS * SYSTEM_FONT_BASE_WIDTH / 4;
+constexpr int VIEWER_CLIENT_HEIGHT = VIEWER_HEIGHT_DIALOG_UNITS * SYSTEM_FONT_BASE_HEIGHT / 8;
+
+constexpr std::array<ViewerHalf, VIEWER_HALF_COUNT> VIEWER_HALVES { ViewerHalf::Left,
+                                                                    ViewerHalf::Right };
+
+std::size_t halfIndex(ViewerHalf half) {
+    return static_cast<std::size_t>(half);
+}
+
+QRect toQRect(const PixelRect& rect) {
+    return QRect(rect.left, rect.top, rect.width(), rect.height());
+}
+
+// Paths are bytes; a path with "<" in it must still show as itself, not as markup.
+QString tooltipText(const std::string& path) {
+    return Qt::convertFromPlainText(QFile::decodeName(QByteArray::fromStdString(path)),
+                                    Qt::WhiteSpaceNoWrap);
+}
+
+} // namespace
+
+MatchViewer::MatchViewer(SearchProgress& progress, QWidget* parent)
+    : QWidget(parent, VIEWER_WINDOW_FLAGS), m_progress(progress) {
+    setWindowTitle(QStringLiteral("画像表示"));
+    // Closing only hides the viewer; it must never count as the program's last window.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    m_statusBar = new QStatusBar(this);
+    m_statisticsLine = new QLabel(m_statusBar);
+    m_statisticsLine->setObjectName(QStringLiteral("statisticsLine"));
+    // A long line is cut off rather than holding the window wide: the client area may shrink to
+    // nothing.
+    m_statisticsLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_statusBar->addWidget(m_statisticsLine, 1);
+    m_statusBarHeight = m_statusBar->sizeHint().height();
+
+    setMinimumSize(0, 0);
+    resize(VIEWER_CLIENT_WIDTH, VIEWER_CLIENT_HEIGHT);
+}
+
+void MatchViewer::showViewerStatistics() {
+    assert(QThread::currentThread() == thread() && "the viewer runs on the window thread");
+    std::string leftPath;
+    std::string rightPath;
+    {
+        std::lock_guard lock(m_progress.bitmapMutex);
+        leftPath = m_progress.leftPath;
+        rightPath = m_progress.rightPath;
+    }
+    // Before the first pair there is nothing to name; afterwards each half keeps the last path.
+    if (!leftPath.empty()) {
+        setHalfTooltip(ViewerHalf::Left, leftPath, halfOfClient(ViewerHalf::Left));
+    }
+    if (!rightPath.empty()) {
+        setHalfTooltip(ViewerHalf::Right, rightPath, halfOfClient(ViewerHalf::Right));
+    }
+
+    m_statisticsLine->setText(QString::fromStdString(formatViewerStatistics(m_progress)));
+    update();
+    if (isVisible()) {
+        return;
+    }
+    // The first time it appears it stands at the top left of its owner's client area; later it
+    // keeps wherever the user left it.
+    if (!m_shownBefore && parentWidget() != nullptr) {
+        move(parentWidget()->mapToGlobal(QPoint(0, 0)));
+    }
+    m_shownBefore = true;
+    show();
+}
+
+void MatchViewer::releaseAndHide() {
+    hide();
+    m_progress.releaseViewerBitmaps();
+}
+
+bool MatchViewer::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QWidget::event(event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const HalfTooltip* tool = tooltipAt(help->pos().x(), help->pos().y());
+    if (tool == nullptr) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), tooltipText(tool->path), this, toQRect(tool->rect));
+    return true;
+}
+
+void MatchViewer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    close();
+}
+
+void MatchViewer::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // The job thread swaps the pictures under this lock. Holding it for the whole painting means
+    // a picture is never freed while it is being drawn.
+    std::lock_guard lock(m_progress.bitmapMutex);
+    paintHalf(painter, ViewerHalf::Left, m_progress.leftBitmap.get());
+    paintHalf(painter, ViewerHalf::Right, m_progress.rightBitmap.get());
+}
+
+void MatchViewer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_statusBar->setGeometry(0, height() - m_statusBarHeight, width(), m_statusBarHeight);
+    // The tools follow their halves, so that a resized viewer never names the other half's file.
+    for (const ViewerHalf half : VIEWER_HALVES) {
+        std::optional<HalfTooltip>& tool = m_tooltips[halfIndex(half)];
+        if (tool) {
+            tool->rect = halfOfClient(half);
+        }
+    }
+}
+
+void MatchViewer::setHalfTooltip(ViewerHalf half, const std::string& path, const PixelRect& rect) {
+    m_tooltips[halfIndex(half)] = HalfTooltip { rect, path };
+}
+
+const MatchViewer::HalfTooltip* MatchViewer::tooltipAt(int x, int y) const {
+    for (const std::optional<HalfTooltip>& tool : m_tooltips) {
+        if (tool && tool->rect.contains(x, y)) {
+            return &*tool;
+        }
+    }
+    return nullptr;
+}
+
+PixelRect MatchViewer::clientRect() const {
+    return PixelRect { 0, 0, width(), height() };
+}
+
+PixelRect MatchViewer::halfOfClient(ViewerHalf half) const {
+    return halfRect(clientRect(), m_statusBarHeight, half);
+}
+
+// A half with no room (a viewer narrower than the middle strip or lower than its status bar)
+// shows nothing; the window background stays.
+void MatchViewer::paintHalf(QPainter& painter, ViewerHalf half, const Bitmap* bitmap) const {
+    const PixelRect rect = halfOfClient(half);
+    if (rect.isEmpty()) {
+        return;
+    }
+    painter.fillRect(toQRect(rect), palette().base());
+    drawBitmapFitted(bitmap, painter, rect);
+}
+
+} // namespace varnock

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "search/search_progress.h"
+
+#include <string>
+
+namespace varnock {
+
+// The viewer's status line: the pass prefix, the counters of the running pass, the size of the
+// walk's current position and the match statistics, e.g.
+// "１．ロード=12 カウント=9 ヒットテスト=2 (w=640 h=480) avg1=25/144 sum1=3/7".
+std::string formatViewerStatistics(const SearchProgress& progress);
+
+} // namespace varnock
