@@ -1,0 +1,185 @@
+#include "fake_decoder.h"
+#include "recording_window.h"
+#include "search/image_catalog.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace varnock {
+namespace {
+
+using testing::headerOnlyJpeg;
+using testing::RecordingWindow;
+using testing::TempFolder;
+
+class CatalogTest : public ::testing::Test {
+protected:
+    TempFolder temp;
+    RecordingWindow window;
+    testing::FakeDecoder decoder;
+    SearchContext context { &window, &decoder, {} };
+    std::atomic<bool> stop { false };
+    SearchProgress progress;
+    ImageCatalog catalog = makeCatalog();
+
+    ImageCatalog makeCatalog() {
+        ImageCatalog result;
+        result.stopFlag = &stop;
+        result.context = &context;
+        return result;
+    }
+
+    std::string jpeg(const std::string& relative, int width = 640, int height = 480) {
+        return temp.writeFile(relative, headerOnlyJpeg(width, height));
+    }
+
+    std::vector<std::string> sortedPaths() const {
+        std::vector<std::string> paths;
+        for (std::size_t p = 0; p < catalog.size(); ++p)
+            paths.push_back(catalog.pathAt(p));
+        return paths;
+    }
+};
+
+TEST_F(CatalogTest, SubfoldersComeFirstAndFoldersAreStoredPerRun) {
+    jpeg("F/a.jpg");
+    jpeg("F/b.jpg");
+    jpeg("F/S/c.jpg");
+    scanFolderTree(temp.file("F"), catalog, progress);
+    EXPECT_EQ(catalog.fileNames, (std::vector<std::string> { "c.jpg", "a.jpg", "b.jpg" }));
+    EXPECT_EQ(catalog.folders, (std::vector<std::string> { temp.file("F/S"), temp.file("F") }));
+    EXPECT_EQ(catalog.folderIndex, (std::vector<int> { 0, 1, 1 }));
+    EXPECT_EQ(progress.loadedCount, 3);
+}
+
+TEST_F(CatalogTest, ListingOrderIgnoresCaseAndMatchesEveryCaseOfJpg) {
+    jpeg("F/b.JPG");
+    jpeg("F/A.jpg");
+    jpeg("F/c.Jpg");
+    jpeg("F/skip.jpeg");
+    scanFolderTree(temp.file("F"), catalog, progress);
+    EXPECT_EQ(catalog.fileNames, (std::vector<std::string> { "A.jpg", "b.JPG", "c.Jpg" }));
+}
+
+TEST_F(CatalogTest, OnlyUsableJpegFilesAreCatalogued) {
+    jpeg("F/good.jpg");
+    temp.writeFile("F/corrupt.jpg", "not a jpeg at all");
+    temp.writeFile("F/empty.jpg", "");
+    temp.makeFolder("F/folder.jpg");
+    jpeg("F/folder.jpg/inner.jpg");
+    ASSERT_EQ(mkfifo(temp.file("F/pipe.jpg").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("missing.jpg", temp.file("F/dangling.jpg").c_str()), 0);
+    // Names are bytes: one that is not UTF-8 works like any other.
+    jpeg("F/\xff\xfe.jpg");
+    scanFolderTree(temp.file("F"), catalog, progress);
+    EXPECT_EQ(catalog.fileNames,
+              (std::vector<std::string> { "inner.jpg", "good.jpg", "\xff\xfe.jpg" }));
+    EXPECT_EQ(progress.loadedCount, 3);
+}
+
+TEST_F(CatalogTest, ScanningTwiceListsTheFilesTwiceUnderOneFolderEntry) {
+    jpeg("F/a.jpg");
+    scanFolderTree(temp.file("F"), catalog, progress);
+    scanFolderTree(temp.file("F"), catalog, progress);
+    EXPECT_EQ(catalog.fileNames.size(), 2u);
+    EXPECT_EQ(catalog.folders.size(), 1u);
+}
+
+TEST_F(CatalogTest, LinkCyclesAndEmptyFoldersStayFinite) {
+    jpeg("F/a.jpg");
+    temp.makeFolder("F/empty");
+    ASSERT_EQ(symlink(temp.file("F").c_str(), temp.file("F/loop").c_str()), 0);
+    scanFolderTree(temp.file("F"), catalog, progress);
+    EXPECT_EQ(catalog.fileNames, (std::vector<std::string> { "a.jpg" }));
+    EXPECT_EQ(catalog.folders, (std::vector<std::string> { temp.file("F") }));
+}
+
+TEST_F(CatalogTest, DeepTreeDoesNotExhaustTheStack) {
+    std::string folder = temp.makeFolder("F");
+    for (int level = 0; level < 1500; ++level) {
+        folder += "/d";
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    }
+    testing::writeJpegFile(folder + "/deep.jpg", 8, 8, testing::patternPicture(1));
+    scanFolderTree(temp.file("F"), catalog, progress);
+    EXPECT_EQ(catalog.fileNames, (std::vector<std::string> { "deep.jpg" }));
+}
+
+TEST_F(CatalogTest, StopLeavesWhatWasFoundAndSkipsTheVerification) {
+    jpeg("F/a.jpg");
+    stop = true;
+    scanFolderTree(temp.file("F"), catalog, progress);
+    EXPECT_EQ(catalog.size(), 0u);
+}
+
+TEST_F(CatalogTest, CompleteOrdersByKeyAndReleaseEmptiesEverything) {
+    jpeg("F/a.jpg", 641, 1);
+    jpeg("F/b.jpg", 640, 480);
+    jpeg("F/c.jpg", 640, 479);
+    scanFolderTree(temp.file("F"), catalog, progress);
+    completeCatalog(catalog);
+    EXPECT_TRUE(catalog.keys.empty());
+    EXPECT_EQ(catalog.sortedKeys,
+              (std::vector<SizeKey> { makeSizeKey(640, 479), makeSizeKey(640, 480),
+                                      makeSizeKey(641, 1) }));
+    EXPECT_EQ(catalog.order, (std::vector<int> { 2, 1, 0 }));
+    EXPECT_EQ(catalog.samples.size(), 3u);
+    EXPECT_TRUE(window.texts("sort-error").empty());
+    releaseCatalog(catalog);
+    EXPECT_EQ(catalog.size(), 0u);
+    EXPECT_TRUE(catalog.order.empty() && catalog.samples.empty() && catalog.folders.empty());
+}
+
+TEST_F(CatalogTest, EmptyCatalogueCompletesToNothing) {
+    completeCatalog(catalog);
+    EXPECT_TRUE(catalog.order.empty());
+    EXPECT_TRUE(catalog.samples.empty());
+}
+
+struct SortCase {
+    std::vector<SizeKey> keys;
+    std::vector<SizeKey> sortedKeys;
+    std::vector<int> order;
+};
+
+class SortKeysWithOrder : public ::testing::TestWithParam<SortCase> {};
+
+TEST_P(SortKeysWithOrder, GivesTheKnownOrderOfEqualKeys) {
+    const SortCase& sortCase = GetParam();
+    std::vector<SizeKey> keys = sortCase.keys;
+    std::vector<int> order(keys.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    sortKeysWithOrder(0, static_cast<int>(keys.size()) - 1, order, keys);
+    EXPECT_EQ(keys, sortCase.sortedKeys);
+    EXPECT_EQ(order, sortCase.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, SortKeysWithOrder,
+    ::testing::Values(
+        SortCase { { 1, 1 }, { 1, 1 }, { 1, 0 } },
+        SortCase { { 1, 1, 1 }, { 1, 1, 1 }, { 2, 1, 0 } },
+        SortCase { { 1, 1, 1, 1 }, { 1, 1, 1, 1 }, { 2, 3, 0, 1 } },
+        SortCase { { 1, 1, 1, 1, 1 }, { 1, 1, 1, 1, 1 }, { 3, 4, 2, 0, 1 } },
+        SortCase { { 7, 5, 7, 5, 7 }, { 5, 5, 7, 7, 7 }, { 3, 1, 4, 0, 2 } },
+        SortCase { { 0xFFFFFFFF, 0, 0x80000000 }, { 0, 0x80000000, 0xFFFFFFFF }, { 1, 2, 0 } }));
+
+TEST(SortKeysWithOrderLarge, SortsManyKeysAndKeepsOrderAPermutation) {
+    std::vector<SizeKey> keys;
+    for (int i = 0; i < 100000; ++i)
+        keys.push_back(static_cast<SizeKey>((i * 7919) % 1000));
+    std::vector<int> order(keys.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    const std::vector<SizeKey> original = keys;
+    sortKeysWithOrder(0, static_cast<int>(keys.size()) - 1, order, keys);
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    for (std::size_t p = 0; p < keys.size(); ++p)
+        ASSERT_EQ(original[static_cast<std::size_t>(order[p])], keys[p]);
+}
+
+} // namespace
+} // namespace varnock

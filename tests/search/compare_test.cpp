@@ -1,0 +1,228 @@
+#include "fake_decoder.h"
+#include "recording_window.h"
+#include "search/compare_images.h"
+#include "search/sample_buffer.h"
+#include "search/sample_grid.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace varnock {
+namespace {
+
+using testing::Colour;
+using testing::flatPicture;
+
+struct GridCase {
+    int width;
+    int height;
+    SampleGrid grid;
+};
+
+class ComputeSampleGrid : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(ComputeSampleGrid, CentresAtMost32PositionsPerAxis) {
+    const GridCase& gridCase = GetParam();
+    const SampleGrid grid = computeSampleGrid(makeSizeKey(gridCase.width, gridCase.height));
+    EXPECT_EQ(grid.startX, gridCase.grid.startX);
+    EXPECT_EQ(grid.stepX, gridCase.grid.stepX);
+    EXPECT_EQ(grid.endX, gridCase.grid.endX);
+    EXPECT_EQ(grid.startY, gridCase.grid.startY);
+    EXPECT_EQ(grid.stepY, gridCase.grid.stepY);
+    EXPECT_EQ(grid.endY, gridCase.grid.endY);
+    EXPECT_EQ(grid.sampleCount, gridCase.grid.sampleCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ComputeSampleGrid,
+                         ::testing::Values(GridCase { 640, 480, { 0, 20, 640, 0, 15, 480, 1024 } },
+                                           GridCase { 1000, 100, { 4, 31, 996, 2, 3, 98, 1024 } },
+                                           GridCase { 20, 10, { 0, 1, 20, 0, 1, 10, 200 } },
+                                           GridCase { 33, 32, { 0, 1, 32, 0, 1, 32, 1024 } },
+                                           GridCase {
+                                               65535, 1, { 15, 2047, 65519, 0, 1, 1, 32 } }));
+
+class CompareTest : public ::testing::Test {
+protected:
+    testing::TempFolder temp;
+    testing::RecordingWindow window;
+    testing::FakeDecoder decoder;
+    SearchContext context { &window, &decoder, {} };
+    SearchProgress progress;
+
+    CatalogFile picture(const std::string& name, int width, int height,
+                        testing::PixelFunction pixels) {
+        const std::string path = temp.writeFile(name, testing::headerOnlyJpeg(width, height));
+        decoder.setPicture(path, width, height, std::move(pixels));
+        return CatalogFile { path, statPath(path)->identity };
+    }
+
+    std::optional<PairMatch> compare(const CatalogFile& a, const CatalogFile& b, SizeKey key,
+                                     int threshold = 3072) {
+        const SampleGrid grid = computeSampleGrid(key);
+        const auto samplesA = buildSampleBuffer(a, key, grid, context);
+        const auto samplesB = buildSampleBuffer(b, key, grid, context);
+        if (!samplesA || !samplesB)
+            return std::nullopt;
+        return compareImages(*samplesA, a, *samplesB, b, key, grid.sampleCount, threshold, progress,
+                             context);
+    }
+};
+
+TEST_F(CompareTest, SamplesFollowTheGridRowsOuterColumnsInner) {
+    const auto file = picture("a.jpg", 64, 2, [](int x, int y) {
+        return Colour { static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7 };
+    });
+    const SizeKey key = makeSizeKey(64, 2);
+    const auto samples = buildSampleBuffer(file, key, computeSampleGrid(key), context);
+    ASSERT_TRUE(samples);
+    ASSERT_EQ(samples->bytes.size(), 3u * 64);
+    // Blue, green, red of column 0, then column 2, ... of row 0; then row 1.
+    EXPECT_EQ((std::vector<int>(samples->bytes.begin(), samples->bytes.begin() + 6)),
+              (std::vector<int> { 7, 0, 0, 7, 0, 2 }));
+    EXPECT_EQ(samples->bytes[3 * 32 + 1], 1);
+}
+
+TEST_F(CompareTest, DecodedSizeOtherThanTheKeyGivesNoSamples) {
+    const auto file = picture("a.jpg", 64, 48, flatPicture({ 1, 2, 3 }));
+    const SizeKey key = makeSizeKey(64, 47);
+    EXPECT_FALSE(buildSampleBuffer(file, key, computeSampleGrid(key), context));
+}
+
+TEST_F(CompareTest, IdenticalPicturesMatchWithZeroMeansAndShowThePair) {
+    const auto a = picture("a.jpg", 40, 30, testing::patternPicture(1));
+    const auto b = picture("b.jpg", 40, 30, testing::patternPicture(1));
+    progress.maxMeanDelta = -5;
+    progress.maxMeanDistance = 9;
+    const auto match = compare(a, b, makeSizeKey(40, 30));
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->meanDelta, 0);
+    EXPECT_EQ(match->meanDistance, 0);
+    EXPECT_EQ(progress.hitCount, 1);
+    EXPECT_EQ(progress.maxMeanDelta, -5);
+    EXPECT_EQ(progress.maxMeanDistance, 9);
+    EXPECT_EQ(window.texts("pair").size(), 1u);
+    std::lock_guard lock(progress.bitmapMutex);
+    ASSERT_TRUE(progress.leftBitmap && progress.rightBitmap);
+    EXPECT_EQ(progress.leftPath, a.path);
+    EXPECT_EQ(progress.rightPath, b.path);
+}
+
+struct ThresholdCase {
+    const char* name;
+    Colour colourA;
+    Colour colourB;
+    bool onlyOnePixelDiffers;
+    bool similar;
+    int hits;
+    int meanDelta;
+    int meanDistance;
+};
+
+class CompareThreshold : public CompareTest, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(CompareThreshold, DistanceMustStayBelowTheThreshold) {
+    const ThresholdCase& thresholdCase = GetParam();
+    const Colour base = thresholdCase.colourB;
+    const auto a =
+        picture("a.jpg", 32, 32,
+                thresholdCase.onlyOnePixelDiffers ? testing::PixelFunction([&](int x, int y) {
+                    return x == 5 && y == 7 ? thresholdCase.colourA : base;
+                })
+                                                  : flatPicture(thresholdCase.colourA));
+    const auto b = picture("b.jpg", 32, 32, flatPicture(base));
+    const auto match = compare(a, b, makeSizeKey(32, 32));
+    EXPECT_EQ(match.has_value(), thresholdCase.similar);
+    EXPECT_EQ(progress.hitCount, thresholdCase.hits);
+    if (match) {
+        EXPECT_EQ(match->meanDelta, thresholdCase.meanDelta);
+        EXPECT_EQ(match->meanDistance, thresholdCase.meanDistance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompareThreshold,
+    ::testing::Values(
+        ThresholdCase {
+            "Exactly3072AtOneSample", { 132, 132, 132 }, { 100, 100, 100 }, true, false, 0, 0, 0 },
+        ThresholdCase { "JustBelowEverywhereABrighter",
+                        { 131, 131, 131 },
+                        { 100, 100, 100 },
+                        false,
+                        true,
+                        1,
+                        93,
+                        2883 },
+        ThresholdCase { "JustBelowEverywhereBBrighter",
+                        { 69, 69, 69 },
+                        { 100, 100, 100 },
+                        false,
+                        true,
+                        1,
+                        -93,
+                        2883 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CompareTest, FullTestCatchesWhatTheSamplesMiss) {
+    // Pixel (1, 1) lies off the 64 × 64 grid's sampled columns and rows (0, 2, 4, ...).
+    const auto a = picture("a.jpg", 64, 64, [](int x, int y) {
+        return x == 1 && y == 1 ? Colour { 255, 255, 255 } : Colour { 0, 0, 0 };
+    });
+    const auto b = picture("b.jpg", 64, 64, flatPicture({ 0, 0, 0 }));
+    EXPECT_FALSE(compare(a, b, makeSizeKey(64, 64)));
+    EXPECT_EQ(progress.hitCount, 1);
+    EXPECT_TRUE(window.texts("pair").empty());
+    std::lock_guard lock(progress.bitmapMutex);
+    EXPECT_FALSE(progress.leftBitmap);
+}
+
+TEST_F(CompareTest, FileThatCannotBeDecodedAfterTheQuickTestIsNoMatch) {
+    const SizeKey key = makeSizeKey(16, 16);
+    const auto a = picture("a.jpg", 16, 16, flatPicture({ 9, 9, 9 }));
+    const auto b = picture("b.jpg", 16, 16, flatPicture({ 9, 9, 9 }));
+    const SampleGrid grid = computeSampleGrid(key);
+    const auto samplesA = buildSampleBuffer(a, key, grid, context);
+    const auto samplesB = buildSampleBuffer(b, key, grid, context);
+    decoder.forget(b.path);
+    EXPECT_FALSE(
+        compareImages(*samplesA, a, *samplesB, b, key, grid.sampleCount, 3072, progress, context));
+    EXPECT_EQ(progress.hitCount, 1);
+    EXPECT_TRUE(window.texts("pair").empty());
+}
+
+TEST_F(CompareTest, FileReplacedOrRecycledSinceTheScanIsNotDecoded) {
+    const SizeKey key = makeSizeKey(16, 16);
+    auto a = picture("a.jpg", 16, 16, flatPicture({ 9, 9, 9 }));
+    const SampleGrid grid = computeSampleGrid(key);
+    context.removedFiles.insert(a.identity);
+    EXPECT_FALSE(buildSampleBuffer(a, key, grid, context));
+    context.removedFiles.clear();
+    a.identity.inode += 1; // another file now stands at that path
+    EXPECT_FALSE(buildSampleBuffer(a, key, grid, context));
+}
+
+TEST_F(CompareTest, StatisticsKeepTheLastAndTheLargestMagnitude) {
+    const SizeKey key = makeSizeKey(8, 8);
+    const auto base = picture("base.jpg", 8, 8, flatPicture({ 100, 100, 100 }));
+    const auto darker = picture("darker.jpg", 8, 8, flatPicture({ 110, 110, 110 }));
+    const auto brighter = picture("brighter.jpg", 8, 8, flatPicture({ 93, 93, 94 }));
+    ASSERT_TRUE(compare(base, darker, key));
+    EXPECT_EQ(progress.lastMeanDelta, -30);
+    ASSERT_TRUE(compare(base, brighter, key));
+    EXPECT_EQ(progress.lastMeanDelta, 20);
+    EXPECT_EQ(progress.maxMeanDelta, -30);
+    EXPECT_EQ(progress.maxMeanDistance, 300);
+    EXPECT_EQ(progress.lastMeanDistance, 49 + 49 + 36);
+}
+
+TEST_F(CompareTest, SumsDoNotOverflowOnLargePicturesUnderTheWidestTolerance) {
+    const SizeKey key = makeSizeKey(2000, 2000);
+    const auto a = picture("a.jpg", 2000, 2000, flatPicture({ 195, 195, 195 }));
+    const auto b = picture("b.jpg", 2000, 2000, flatPicture({ 100, 100, 100 }));
+    const auto match = compare(a, b, key, 27648);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->meanDistance, 95 * 95 * 3);
+    EXPECT_EQ(match->meanDelta, 285);
+}
+
+} // namespace
+} // namespace varnock
