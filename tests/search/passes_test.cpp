@@ -1,0 +1,351 @@
+#include "fake_decoder.h"
+#include "recording_window.h"
+#include "search/policies.h"
+#include "search/search_passes.h"
+#include "temp_folder.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace varnock {
+namespace {
+
+using testing::Colour;
+using testing::flatPicture;
+
+class PassTest : public ::testing::Test {
+protected:
+    testing::TempFolder temp;
+    testing::RecordingWindow window;
+    testing::FakeDecoder decoder;
+    SearchContext context { &window, &decoder, {} };
+    std::atomic<bool> stop { false };
+    SearchProgress progress;
+    ImageCatalog catalogA = makeCatalog(ListId::A, ResultLine::PassA);
+    ImageCatalog catalogB = makeCatalog(ListId::B, ResultLine::PassB);
+
+    PassTest() {
+        // The trash, as far as the search can tell: the file is gone afterwards.
+        window.recycler = [](const RecycleRequest& request) {
+            return unlink(request.path.c_str()) == 0;
+        };
+    }
+
+    ImageCatalog makeCatalog(ListId list, ResultLine line) {
+        ImageCatalog catalog;
+        catalog.stopFlag = &stop;
+        catalog.list = list;
+        catalog.resultLine = line;
+        catalog.threshold = THRESHOLD_32;
+        catalog.context = &context;
+        return catalog;
+    }
+
+    // A file whose pixels the fake decoder knows, with a given last-write time (seconds).
+    std::string picture(const std::string& relative, std::int64_t time,
+                        testing::PixelFunction pixels = flatPicture({ 50, 60, 70 }), int width = 64,
+                        int height = 48) {
+        const std::string path = temp.writeFile(relative, testing::headerOnlyJpeg(width, height));
+        decoder.setPicture(path, width, height, std::move(pixels));
+        setTime(path, time);
+        return path;
+    }
+
+    static void setTime(const std::string& path, std::int64_t seconds) {
+        const timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+
+    void tick(ListId list, const std::string& folder) {
+        window.rows[list].push_back({ folder, true });
+    }
+
+    void runWithin(ListId list, int policy) {
+        ImageCatalog& catalog = list == ListId::A ? catalogA : catalogB;
+        catalog.policy = policy;
+        progress.passNumber = list == ListId::A ? 1 : 2;
+        runWithinListPass(catalog, progress);
+    }
+
+    void runCross(int policy) {
+        for (ImageCatalog* catalog : { &catalogA, &catalogB }) {
+            catalog->policy = policy;
+            catalog->resultLine = ResultLine::CrossPass;
+        }
+        progress.passNumber = 3;
+        runCrossListPass(catalogA, progress, catalogB);
+    }
+
+    std::vector<std::string> recycledPaths() const {
+        std::vector<std::string> paths;
+        for (const auto& request : window.recycled())
+            paths.push_back(request.path);
+        return paths;
+    }
+
+    static bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+};
+
+struct SurvivorCase {
+    const char* name;
+    int policy;
+    std::vector<std::string> recycled; // by file name
+};
+
+class ThreeSimilarFiles : public PassTest, public ::testing::WithParamInterface<SurvivorCase> {};
+
+TEST_P(ThreeSimilarFiles, LeaveExactlyOneByPolicy) {
+    // Scan order a, b, c; b is the oldest, c the newest.
+    const std::string folder = temp.makeFolder("F");
+    picture("F/a.jpg", 2000);
+    picture("F/b.jpg", 1000);
+    picture("F/c.jpg", 3000);
+    tick(ListId::A, folder);
+    runWithin(ListId::A, GetParam().policy);
+    std::vector<std::string> expected;
+    for (const auto& name : GetParam().recycled)
+        expected.push_back(folder + "/" + name);
+    EXPECT_EQ(recycledPaths(), expected);
+    EXPECT_EQ(progress.deletedCount, 2);
+    // The pair of the two recycled files still passes the sample test.
+    EXPECT_EQ(progress.hitCount, 3);
+    EXPECT_EQ(window.resultLine(ResultLine::PassA),
+              "１．ロード=3 カウント=2 ヒットテスト=3 削除=2 失敗=0");
+}
+
+// Equal keys sort to order c, b, a (2, 1, 0), so the pairs run (c, b), (c, a), (b, a).
+INSTANTIATE_TEST_SUITE_P(
+    Policies, ThreeSimilarFiles,
+    ::testing::Values(SurvivorCase { "DeleteNewer", POLICY_DELETE_NEWER, { "c.jpg", "a.jpg" } },
+                      SurvivorCase { "DeleteOlder", POLICY_DELETE_OLDER, { "b.jpg", "a.jpg" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PassTest, EqualTimesAreOrderedByCatalogueIndex) {
+    const std::string folder = temp.makeFolder("F");
+    const std::string first = picture("F/a.jpg", 1000);
+    const std::string second = picture("F/b.jpg", 1000);
+    tick(ListId::A, folder);
+    runWithin(ListId::A, POLICY_DELETE_NEWER);
+    EXPECT_EQ(recycledPaths(), std::vector<std::string> { second });
+    ASSERT_TRUE(exists(first));
+
+    picture("F/b.jpg", 1000);
+    catalogA = makeCatalog(ListId::A, ResultLine::PassA);
+    context.removedFiles.clear(); // a new job
+    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    EXPECT_TRUE(exists(second));
+    EXPECT_FALSE(exists(first));
+}
+
+TEST_F(PassTest, NoTickedFolderGivesZerosAndNoRefresh) {
+    const std::string folder = temp.makeFolder("F");
+    picture("F/a.jpg", 1000);
+    window.rows[ListId::A].push_back({ folder, false });
+    window.rows[ListId::A].push_back({ temp.file("missing"), true });
+    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    const auto status = window.texts("status");
+    ASSERT_EQ(status.size(), 2u);
+    EXPECT_EQ(status[0], "１．ロード ");
+    EXPECT_EQ(status[1], "１．ロード=0 カウント=0 ヒットテスト=0 削除=0 失敗=0");
+    EXPECT_TRUE(window.resultLine(ResultLine::PassA).ends_with("失敗=0"));
+    EXPECT_TRUE(window.texts("refresh").empty());
+    const auto results = window.texts("result");
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[0].ends_with(" 開始"));
+    EXPECT_EQ(results[0].size(), std::string("2026/12/22 05:00:00 開始").size());
+}
+
+TEST_F(PassTest, PolicyNoneOnlyBuildsTheCatalogue) {
+    const std::string folder = temp.makeFolder("F");
+    picture("F/a.jpg", 1000);
+    picture("F/b.jpg", 1000);
+    tick(ListId::A, folder);
+    runWithin(ListId::A, POLICY_NONE);
+    EXPECT_EQ(catalogA.order.size(), 2u);
+    EXPECT_EQ(window.resultLine(ResultLine::PassA),
+              "１．ロード=2 カウント=0 ヒットテスト=0 削除=0 失敗=0");
+    for (const auto& text : window.texts("status"))
+        EXPECT_EQ(text.find("カウント "), std::string::npos);
+    EXPECT_TRUE(window.texts("refresh").empty());
+    EXPECT_EQ(decoder.decodeCount(), 0);
+}
+
+TEST_F(PassTest, SingleFileIsCountedNotComparedAndRefreshed) {
+    const std::string folder = temp.makeFolder("F");
+    picture("F/a.jpg", 1000);
+    tick(ListId::A, folder);
+    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    EXPECT_EQ(window.texts("status")[2], "１．カウント ");
+    EXPECT_EQ(window.texts("refresh"), std::vector<std::string> { "A" });
+    EXPECT_EQ(window.resultLine(ResultLine::PassA),
+              "１．ロード=1 カウント=0 ヒットテスト=0 削除=0 失敗=0");
+}
+
+TEST_F(PassTest, DifferentSizesAreNeverDecoded) {
+    const std::string folder = temp.makeFolder("F");
+    for (int i = 0; i < 5; ++i)
+        picture("F/" + std::to_string(i) + ".jpg", 1000, flatPicture({}), 10 + i, 10);
+    tick(ListId::A, folder);
+    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    EXPECT_EQ(progress.comparedCount, 4);
+    EXPECT_EQ(decoder.decodeCount(), 0);
+}
+
+TEST_F(PassTest, DeletionLineNamesTheFileAndTheKey) {
+    const std::string folder = temp.makeFolder("F");
+    picture("F/a.jpg", 1000);
+    const std::string newer = picture("F/b.jpg", 2000);
+    tick(ListId::A, folder);
+    runWithin(ListId::A, POLICY_DELETE_NEWER);
+    const auto status = window.texts("status");
+    EXPECT_NE(std::find(status.begin(), status.end(),
+                        "１．ロード=2 カウント=1 ヒットテスト=1 (w=64 h=48) 削除=1 " + newer),
+              status.end());
+    const auto requests = window.recycled();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].keptPath, folder + "/a.jpg");
+    EXPECT_EQ(requests[0].passNumber, 1);
+}
+
+TEST_F(PassTest, RefusedTrashCountsAsFailedAndTheFileStays) {
+    const std::string folder = temp.makeFolder("F");
+    picture("F/a.jpg", 1000);
+    const std::string newer = picture("F/b.jpg", 2000);
+    tick(ListId::A, folder);
+    window.recycler = [](const RecycleRequest&) { return false; };
+    runWithin(ListId::A, POLICY_DELETE_NEWER);
+    EXPECT_TRUE(exists(newer));
+    EXPECT_EQ(window.resultLine(ResultLine::PassA),
+              "１．ロード=2 カウント=1 ヒットテスト=1 削除=1 失敗=1");
+}
+
+TEST_F(PassTest, FileChangedAfterTheComparisonIsNotRecycled) {
+    const std::string folder = temp.makeFolder("F");
+    picture("F/a.jpg", 1000);
+    const std::string newer = picture("F/b.jpg", 2000);
+    tick(ListId::A, folder);
+    // The pair is shown before the deletion is decided: the older file, which the policy picks,
+    // grows right then (its time put back, so the choice stays).
+    struct ChangingWindow : testing::RecordingWindow {
+        std::string path;
+        void showMatchedPair() override {
+            const int descriptor = open(path.c_str(), O_WRONLY | O_APPEND);
+            ASSERT_EQ(write(descriptor, "x", 1), 1);
+            close(descriptor);
+            setTime(path, 1000);
+        }
+    } changing;
+    changing.rows = window.rows;
+    changing.path = folder + "/a.jpg";
+    context.window = &changing;
+    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    EXPECT_TRUE(changing.recycled().empty());
+    EXPECT_TRUE(exists(folder + "/a.jpg"));
+    EXPECT_TRUE(exists(newer));
+    EXPECT_EQ(changing.resultLine(ResultLine::PassA),
+              "１．ロード=2 カウント=1 ヒットテスト=1 削除=1 失敗=1");
+}
+
+TEST_F(PassTest, StopDuringARunFinishesTheRunThenEndsTheWalk) {
+    const std::string folder = temp.makeFolder("F");
+    for (int i = 0; i < 4; ++i)
+        picture("F/" + std::to_string(i) + ".jpg", 1000 + i);
+    picture("F/other1.jpg", 1000, flatPicture({}), 80, 80);
+    picture("F/other2.jpg", 1000, flatPicture({}), 80, 80);
+    tick(ListId::A, folder);
+    window.recycler = [this](const RecycleRequest& request) {
+        stop = true;
+        return unlink(request.path.c_str()) == 0;
+    };
+    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    // The first position's run goes on to its end (all three of its pairs are tested), then the
+    // walk stops before the next position.
+    EXPECT_EQ(progress.hitCount, 3);
+    EXPECT_EQ(progress.comparedCount, 1);
+    EXPECT_EQ(window.texts("refresh"), std::vector<std::string> { "A" });
+    EXPECT_TRUE(window.resultLine(ResultLine::PassA).starts_with("１．ロード=6 カウント=1"));
+}
+
+TEST_F(PassTest, TwoPathsToOneFileAreNeverAPair) {
+    const std::string folder = temp.makeFolder("F");
+    const std::string original = picture("F/a.jpg", 1000);
+    const std::string link = temp.file("link");
+    ASSERT_EQ(symlink(folder.c_str(), link.c_str()), 0);
+    decoder.setPicture(link + "/a.jpg", 64, 48, flatPicture({ 50, 60, 70 }));
+    ASSERT_EQ(::link(original.c_str(), temp.file("F/hard.jpg").c_str()), 0);
+    decoder.setPicture(temp.file("F/hard.jpg"), 64, 48, flatPicture({ 50, 60, 70 }));
+    // The folder, its link and the folder again: one file reached through four paths.
+    tick(ListId::A, folder);
+    tick(ListId::A, link);
+    tick(ListId::A, folder);
+    tick(ListId::B, link);
+    tick(ListId::B, folder);
+    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    runWithin(ListId::B, POLICY_DELETE_NEWER);
+    runCross(POLICY_DELETE_B);
+    EXPECT_TRUE(window.recycled().empty());
+    EXPECT_EQ(progress.hitCount, 0);
+    EXPECT_TRUE(exists(original));
+}
+
+TEST_F(PassTest, CrossPassDeleteADeletesOnceAtTheFirstMatch) {
+    picture("A/a.jpg", 1000);
+    picture("B/b1.jpg", 1000);
+    picture("B/b2.jpg", 1000);
+    tick(ListId::A, temp.file("A"));
+    tick(ListId::B, temp.file("B"));
+    runWithin(ListId::A, POLICY_NONE);
+    runWithin(ListId::B, POLICY_NONE);
+    runCross(POLICY_DELETE_A);
+    EXPECT_EQ(recycledPaths(), std::vector<std::string> { temp.file("A/a.jpg") });
+    EXPECT_EQ(window.resultLine(ResultLine::CrossPass),
+              "３．ロード=3 カウント=1 ヒットテスト=2 削除=1 失敗=0");
+    EXPECT_EQ(window.texts("refresh"), (std::vector<std::string> { "A", "B" }));
+}
+
+TEST_F(PassTest, CrossPassDeleteBDeletesTheSharedCopyOnce) {
+    picture("A/a1.jpg", 1000);
+    picture("A/a2.jpg", 1000);
+    picture("B/b.jpg", 1000);
+    picture("B/small.jpg", 1000, flatPicture({}), 8, 8);
+    tick(ListId::A, temp.file("A"));
+    tick(ListId::B, temp.file("B"));
+    runWithin(ListId::A, POLICY_NONE);
+    runWithin(ListId::B, POLICY_NONE);
+    runCross(POLICY_DELETE_B);
+    EXPECT_EQ(recycledPaths(), std::vector<std::string> { temp.file("B/b.jpg") });
+    EXPECT_EQ(progress.deletedCount, 1);
+    // Steps: B's smaller key passed, then each of A's two positions.
+    EXPECT_EQ(progress.comparedCount, 3);
+}
+
+TEST_F(PassTest, FilesRecycledInEarlierPassesTakePartInNoLaterPair) {
+    picture("A/a1.jpg", 1000);
+    picture("A/a2.jpg", 2000);
+    picture("B/b.jpg", 1000);
+    tick(ListId::A, temp.file("A"));
+    tick(ListId::B, temp.file("B"));
+    // Nothing is unlinked: as in a dry run, only the job's own record says a1 is gone.
+    window.recycler = nullptr;
+    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    runWithin(ListId::B, POLICY_NONE);
+    runCross(POLICY_DELETE_A);
+    EXPECT_EQ(recycledPaths(),
+              (std::vector<std::string> { temp.file("A/a1.jpg"), temp.file("A/a2.jpg") }));
+}
+
+TEST_F(PassTest, CrossPassWithAnEmptySideComparesNothing) {
+    picture("A/a.jpg", 1000);
+    tick(ListId::A, temp.file("A"));
+    runWithin(ListId::A, POLICY_NONE);
+    runWithin(ListId::B, POLICY_NONE);
+    runCross(POLICY_DELETE_B);
+    EXPECT_EQ(window.resultLine(ResultLine::CrossPass),
+              "３．ロード=1 カウント=0 ヒットテスト=0 削除=0 失敗=0");
+    EXPECT_TRUE(window.texts("refresh").empty());
+}
+
+} // namespace
+} // namespace varnock
