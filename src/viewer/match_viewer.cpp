@@ -61,31 +61,30 @@ MatchViewer::MatchViewer(SearchProgress& progress, QWidget* parent)
     m_statusBar = new QStatusBar(this);
     m_statisticsLine = new QLabel(m_statusBar);
     m_statisticsLine->setObjectName(QStringLiteral("statisticsLine"));
+    m_statisticsLine->setTextFormat(Qt::PlainText);
     // A long line is cut off rather than holding the window wide: the client area may shrink to
     // nothing.
     m_statisticsLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_statusBar->addWidget(m_statisticsLine, 1);
     m_statusBarHeight = m_statusBar->sizeHint().height();
 
-    setMinimumSize(0, 0);
     resize(VIEWER_CLIENT_WIDTH, VIEWER_CLIENT_HEIGHT);
 }
 
 void MatchViewer::showViewerStatistics() {
     assert(QThread::currentThread() == thread() && "the viewer runs on the window thread");
-    std::string leftPath;
-    std::string rightPath;
+    std::array<std::string, VIEWER_HALF_COUNT> paths;
     {
         std::lock_guard lock(m_progress.bitmapMutex);
-        leftPath = m_progress.leftPath;
-        rightPath = m_progress.rightPath;
+        paths = { m_progress.leftPath, m_progress.rightPath };
     }
     // Before the first pair there is nothing to name; afterwards each half keeps the last path.
-    if (!leftPath.empty()) {
-        setHalfTooltip(ViewerHalf::Left, leftPath, halfOfClient(ViewerHalf::Left));
-    }
-    if (!rightPath.empty()) {
-        setHalfTooltip(ViewerHalf::Right, rightPath, halfOfClient(ViewerHalf::Right));
+    for (const ViewerHalf half : VIEWER_HALVES) {
+        const std::string& path = paths[halfIndex(half)];
+        if (path.empty()) {
+            continue;
+        }
+        setHalfTooltip(half, path, halfOfClient(half));
     }
 
     m_statisticsLine->setText(QString::fromStdString(formatViewerStatistics(m_progress)));

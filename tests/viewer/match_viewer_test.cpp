@@ -85,6 +85,7 @@ private slots:
     void statisticsLine_data();
     void statisticsLine();
     void startsHiddenWithTitleAndSize();
+    void firstShownAtTheOwnersClientOrigin();
     void halvesAreEmptyBeforeAnyPair();
     void showsThePairSideBySide();
     void closeAndEscapeOnlyHide();
@@ -246,6 +247,24 @@ void MatchViewerTest::startsHiddenWithTitleAndSize() {
     QVERIFY(viewer.isWindow());
     QCOMPARE(viewer.windowTitle(), QStringLiteral("画像表示"));
     QCOMPARE(viewer.size(), QSize(620, 270));
+}
+
+void MatchViewerTest::firstShownAtTheOwnersClientOrigin() {
+    SearchProgress progress;
+    QWidget owner;
+    owner.setGeometry(100, 80, 500, 400);
+    owner.show();
+    MatchViewer viewer(progress, &owner);
+    QVERIFY(viewer.isWindow());
+
+    viewer.showViewerStatistics();
+    QCOMPARE(viewer.pos(), owner.mapToGlobal(QPoint(0, 0)));
+
+    // Later showings keep wherever the user left it.
+    viewer.move(300, 250);
+    viewer.close();
+    viewer.showViewerStatistics();
+    QCOMPARE(viewer.pos(), QPoint(300, 250));
 }
 
 void MatchViewerTest::halvesAreEmptyBeforeAnyPair() {
