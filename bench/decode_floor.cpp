@@ -1,0 +1,96 @@
+// One libjpeg-turbo decode of every file named on standard input (one path a line), into
+// 32-bit blue-green-red pixels as the search decodes them: the least a pixel comparison of
+// those files costs.  It is djpeg without a process start per file.
+
+#include <csetjmp>
+#include <cstdio>
+#include <iostream>
+#include <jpeglib.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace varnock {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+struct ErrorManager {
+    jpeg_error_mgr base {};
+    std::jmp_buf jump {};
+};
+
+[[noreturn]] void leaveDecode(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+void ignoreMessage(j_common_ptr) {}
+
+// One decompressor serves every file, as a long-lived decoder would.
+class Decompressor final {
+public:
+    Decompressor() {
+        m_info.err = jpeg_std_error(&m_errors.base);
+        m_errors.base.error_exit = leaveDecode;
+        m_errors.base.output_message = ignoreMessage;
+        jpeg_create_decompress(&m_info);
+    }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+    ~Decompressor() { jpeg_destroy_decompress(&m_info); }
+
+    // Keeps no objects with destructors between setjmp and the decode's end, so the jump
+    // out of a failing decode skips nothing.  pixels grows to the largest picture.
+    bool decode(std::FILE* file, std::vector<unsigned char>& pixels) {
+        if (setjmp(m_errors.jump)) {
+            jpeg_abort_decompress(&m_info);
+            return false;
+        }
+        jpeg_stdio_src(&m_info, file);
+        jpeg_read_header(&m_info, TRUE);
+        m_info.out_color_space = JCS_EXT_BGRX;
+        jpeg_start_decompress(&m_info);
+        const std::size_t stride = std::size_t { m_info.output_width } * 4;
+        pixels.resize(stride * m_info.output_height);
+        while (m_info.output_scanline < m_info.output_height) {
+            JSAMPROW row = pixels.data() + stride * m_info.output_scanline;
+            jpeg_read_scanlines(&m_info, &row, 1);
+        }
+        jpeg_finish_decompress(&m_info);
+        return true;
+    }
+
+private:
+    jpeg_decompress_struct m_info {};
+    ErrorManager m_errors {};
+};
+
+} // namespace
+
+} // namespace varnock
+
+int main() {
+    varnock::Decompressor decompressor;
+    std::vector<unsigned char> pixels;
+    unsigned long long decoded = 0;
+    unsigned long long failed = 0;
+    unsigned long long checksum = 0;
+    for (std::string path; std::getline(std::cin, path);) {
+        if (path.empty())
+            continue;
+        const varnock::FileHandle file { std::fopen(path.c_str(), "rb") };
+        if (!file || !decompressor.decode(file.get(), pixels)) {
+            ++failed;
+            continue;
+        }
+        ++decoded;
+        // Reading one pixel per picture keeps the decode from being optimised away.
+        checksum += pixels.empty() ? 0 : pixels[pixels.size() / 2];
+    }
+    std::printf("decoded %llu files, %llu failed (checksum %llu)\n", decoded, failed, checksum);
+    return failed == 0 ? 0 : 1;
+}

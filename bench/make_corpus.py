@@ -1,0 +1,560 @@
+#!/usr/bin/python3
+"""Writes reproducible JPEG corpora for comparing varnock-cli with other duplicate finders.
+
+Every corpus is a function of its subcommand, its options and the seed: the same command on
+the same machine (same Pillow and libjpeg-turbo) writes the same bytes and the same file
+times.  Beside the pictures it writes manifest.tsv (what each file is) and corpus.json (how it
+was made and what it holds).
+
+    duplicates   wallpaper photographs at a few shared sizes with byte copies, re-encodes,
+                 slightly brightened copies and distinct pictures of the same size
+    scale N      N small files of mostly distinct sizes, runs of equal sizes, a few hundred copies
+    bytecopies N N photographs, each with byte copies only
+    onesize N    N files of one size (640x480) with a few hundred byte copies and re-encodes
+
+Needs Debian's python3-pil, mate-backgrounds and plasma-workspace-wallpapers.
+"""
+
+import argparse
+import io
+import json
+import os
+import random
+import re
+import shutil
+import sys
+from multiprocessing import Pool
+
+try:
+    from PIL import Image, features
+except ImportError:
+    sys.exit("make_corpus.py: needs Pillow: apt-get install python3-pil (and run /usr/bin/python3)")
+
+SOURCE_ROOTS = ("/usr/share/backgrounds", "/usr/share/wallpapers")
+SOURCE_PACKAGES = "mate-backgrounds plasma-workspace-wallpapers"
+SOURCE_SUFFIXES = (".jpg", ".jpeg", ".png")
+MANIFEST_NAME = "manifest.tsv"
+DESCRIPTION_NAME = "corpus.json"
+MANIFEST_COLUMNS = ("path", "kind", "group", "width", "height", "copy_of")
+
+# File times start here (2020-09-13) so that a copy is always newer than what it copies.
+BASE_TIME = 1_600_000_000
+SECONDS_PER_PICTURE = 3600
+SECONDS_PER_COPY = 60
+
+QUALITY = 92
+REENCODE_QUALITY = 80
+BRIGHTEN_LEVELS = 3
+
+# The scale and onesize corpora draw their pictures from a few photographs kept small in memory.
+SMALL_SOURCE_WIDTH = 1024
+SMALL_SOURCE_COUNT = 8
+# Share of a smooth random colour field blended into each generated picture, so that two crops
+# of the same calm sky can never be similar by accident.
+FIELD_SHARE = 0.4
+FIELD_COLUMNS = 4
+FIELD_ROWS = 3
+
+FILES_PER_FOLDER = 1000
+SMALLEST_SIDE = 8
+ONESIZE = (640, 480)
+
+
+def fail(message):
+    sys.exit(f"make_corpus.py: {message}")
+
+
+def parse_size(text):
+    match = re.fullmatch(r"(\d+)x(\d+)", text)
+    if not match or int(match.group(1)) < 1 or int(match.group(2)) < 1:
+        raise argparse.ArgumentTypeError(f"not a size WIDTHxHEIGHT: {text}")
+    return int(match.group(1)), int(match.group(2))
+
+
+def parse_sizes(text):
+    return [parse_size(part) for part in text.split(",") if part]
+
+
+def size_text(size):
+    return f"{size[0]}x{size[1]}"
+
+
+# ---------------------------------------------------------------------------------------------
+# Source photographs
+
+
+def source_key(path):
+    """Files that show the same wallpaper at other sizes share a key."""
+    folder, name = os.path.split(path)
+    stem = os.path.splitext(name)[0]
+    if re.fullmatch(r"\d+x\d+", stem):
+        return folder
+    return os.path.join(folder, re.sub(r"_\d+x\d+$", "", stem))
+
+
+def find_sources():
+    """One landscape file per distinct wallpaper, largest first within its key, sorted by path."""
+    best = {}
+    for root in SOURCE_ROOTS:
+        for folder, subfolders, names in os.walk(root):
+            subfolders.sort()
+            for name in sorted(names):
+                if not name.lower().endswith(SOURCE_SUFFIXES) or name.startswith("screenshot"):
+                    continue
+                path = os.path.join(folder, name)
+                try:
+                    with Image.open(path) as image:
+                        width, height = image.size
+                except OSError:
+                    continue
+                if width <= height:
+                    continue
+                key = source_key(path)
+                if key not in best or width * height > best[key][1]:
+                    best[key] = (path, width * height)
+    sources = sorted(path for path, _ in best.values())
+    if not sources:
+        fail(f"no wallpapers under {' '.join(SOURCE_ROOTS)}: apt-get install {SOURCE_PACKAGES}")
+    return sources
+
+
+def fill_size(image, size):
+    """The image cropped about its centre to the aspect of size and scaled to it."""
+    width, height = size
+    source_width, source_height = image.size
+    if source_width * height > source_height * width:
+        crop_width, crop_height = source_height * width // height, source_height
+    else:
+        crop_width, crop_height = source_width, source_width * height // width
+    left = (source_width - crop_width) // 2
+    top = (source_height - crop_height) // 2
+    box = (left, top, left + crop_width, top + crop_height)
+    return image.resize(size, Image.LANCZOS, box=box)
+
+
+def load_rgb(path):
+    with Image.open(path) as image:
+        if image.mode in ("RGBA", "LA") or "transparency" in image.info:
+            # Some wallpapers are white shapes on transparency: dropping the alpha would leave
+            # them all plain white, and so all alike.
+            layer = image.convert("RGBA")
+            background = Image.new("RGBA", layer.size, (0, 0, 0, 255))
+            return Image.alpha_composite(background, layer).convert("RGB")
+        return image.convert("RGB")
+
+
+def photograph(path, size):
+    return fill_size(load_rgb(path), size)
+
+
+# ---------------------------------------------------------------------------------------------
+# Writing files
+
+
+class Corpus:
+    """The output folder, its manifest rows and its counters."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.rows = []
+
+    def add_rows(self, rows):
+        self.rows.extend(rows)
+
+    def finish(self, command, options):
+        rows = sorted(self.rows, key=lambda row: row[0])
+        with open(os.path.join(self.folder, MANIFEST_NAME), "w", encoding="utf-8") as manifest:
+            manifest.write("\t".join(MANIFEST_COLUMNS) + "\n")
+            for row in rows:
+                manifest.write("\t".join(str(value) for value in row) + "\n")
+        kinds = {}
+        for row in rows:
+            kinds[row[1]] = kinds.get(row[1], 0) + 1
+        sizes = {}
+        for row in rows:
+            sizes[(row[3], row[4])] = sizes.get((row[3], row[4]), 0) + 1
+        description = {
+            "command": command,
+            "options": options,
+            "files": len(rows),
+            "kinds": dict(sorted(kinds.items())),
+            "distinct_sizes": len(sizes),
+            "files_sharing_a_size": sum(count for count in sizes.values() if count > 1),
+            "pillow": Image.__version__,
+            "libjpeg_turbo": features.version("libjpeg_turbo"),
+        }
+        with open(os.path.join(self.folder, DESCRIPTION_NAME), "w", encoding="utf-8") as file:
+            json.dump(description, file, indent=2)
+            file.write("\n")
+        for name in (MANIFEST_NAME, DESCRIPTION_NAME):
+            os.utime(os.path.join(self.folder, name), (BASE_TIME, BASE_TIME))
+        return description
+
+
+def write_jpeg(image, path, quality, stamp):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    image.save(path, "JPEG", quality=quality)
+    os.utime(path, (stamp, stamp))
+
+
+def byte_copy(source, path, stamp):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    shutil.copyfile(source, path)
+    os.utime(path, (stamp, stamp))
+
+
+def reencode(source, path, quality, stamp):
+    write_jpeg(load_rgb(source), path, quality, stamp)
+
+
+def brighten(source, path, quality, levels, stamp):
+    image = load_rgb(source).point(lambda value: min(255, value + levels))
+    write_jpeg(image, path, quality, stamp)
+
+
+def picture_stamp(index):
+    return BASE_TIME + index * SECONDS_PER_PICTURE
+
+
+def copy_stamp(index, copy_number):
+    return picture_stamp(index) + (copy_number + 1) * SECONDS_PER_COPY
+
+
+def write_copies(folder, index, group, original, size, copies, options):
+    """Writes each (kind, relative path) copy of original; returns their manifest rows."""
+    rows = []
+    for copy_number, (kind, relative) in enumerate(copies):
+        path = os.path.join(folder, relative)
+        stamp = copy_stamp(index, copy_number)
+        if kind == "byte-copy":
+            byte_copy(os.path.join(folder, original), path, stamp)
+        elif kind == "re-encode":
+            reencode(os.path.join(folder, original), path, options["reencode_quality"], stamp)
+        elif kind == "brightened":
+            brighten(os.path.join(folder, original), path, options["quality"],
+                     options["brighten"], stamp)
+        else:
+            raise AssertionError(f"unknown copy kind {kind}")
+        rows.append((relative, kind, group, size[0], size[1], original))
+    return rows
+
+
+def picture_rows(original, group, size, copies):
+    kind = "original" if copies else "distinct"
+    return [(original, kind, group, size[0], size[1], "")]
+
+
+def run_tasks(worker, tasks, jobs, initializer=None, initargs=()):
+    """Runs worker over tasks in order on jobs processes; yields each task's rows."""
+    if jobs <= 1:
+        if initializer:
+            initializer(*initargs)
+        for task in tasks:
+            yield worker(task)
+        return
+    with Pool(jobs, initializer=initializer, initargs=initargs) as pool:
+        chunk = max(1, min(256, len(tasks) // (jobs * 8)))
+        yield from pool.imap(worker, tasks, chunksize=chunk)
+
+
+def spread_path(prefix, index):
+    """Keeps folders to FILES_PER_FOLDER files, as a photo library's would be."""
+    return f"{prefix}/{index // FILES_PER_FOLDER:03d}/{prefix[0]}{index:07d}.jpg"
+
+
+# ---------------------------------------------------------------------------------------------
+# duplicates: real photographs and their copies
+
+# Which copies picture k gets, by k modulo the table's length.
+DUPLICATE_PATTERN = (
+    ("byte-copy",),
+    ("re-encode",),
+    ("brightened",),
+    ("byte-copy", "re-encode", "brightened"),
+    (),
+)
+
+
+def duplicate_copy_path(kind, name, size, options):
+    if kind == "byte-copy":
+        return f"backup/{size_text(size)}/{name}.jpg"
+    if kind == "re-encode":
+        return f"exported/{name}_q{options['reencode_quality']}.jpg"
+    # Cameras and editors often write the upper-case extension; the search must still see it.
+    return f"edited/{name}_bright.JPG"
+
+
+def duplicates_worker(task):
+    folder, index, source, size, name, options = task
+    group = f"p{index:04d}"
+    original = f"photos/{size_text(size)}/{name}.jpg"
+    write_jpeg(photograph(source, size), os.path.join(folder, original), options["quality"],
+               picture_stamp(index))
+    kinds = DUPLICATE_PATTERN[index % len(DUPLICATE_PATTERN)]
+    copies = [(kind, duplicate_copy_path(kind, name, size, options)) for kind in kinds]
+    return picture_rows(original, group, size, copies) + write_copies(
+        folder, index, group, original, size, copies, options)
+
+
+def picture_name(index, source):
+    folder, name = os.path.split(source)
+    stem = os.path.splitext(name)[0]
+    if re.fullmatch(r"\d+x\d+", stem):
+        # Plasma keeps NAME/contents/images[_dark]/WIDTHxHEIGHT.jpg.
+        variant = os.path.basename(folder)
+        stem = os.path.basename(os.path.dirname(os.path.dirname(folder)))
+        if variant.endswith("_dark"):
+            stem += "-dark"
+    return f"{index:04d}-{stem}"
+
+
+def make_duplicates(arguments, corpus):
+    sources = find_sources()
+    pictures = arguments.pictures or len(sources)
+    options = {"quality": arguments.quality, "reencode_quality": arguments.reencode_quality,
+               "brighten": arguments.brighten}
+    tasks = []
+    for index in range(pictures):
+        source = sources[index % len(sources)]
+        if arguments.large_every and index % arguments.large_every == arguments.large_every - 1:
+            size = arguments.large_size
+        else:
+            # A source used again goes to another size, so it never meets itself.
+            size = arguments.sizes[(index + index // len(sources)) % len(arguments.sizes)]
+        tasks.append((corpus.folder, index, source, size, picture_name(index, source), options))
+    for rows in run_tasks(duplicates_worker, tasks, arguments.jobs):
+        corpus.add_rows(rows)
+    return {"pictures": pictures, "sources": len(sources), **options,
+            "sizes": [size_text(size) for size in arguments.sizes],
+            "large_size": size_text(arguments.large_size), "large_every": arguments.large_every}
+
+
+# ---------------------------------------------------------------------------------------------
+# bytecopies: photographs with byte copies only
+
+BYTECOPY_SIZES = ((1920, 1080), (2560, 1600), (1280, 800), (1600, 900), (1024, 768),
+                  (1366, 768), (3840, 2160), (800, 600))
+
+
+def bytecopies_worker(task):
+    folder, index, source, size, name, copy_count, options = task
+    group = f"p{index:04d}"
+    original = f"photos/{size_text(size)}/{name}.jpg"
+    write_jpeg(photograph(source, size), os.path.join(folder, original), options["quality"],
+               picture_stamp(index))
+    copies = [("byte-copy", f"copy{number + 1}/{size_text(size)}/{name}.jpg")
+              for number in range(copy_count)]
+    return picture_rows(original, group, size, copies) + write_copies(
+        folder, index, group, original, size, copies, options)
+
+
+def make_bytecopies(arguments, corpus):
+    sources = find_sources()
+    limit = len(sources) * len(BYTECOPY_SIZES)
+    if arguments.count > limit:
+        fail(f"bytecopies makes at most {limit} pictures from the {len(sources)} wallpapers")
+    options = {"quality": arguments.quality}
+    tasks = []
+    for index in range(arguments.count):
+        source = sources[index % len(sources)]
+        size = BYTECOPY_SIZES[index // len(sources)]
+        # Every fifth picture has three copies, the rest one.
+        copy_count = 3 if index % 5 == 4 else 1
+        tasks.append((corpus.folder, index, source, size, picture_name(index, source),
+                      copy_count, options))
+    for rows in run_tasks(bytecopies_worker, tasks, arguments.jobs):
+        corpus.add_rows(rows)
+    return {"pictures": arguments.count, **options}
+
+
+# ---------------------------------------------------------------------------------------------
+# scale and onesize: many generated pictures
+
+small_sources = []
+
+
+def load_small_sources(paths):
+    """Pool initialiser: each process keeps the few photographs it crops from."""
+    small_sources.clear()
+    for path in paths:
+        image = load_rgb(path)
+        height = image.size[1] * SMALL_SOURCE_WIDTH // image.size[0]
+        small_sources.append(image.resize((SMALL_SOURCE_WIDTH, height), Image.LANCZOS))
+
+
+def pick_small_sources(sources):
+    """The first few photographs that are JPEG files, whose decode is quick."""
+    chosen = [path for path in sources if path.lower().endswith((".jpg", ".jpeg"))]
+    return (chosen or sources)[:SMALL_SOURCE_COUNT]
+
+
+def generated_picture(seed, index, size):
+    """A crop of a photograph blended with a smooth colour field; index alone decides it."""
+    generator = random.Random(f"{seed}:{index}")
+    source = small_sources[generator.randrange(len(small_sources))]
+    width, height = size
+    source_width, source_height = source.size
+    crop_width = generator.randint(min(source_width, max(width, 48)), source_width)
+    crop_height = crop_width * height // width
+    if crop_height > source_height:
+        crop_height = source_height
+        crop_width = max(1, crop_height * width // height)
+    left = generator.randint(0, source_width - crop_width)
+    top = generator.randint(0, source_height - crop_height)
+    crop = source.resize(size, Image.BILINEAR, box=(left, top, left + crop_width, top + crop_height))
+    field = Image.frombytes("RGB", (FIELD_COLUMNS, FIELD_ROWS),
+                            bytes(generator.randrange(256)
+                                  for _ in range(FIELD_COLUMNS * FIELD_ROWS * 3)))
+    return Image.blend(crop, field.resize(size, Image.BILINEAR), FIELD_SHARE)
+
+
+def generated_worker(task):
+    folder, index, seed, size, original, copies, options = task
+    group = f"g{index:07d}"
+    write_jpeg(generated_picture(seed, index, size), os.path.join(folder, original),
+               options["quality"], picture_stamp(index))
+    return picture_rows(original, group, size, copies) + write_copies(
+        folder, index, group, original, size, copies, options)
+
+
+def distinct_sizes(count, generator):
+    """count distinct sizes, the smallest areas first (walking the diagonals w + h), shuffled."""
+    sizes = []
+    total = 2 * SMALLEST_SIDE
+    while len(sizes) < count:
+        for width in range(SMALLEST_SIDE, total - SMALLEST_SIDE + 1):
+            sizes.append((width, total - width))
+        total += 1
+    sizes = sizes[:count]
+    generator.shuffle(sizes)
+    return sizes
+
+
+def plan_copies(picture_count, copy_count, generator):
+    """Which pictures get a copy: alternately a byte copy and a re-encode."""
+    chosen = sorted(generator.sample(range(picture_count), copy_count))
+    return {index: ("byte-copy" if number % 2 == 0 else "re-encode")
+            for number, index in enumerate(chosen)}
+
+
+def generated_tasks(corpus, seed, sizes, copy_plan, options):
+    tasks = []
+    for index, size in enumerate(sizes):
+        original = spread_path("pictures", index)
+        copies = []
+        if index in copy_plan:
+            copies.append((copy_plan[index], spread_path("copies", index)))
+        tasks.append((corpus.folder, index, seed, size, original, copies, options))
+    return tasks
+
+
+def make_generated(corpus, arguments, sizes, copy_plan, options):
+    sources = pick_small_sources(find_sources())
+    tasks = generated_tasks(corpus, arguments.seed, sizes, copy_plan, options)
+    for rows in run_tasks(generated_worker, tasks, arguments.jobs, load_small_sources,
+                          (sources,)):
+        corpus.add_rows(rows)
+    return sources
+
+
+def make_scale(arguments, corpus):
+    generator = random.Random(arguments.seed)
+    runs = arguments.runs if arguments.runs is not None else max(1, arguments.count // 2000)
+    copies = (arguments.copies if arguments.copies is not None
+              else max(10, arguments.count * 3 // 1000))
+    pictures = arguments.count - copies
+    unique = pictures - runs * arguments.run_length
+    if unique < 0 or copies < 0:
+        fail("scale: too few files for the runs and copies asked for")
+    shared = distinct_sizes(unique + runs, generator)
+    sizes = shared[:unique]
+    for run in range(runs):
+        sizes.extend([shared[unique + run]] * arguments.run_length)
+    # Interleave the runs with the rest, as a real library's files would be.
+    generator.shuffle(sizes)
+    copy_plan = plan_copies(pictures, copies, generator)
+    options = {"quality": arguments.quality, "reencode_quality": arguments.reencode_quality}
+    sources = make_generated(corpus, arguments, sizes, copy_plan, options)
+    return {"count": arguments.count, "seed": arguments.seed, "runs": runs,
+            "run_length": arguments.run_length, "copies": copies, "sources": sources, **options}
+
+
+def make_onesize(arguments, corpus):
+    generator = random.Random(arguments.seed)
+    copies = arguments.copies if arguments.copies is not None else max(10, arguments.count // 100)
+    pictures = arguments.count - copies
+    if pictures < copies:
+        fail("onesize: too few files for the copies asked for")
+    copy_plan = plan_copies(pictures, copies, generator)
+    options = {"quality": arguments.quality, "reencode_quality": arguments.reencode_quality}
+    sources = make_generated(corpus, arguments, [ONESIZE] * pictures, copy_plan, options)
+    return {"count": arguments.count, "seed": arguments.seed, "copies": copies,
+            "size": size_text(ONESIZE), "sources": sources, **options}
+
+
+# ---------------------------------------------------------------------------------------------
+
+
+def prepare_folder(folder):
+    folder = os.path.realpath(folder)
+    repository = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    if folder == repository or folder.startswith(repository + os.sep):
+        fail(f"{folder} is inside the repository {repository}; write the corpus elsewhere")
+    if os.path.exists(folder) and (not os.path.isdir(folder) or os.listdir(folder)):
+        fail(f"{folder} exists and is not an empty folder")
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
+def parse_arguments(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--output", "-o", required=True, help="folder to write (new or empty)")
+    parser.add_argument("--jobs", "-j", type=int, default=os.cpu_count() or 1,
+                        help="processes that write files (the output does not depend on it)")
+    parser.add_argument("--quality", type=int, default=QUALITY)
+    commands = parser.add_subparsers(dest="command", required=True)
+
+    duplicates = commands.add_parser("duplicates", help="photographs and their copies")
+    duplicates.add_argument("--pictures", type=int, default=0,
+                            help="pictures to make (default: one per wallpaper)")
+    duplicates.add_argument("--sizes", type=parse_sizes,
+                            default=parse_sizes("1920x1080,2560x1600,1280x800"))
+    duplicates.add_argument("--large-size", type=parse_size, default=parse_size("4032x3024"))
+    duplicates.add_argument("--large-every", type=int, default=10,
+                            help="every Nth picture gets the large size (0: none)")
+    duplicates.add_argument("--reencode-quality", type=int, default=REENCODE_QUALITY)
+    duplicates.add_argument("--brighten", type=int, default=BRIGHTEN_LEVELS)
+
+    bytecopies = commands.add_parser("bytecopies", help="photographs with byte copies only")
+    bytecopies.add_argument("count", type=int, nargs="?", default=100, help="pictures")
+
+    for name, help_text in (("scale", "many small files of mostly distinct sizes"),
+                            ("onesize", "many files of one size")):
+        command = commands.add_parser(name, help=help_text)
+        command.add_argument("count", type=int, help="files to write, copies included")
+        command.add_argument("--seed", type=int, default=1)
+        command.add_argument("--copies", type=int, default=None,
+                             help="byte copies and re-encodes among them")
+        command.add_argument("--reencode-quality", type=int, default=REENCODE_QUALITY)
+        if name == "scale":
+            command.add_argument("--runs", type=int, default=None,
+                                 help="runs of equal sizes (default: one per 2000 files)")
+            command.add_argument("--run-length", type=int, default=50)
+    return parser.parse_args(argv)
+
+
+def main(argv):
+    arguments = parse_arguments(argv)
+    corpus = Corpus(prepare_folder(arguments.output))
+    makers = {"duplicates": make_duplicates, "bytecopies": make_bytecopies,
+              "scale": make_scale, "onesize": make_onesize}
+    options = makers[arguments.command](arguments, corpus)
+    description = corpus.finish(arguments.command, options)
+    kinds = ", ".join(f"{count} {kind}" for kind, count in description["kinds"].items())
+    print(f"{corpus.folder}: {description['files']} files ({kinds}); "
+          f"{description['distinct_sizes']} sizes, "
+          f"{description['files_sharing_a_size']} files share a size")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
