@@ -32,12 +32,16 @@ std::string encodeJpeg(int width, int height, const PixelFunction& pixels,
         info.in_color_space = JCS_GRAYSCALE;
         break;
     case JpegColour::Cmyk:
+    case JpegColour::AdobeCmyk:
+    case JpegColour::AdobeYcck:
         components = 4;
         info.input_components = 4;
         info.in_color_space = JCS_CMYK;
         break;
     }
     jpeg_set_defaults(&info);
+    if (options.colour == JpegColour::AdobeYcck)
+        jpeg_set_colorspace(&info, JCS_YCCK);
     jpeg_set_quality(&info, options.quality, TRUE);
     if (options.progressive)
         jpeg_simple_progression(&info);
@@ -56,6 +60,11 @@ std::string encodeJpeg(int width, int height, const PixelFunction& pixels,
                 out[2] = colour.blue;
             } else if (options.colour == JpegColour::Grayscale) {
                 out[0] = static_cast<unsigned char>((colour.red + colour.green + colour.blue) / 3);
+            } else if (options.colour != JpegColour::Cmyk) {
+                out[0] = colour.red;
+                out[1] = colour.green;
+                out[2] = colour.blue;
+                out[3] = 255;
             } else {
                 out[0] = static_cast<unsigned char>(255 - colour.red);
                 out[1] = static_cast<unsigned char>(255 - colour.green);
@@ -79,6 +88,14 @@ PixelFunction patternPicture(int seed) {
         return Colour { static_cast<std::uint8_t>(value * 3 + seed * 40),
                         static_cast<std::uint8_t>((x + y + seed * 50) * 2),
                         static_cast<std::uint8_t>((y * 5 - x + seed * 70)) };
+    };
+}
+
+PixelFunction gradientPicture(int seed) {
+    return [seed](int x, int y) {
+        return Colour { static_cast<std::uint8_t>(x / 2 + seed * 40),
+                        static_cast<std::uint8_t>(y / 2 + seed * 25),
+                        static_cast<std::uint8_t>((x + y) / 4 + seed * 60) };
     };
 }
 

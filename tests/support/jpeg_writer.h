@@ -12,7 +12,9 @@ struct Colour {
     std::uint8_t blue { 0 };
 };
 
-enum class JpegColour { Rgb, Grayscale, Cmyk };
+// AdobeCmyk stores 255 minus the ink with no black ink, as Adobe applications write CMYK (Adobe
+// marker, transform 0); AdobeYcck is the same transformed to YCCK (transform 2).
+enum class JpegColour { Rgb, Grayscale, Cmyk, AdobeCmyk, AdobeYcck };
 
 struct JpegOptions {
     int quality { 90 };
@@ -30,6 +32,9 @@ std::string encodeJpeg(int width, int height, const PixelFunction& pixels,
 
 // A picture with detail everywhere, different for each seed.
 PixelFunction patternPicture(int seed);
+
+// A smooth picture, different for each seed: a re-encode at another quality stays close to it.
+PixelFunction gradientPicture(int seed);
 
 // encodeJpeg written to a file.
 void writeJpegFile(const std::string& path, int width, int height, const PixelFunction& pixels,

@@ -1,0 +1,141 @@
+#include "cli/json_text.h"
+#include "jpeg_writer.h"
+#include "temp_folder.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace varnock {
+namespace {
+
+struct CommandResult {
+    int exitCode { -1 };
+    std::string output;
+};
+
+// Runs varnock-cli with the given arguments (already quoted for the shell) and collects stdout.
+CommandResult runCli(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " " + VARNOCK_CLI + " " + arguments + " 2>/dev/null";
+    CommandResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 4096> buffer {};
+    std::size_t count = 0;
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.output.append(buffer.data(), count);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(JsonString, EscapesControlsAndKeepsEveryByteOfAPath) {
+    EXPECT_EQ(jsonString("a\"b\\c\nd\te\x01"), "\"a\\\"b\\\\c\\nd\\te\\u0001\"");
+    EXPECT_EQ(jsonString("写真 100%.jpg"), "\"写真 100%.jpg\"");
+    // Bytes that are not UTF-8, an overlong form and a lone continuation byte.
+    EXPECT_EQ(jsonString("\xff\xc0\xaf\x80"), "\"\\udcff\\udcc0\\udcaf\\udc80\"");
+    EXPECT_EQ(jsonString("\xe6\x97"), "\"\\udce6\\udc97\"");
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    testing::TempFolder temp;
+
+    // Two pictures, each with a byte copy and a re-encode, one of them in a second list too.
+    void makeCorpus() {
+        temp.makeFolder("A");
+        const auto first = testing::encodeJpeg(320, 240, testing::gradientPicture(1));
+        temp.writeFile("A/one.jpg", first);
+        temp.writeFile("A/sub/one copy.jpg", first);
+        testing::writeJpegFile(temp.file("A/one-q80.jpg"), 320, 240, testing::gradientPicture(1),
+                               { .quality = 80 });
+        testing::writeJpegFile(temp.file("A/two.jpg"), 320, 240, testing::gradientPicture(2));
+        temp.writeFile("B/one \xff%.jpg", first);
+        testing::writeJpegFile(temp.file("B/other.jpg"), 320, 240, testing::gradientPicture(3));
+    }
+
+    std::string environment() const { return "XDG_DATA_HOME=" + quoted(temp.file("data")); }
+
+    std::string findArguments(const std::string& extra) const {
+        return "find --a " + quoted(temp.file("A")) + " --b " + quoted(temp.file("B")) +
+               " --json " + extra;
+    }
+};
+
+TEST_F(CliTest, DryRunDecidesExactlyWhatTheRealRunDoes) {
+    makeCorpus();
+    const auto dryRun = runCli(findArguments(""), environment());
+    ASSERT_EQ(dryRun.exitCode, 0);
+    EXPECT_NE(dryRun.output.find("\"event\":\"delete\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(temp.file("A/sub/one copy.jpg")));
+
+    const auto realRun = runCli(findArguments("--delete"), environment());
+    ASSERT_EQ(realRun.exitCode, 0);
+    EXPECT_EQ(replaceAll(dryRun.output, "\"dry-run\"", "\"trashed\""), realRun.output);
+    // Two surplus copies inside A, one copy in B; all of it in the trash, restorable.
+    const auto trashed =
+        std::distance(std::filesystem::directory_iterator(temp.file("data/Trash/files")), {});
+    EXPECT_EQ(trashed, 3);
+    EXPECT_TRUE(std::filesystem::exists(temp.file("A/two.jpg")));
+    EXPECT_TRUE(std::filesystem::exists(temp.file("B/other.jpg")));
+}
+
+TEST_F(CliTest, JsonLinesCarryPassCountersAndEscapedPaths) {
+    makeCorpus();
+    const auto result = runCli(findArguments("--inside-a none"), environment());
+    ASSERT_EQ(result.exitCode, 0);
+    EXPECT_NE(
+        result.output.find("\"deleted\":" + std::string("\"") + temp.file("B/one \\udcff%.jpg\"")),
+        std::string::npos);
+    EXPECT_NE(result.output.find("{\"event\":\"pass\",\"pass\":1,\"loaded\":4,\"compared\":0,"
+                                 "\"hits\":0,\"deleted\":0,\"failed\":0}"),
+              std::string::npos);
+}
+
+TEST_F(CliTest, CatalogPrintsSizesInSortedOrder) {
+    temp.makeFolder("F");
+    testing::writeJpegFile(temp.file("F/wide.jpg"), 64, 8, testing::patternPicture(1));
+    testing::writeJpegFile(temp.file("F/IMG_1.JPG"), 16, 8, testing::patternPicture(1),
+                           { .progressive = true });
+    temp.writeFile("F/broken.jpg", "garbage");
+    const auto result = runCli("catalog " + quoted(temp.file("F")));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, "16\t8\t" + temp.file("F/IMG_1.JPG") + "\n64\t8\t" +
+                                 temp.file("F/wide.jpg") + "\ncatalogued 2\n");
+}
+
+TEST_F(CliTest, BadArgumentsExitWithTwo) {
+    for (const std::string arguments :
+         { "", "frobnicate", "find", "find --a /no/such/folder", "find --a . --tolerance 33",
+           "catalog", "empty-subfolders", "created-oldest /no/such/folder" })
+        EXPECT_EQ(runCli(arguments).exitCode, 2) << arguments;
+}
+
+TEST_F(CliTest, EmptySubfoldersDryRunListsAndKeepsThem) {
+    temp.makeFolder("F/S/T");
+    temp.writeFile("F/kept/file.txt", "x");
+    const auto dryRun = runCli("empty-subfolders " + quoted(temp.file("F")), environment());
+    EXPECT_EQ(dryRun.exitCode, 0);
+    EXPECT_NE(dryRun.output.find(temp.file("F/S/T")), std::string::npos);
+    EXPECT_NE(dryRun.output.find(temp.file("F/S")), std::string::npos);
+    EXPECT_EQ(dryRun.output.find(temp.file("F/kept") + "\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(temp.file("F/S/T")));
+}
+
+} // namespace
+} // namespace varnock
