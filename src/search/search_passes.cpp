@@ -74,8 +74,8 @@ const Candidate* chooseWithinList(const Candidate& first, const Candidate& secon
     const auto secondNow = statPath(second.file->path);
     if (!firstNow || !secondNow)
         return nullptr;
-    const auto firstTime = static_cast<std::uint64_t>(firstNow->lastWriteTime.nanoseconds);
-    const auto secondTime = static_cast<std::uint64_t>(secondNow->lastWriteTime.nanoseconds);
+    const FileTime firstTime = firstNow->lastWriteTime;
+    const FileTime secondTime = secondNow->lastWriteTime;
     const bool firstIsEarlier =
         firstTime != secondTime ? firstTime < secondTime : first.fileIndex < second.fileIndex;
     const Candidate& earlier = firstIsEarlier ? first : second;
