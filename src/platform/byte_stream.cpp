@@ -9,12 +9,27 @@
 
 namespace varnock {
 
+namespace {
+
+bool isSameFile(const struct stat& left, const struct stat& right) {
+    return left.st_dev == right.st_dev && left.st_ino == right.st_ino;
+}
+
+} // namespace
+
 std::optional<FileStream> FileStream::open(const std::string& path) {
+    // Opening a device can act on it (a tape rewinds, a watchdog starts), so anything that is not
+    // a regular file is refused before it is opened; O_NONBLOCK covers a FIFO put in its place
+    // in between, and the second look makes sure the file opened is the one looked at.
+    struct stat before {};
+    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+        return std::nullopt;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0)
         return std::nullopt;
     struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !isSameFile(before, status)) {
         ::close(descriptor);
         return std::nullopt;
     }
@@ -39,20 +54,20 @@ FileStream::~FileStream() {
         ::close(m_descriptor);
 }
 
+std::size_t FileStream::readAt(std::uint64_t offset, unsigned char* target, std::size_t count) {
+    while (true) {
+        const ssize_t done = ::pread(m_descriptor, target, count, static_cast<off_t>(offset));
+        if (done < 0 && errno == EINTR)
+            continue;
+        return done < 0 ? 0 : static_cast<std::size_t>(done);
+    }
+}
+
 bool FileStream::refill() {
     m_bufferStart += m_bufferLength;
-    m_bufferLength = 0;
     m_bufferCursor = 0;
-    while (true) {
-        const ssize_t count =
-            ::pread(m_descriptor, m_buffer, BUFFER_BYTES, static_cast<off_t>(m_bufferStart));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        m_bufferLength = static_cast<std::size_t>(count);
-        return true;
-    }
+    m_bufferLength = readAt(m_bufferStart, m_buffer, BUFFER_BYTES);
+    return m_bufferLength > 0;
 }
 
 int FileStream::readByte() {
@@ -64,9 +79,22 @@ int FileStream::readByte() {
 std::size_t FileStream::read(std::span<unsigned char> buffer) {
     std::size_t done = 0;
     while (done < buffer.size()) {
+        const std::size_t wanted = buffer.size() - done;
+        if (m_bufferCursor == m_bufferLength && wanted >= BUFFER_BYTES) {
+            // A large read goes straight to the caller rather than through the small buffer.
+            const std::size_t count =
+                readAt(m_bufferStart + m_bufferLength, buffer.data() + done, wanted);
+            if (count == 0)
+                break;
+            m_bufferStart += m_bufferLength + count;
+            m_bufferLength = 0;
+            m_bufferCursor = 0;
+            done += count;
+            continue;
+        }
         if (m_bufferCursor == m_bufferLength && !refill())
             break;
-        const std::size_t count = std::min(buffer.size() - done, m_bufferLength - m_bufferCursor);
+        const std::size_t count = std::min(wanted, m_bufferLength - m_bufferCursor);
         std::memcpy(buffer.data() + done, m_buffer + m_bufferCursor, count);
         m_bufferCursor += count;
         done += count;

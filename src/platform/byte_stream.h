@@ -25,7 +25,7 @@ public:
 };
 
 // Reads a regular file through a small buffer of its own. Opening never blocks: a FIFO or a
-// device node is refused before anything is read from it.
+// device node is refused without being opened. Links are followed.
 class FileStream final : public ByteStream {
 public:
     static std::optional<FileStream> open(const std::string& path);
@@ -47,6 +47,8 @@ public:
 
 private:
     FileStream(int descriptor, const FileStamp& stamp) : m_descriptor(descriptor), m_stamp(stamp) {}
+    // Reads at a file offset, retrying after signals; 0 at the end or on an error.
+    std::size_t readAt(std::uint64_t offset, unsigned char* target, std::size_t count);
     bool refill();
 
     static constexpr std::size_t BUFFER_BYTES = 4096;

@@ -81,6 +81,8 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& fold
     while (true) {
         errno = 0;
         const dirent* entry = readdir(directory.get());
+        if (!entry && errno != 0)
+            return std::nullopt; // a listing cut short would pass for the whole folder
         if (!entry)
             break;
         if (isDotEntry(entry->d_name))
@@ -92,9 +94,8 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& fold
             // A link stands for what it points to; a dangling one is a file that cannot be opened.
             if (fstatat(folderDescriptor, entry->d_name, &status, 0) == 0) {
                 result.isDirectory = S_ISDIR(status.st_mode);
-                result.lastWriteTime = toFileTime(status.st_mtim);
-            } else if (!typeKnown) {
-                result.isDirectory = false;
+                if (times == EntryTimes::Read)
+                    result.lastWriteTime = toFileTime(status.st_mtim);
             }
         }
         entries.push_back(std::move(result));
@@ -109,7 +110,8 @@ std::optional<std::string> joinPath(std::string_view folder, std::string_view na
     std::string joined;
     joined.reserve(folder.size() + 1 + name.size());
     joined.append(folder);
-    if (joined.empty() || joined.back() != '/')
+    // An empty folder is the current one; a slash there would make the path start at the root.
+    if (!joined.empty() && joined.back() != '/')
         joined.push_back('/');
     joined.append(name);
     if (joined.size() > MAX_PATH_BYTES)
@@ -137,11 +139,15 @@ bool isDirectoryEmpty(const std::string& path) {
     DirectoryHandle directory { opendir(path.c_str()) };
     if (!directory)
         return false;
-    while (const dirent* entry = readdir(directory.get())) {
+    while (true) {
+        errno = 0;
+        const dirent* entry = readdir(directory.get());
+        // A folder that cannot be read to its end is not known to be empty.
+        if (!entry)
+            return errno == 0;
         if (!isDotEntry(entry->d_name))
             return false;
     }
-    return true;
 }
 
 std::optional<FileStamp> statPath(const std::string& path) {

@@ -64,13 +64,14 @@ bool nameLess(std::string_view left, std::string_view right);
 // True for names that "*.jpg" matches: ending in ".jpg" in any letter case.
 bool matchesJpegPattern(std::string_view name);
 
-// Joins a folder and an entry name; none when the result would be longer than the platform
-// allows, so that no path is ever silently cut.
+// Joins a folder and an entry name (an empty folder gives the name alone); none when the result
+// would be longer than the platform allows, so that no path is ever silently cut.
 std::optional<std::string> joinPath(std::string_view folder, std::string_view name);
 
 // The folder a path lies in ("/" for a top-level entry); the path itself when it has none.
 std::string parentFolder(std::string_view path);
 
+// Both follow links. A folder that cannot be read is not empty.
 bool isDirectory(const std::string& path);
 bool isDirectoryEmpty(const std::string& path);
 

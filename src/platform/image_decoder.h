@@ -26,6 +26,11 @@ public:
 struct DecodeLimits {
     std::uint64_t maxPixels { 150'000'000 };   // 150 megapixels: 600 MB decoded
     std::uint64_t maxFileBytes { 1ull << 30 }; // larger files are not read at all
+    // libjpeg's own buffers beside the bitmap; a progressive file keeps all its coefficients,
+    // 2 bytes a sample, until the last scan.
+    std::uint64_t maxWorkingBytes { 1ull << 30 };
+    // A progressive file may repeat scans without end, each one a pass over the whole picture.
+    int maxScans { 500 };
 };
 
 // libjpeg-turbo. A file with corrupt or missing entropy-coded data is refused rather than shown

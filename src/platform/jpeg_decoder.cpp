@@ -1,21 +1,55 @@
 #include "byte_stream.h"
 #include "image_decoder.h"
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <jerror.h>
 #include <jpeglib.h>
-#include <vector>
 
 namespace varnock {
 
 namespace {
+
+// libjpeg asks for more data in pieces of this size; large enough that a file takes few reads.
+constexpr std::size_t SOURCE_BUFFER_BYTES = 64 * 1024;
 
 struct ErrorManager {
     jpeg_error_mgr base {};
     std::jmp_buf jump {};
     bool dataDamaged { false };
 };
+
+// Feeds libjpeg from a stream, so that a file is never held in memory whole and a file that is
+// not a JPEG at all is refused after its first bytes.
+struct StreamSource {
+    jpeg_source_mgr base {};
+    ByteStream* stream { nullptr };
+    unsigned char buffer[SOURCE_BUFFER_BYTES] {};
+};
+
+struct ScanLimit {
+    jpeg_progress_mgr base {};
+    int maxScans { 0 };
+};
+
+// Owns a libjpeg decompressor and what it reads from for the length of one decode. libjpeg
+// itself is set up inside the guarded calls below, so that even a failure while setting it up is
+// caught; destroying a decompressor that was never set up is harmless, as it is zero-filled.
+struct Decompressor {
+    jpeg_decompress_struct info {};
+    ErrorManager errors {};
+    StreamSource source {};
+    ScanLimit scanLimit {};
+
+    Decompressor() = default;
+    ~Decompressor() { jpeg_destroy_decompress(&info); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+};
+
+enum class CmykStorage { Plain, Inverted };
 
 [[noreturn]] void exitOnError(j_common_ptr info) {
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
@@ -30,74 +64,108 @@ void noteMessage(j_common_ptr info, int level) {
         errors->dataDamaged = true;
 }
 
-// Owns a libjpeg decompressor for the length of one decode.
-struct Decompressor {
-    jpeg_decompress_struct info {};
-    ErrorManager errors {};
+void startSource(j_decompress_ptr) {}
 
-    Decompressor() {
-        info.err = jpeg_std_error(&errors.base);
-        errors.base.error_exit = exitOnError;
-        errors.base.emit_message = noteMessage;
-        jpeg_create_decompress(&info);
+void endSource(j_decompress_ptr) {}
+
+// Data that ends before the picture does is marked as libjpeg's own file source marks it: a
+// warning, which makes the file count as damaged, and an end-of-image marker to stop at.
+boolean fillSource(j_decompress_ptr info) {
+    auto* source = reinterpret_cast<StreamSource*>(info->src);
+    std::size_t count = source->stream->read(source->buffer);
+    if (count == 0) {
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->buffer[0] = 0xFF;
+        source->buffer[1] = JPEG_EOI;
+        count = 2;
     }
-    ~Decompressor() { jpeg_destroy_decompress(&info); }
-    Decompressor(const Decompressor&) = delete;
-    Decompressor& operator=(const Decompressor&) = delete;
-};
-
-std::optional<std::vector<unsigned char>> readWholeFile(FileStream& stream, std::uint64_t limit) {
-    const auto size = stream.size();
-    if (!size || *size == 0 || *size > limit)
-        return std::nullopt;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(*size));
-    if (stream.read(bytes) != bytes.size())
-        return std::nullopt;
-    return bytes;
+    source->base.next_input_byte = source->buffer;
+    source->base.bytes_in_buffer = count;
+    return TRUE;
 }
 
-void convertCmykRow(const unsigned char* cmyk, unsigned char* bgrx, int width, bool inverted) {
-    for (int x = 0; x < width; ++x, cmyk += 4, bgrx += 4) {
-        // Adobe writes CMYK inverted; plain CMYK is the ink amount.
-        const unsigned c = inverted ? cmyk[0] : 255u - cmyk[0];
-        const unsigned m = inverted ? cmyk[1] : 255u - cmyk[1];
-        const unsigned y = inverted ? cmyk[2] : 255u - cmyk[2];
-        const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
-        bgrx[0] = static_cast<unsigned char>(y * k / 255);
-        bgrx[1] = static_cast<unsigned char>(m * k / 255);
-        bgrx[2] = static_cast<unsigned char>(c * k / 255);
-        bgrx[3] = 0;
+void skipSource(j_decompress_ptr info, long count) {
+    if (count <= 0)
+        return;
+    jpeg_source_mgr& source = *info->src;
+    while (static_cast<unsigned long>(count) > source.bytes_in_buffer) {
+        count -= static_cast<long>(source.bytes_in_buffer);
+        fillSource(info);
+    }
+    source.next_input_byte += count;
+    source.bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void limitScans(j_common_ptr info) {
+    const auto* limit = reinterpret_cast<const ScanLimit*>(info->progress);
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > limit->maxScans)
+        info->err->error_exit(info);
+}
+
+// Turns the CMYK samples libjpeg wrote into a row into blue, green, red and 255, in place.
+void convertCmykRow(unsigned char* row, int width, CmykStorage storage) {
+    for (int x = 0; x < width; ++x, row += 4) {
+        // Adobe stores 255 minus the ink; plain CMYK stores the ink. Either way each colour is
+        // what its own ink and the black ink leave of the paper.
+        unsigned paper[4];
+        for (int channel = 0; channel < 4; ++channel)
+            paper[channel] = storage == CmykStorage::Inverted ? row[channel] : 255u - row[channel];
+        row[0] = static_cast<unsigned char>(paper[2] * paper[3] / 255);
+        row[1] = static_cast<unsigned char>(paper[1] * paper[3] / 255);
+        row[2] = static_cast<unsigned char>(paper[0] * paper[3] / 255);
+        row[3] = 255;
     }
 }
 
-// Runs the decode proper. Kept apart from anything with a destructor, because libjpeg leaves
-// through longjmp.
-bool decodeInto(Decompressor& decompressor, const std::vector<unsigned char>& bytes,
-                const DecodeLimits& limits, Bitmap& bitmap, std::vector<unsigned char>& cmykRow) {
+// readHeader and readPixels hold nothing with a destructor, because libjpeg leaves them through
+// longjmp; each arms the jump for its own calls.
+
+// Reads everything up to the first row of pixels; for a progressive file that is all its scans.
+bool readHeader(Decompressor& decompressor, ByteStream& stream, const DecodeLimits& limits) {
     auto& info = decompressor.info;
+    info.err = jpeg_std_error(&decompressor.errors.base);
+    decompressor.errors.base.error_exit = exitOnError;
+    decompressor.errors.base.emit_message = noteMessage;
     if (setjmp(decompressor.errors.jump))
         return false;
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use =
+        static_cast<long>(std::min<std::uint64_t>(limits.maxWorkingBytes, LONG_MAX));
+
+    decompressor.source.stream = &stream;
+    decompressor.source.base.init_source = startSource;
+    decompressor.source.base.fill_input_buffer = fillSource;
+    decompressor.source.base.skip_input_data = skipSource;
+    decompressor.source.base.resync_to_restart = jpeg_resync_to_restart;
+    decompressor.source.base.term_source = endSource;
+    info.src = &decompressor.source.base;
+
+    decompressor.scanLimit.maxScans = limits.maxScans;
+    decompressor.scanLimit.base.progress_monitor = limitScans;
+    info.progress = &decompressor.scanLimit.base;
+
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return false;
     const std::uint64_t pixels = static_cast<std::uint64_t>(info.image_width) * info.image_height;
     if (pixels == 0 || pixels > limits.maxPixels)
         return false;
-    info.mem->max_memory_to_use = static_cast<long>(limits.maxPixels * 8);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
-    bitmap =
-        Bitmap::allocate(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-    if (cmyk)
-        cmykRow.resize(4 * static_cast<std::size_t>(info.output_width));
+    return !decompressor.errors.dataDamaged && info.output_components == 4;
+}
+
+bool readPixels(Decompressor& decompressor, Bitmap& bitmap) {
+    auto& info = decompressor.info;
+    if (setjmp(decompressor.errors.jump))
+        return false;
     while (info.output_scanline < info.output_height) {
-        unsigned char* target = bitmap.row(static_cast<int>(info.output_scanline));
-        JSAMPROW row = cmyk ? cmykRow.data() : target;
+        JSAMPROW row = bitmap.row(static_cast<int>(info.output_scanline));
         if (jpeg_read_scanlines(&info, &row, 1) != 1)
             return false;
-        if (cmyk)
-            convertCmykRow(cmykRow.data(), target, bitmap.width, info.saw_Adobe_marker);
+        if (info.out_color_space == JCS_CMYK)
+            convertCmykRow(row, bitmap.width,
+                           info.saw_Adobe_marker ? CmykStorage::Inverted : CmykStorage::Plain);
     }
     jpeg_finish_decompress(&info);
     return !decompressor.errors.dataDamaged;
@@ -109,15 +177,18 @@ std::optional<DecodedFile> JpegDecoder::decodeFile(const std::string& path) cons
     auto stream = FileStream::open(path);
     if (!stream)
         return std::nullopt;
-    const auto bytes = readWholeFile(*stream, m_limits.maxFileBytes);
-    if (!bytes)
+    if (stream->stamp().size == 0 || stream->stamp().size > m_limits.maxFileBytes)
         return std::nullopt;
     Decompressor decompressor;
-    Bitmap bitmap;
-    std::vector<unsigned char> cmykRow;
-    if (!decodeInto(decompressor, *bytes, m_limits, bitmap, cmykRow))
+    if (!readHeader(decompressor, *stream, m_limits))
         return std::nullopt;
-    return DecodedFile { std::move(bitmap), stream->stamp() };
+    auto bitmap = Bitmap::tryAllocate(static_cast<int>(decompressor.info.output_width),
+                                      static_cast<int>(decompressor.info.output_height));
+    if (!bitmap)
+        return std::nullopt;
+    if (!readPixels(decompressor, *bitmap))
+        return std::nullopt;
+    return DecodedFile { std::move(*bitmap), stream->stamp() };
 }
 
 } // namespace varnock

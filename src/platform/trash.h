@@ -17,7 +17,8 @@ public:
 };
 
 // The desktop's trash (freedesktop.org Trash specification, through GIO): the home trash, or the
-// top-directory trash of another mount. When GIO refuses, the file stays where it is.
+// top-directory trash of another mount. When GIO refuses, the file stays where it is: GIO keeps no
+// trash on system mounts such as tmpfs, and a relative XDG_DATA_HOME is refused here.
 class DesktopTrash final : public Trash {
 public:
     TrashResult moveToTrash(const std::string& path) override;

@@ -1,0 +1,338 @@
+#include "platform/file_system.h"
+#include "platform/trash.h"
+#include "temp_folder.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace varnock {
+namespace {
+
+using testing::TempFolder;
+
+enum class Account { Inherited, Nobody };
+
+// GLib reads HOME and XDG_DATA_HOME once per process, so every trash call runs in a child process
+// of its own with the environment it needs, and this process never touches GIO.
+struct TrashEnvironment {
+    std::string home;
+    std::string dataHome;
+    std::string workFolder; // the child's current folder
+    // Nobody, so that folder permissions apply even when the tests run as root.
+    Account account { Account::Inherited };
+};
+
+enum class ChildSetup { Done, CannotDropPrivileges };
+
+struct ChildOutcome {
+    ChildSetup setup { ChildSetup::Done };
+    TrashResult result;
+};
+
+constexpr uid_t NOBODY = 65534;
+
+[[noreturn]] void runChild(const TrashEnvironment& environment, const std::string& path,
+                           int reply) {
+    setenv("HOME", environment.home.c_str(), 1);
+    setenv("XDG_DATA_HOME", environment.dataHome.c_str(), 1);
+    setenv("GIO_USE_VFS", "local", 1);
+    if (chdir(environment.workFolder.c_str()) != 0)
+        _exit(2);
+    if (environment.account == Account::Nobody && geteuid() != NOBODY &&
+        (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
+        const char answer = 'P';
+        (void)!write(reply, &answer, 1);
+        _exit(0);
+    }
+    const TrashResult result = DesktopTrash().moveToTrash(path);
+    const std::string answer = std::string(result.moved ? "M" : "F") + result.error;
+    (void)!write(reply, answer.data(), answer.size());
+    _exit(0);
+}
+
+std::optional<ChildOutcome> trashInChild(const TrashEnvironment& environment,
+                                         const std::string& path) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        runChild(environment, path, pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t count; (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(count));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || answer.empty())
+        return std::nullopt;
+    if (answer[0] == 'P')
+        return ChildOutcome { ChildSetup::CannotDropPrivileges, {} };
+    return ChildOutcome { ChildSetup::Done, { answer[0] == 'M', answer.substr(1) } };
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> entryNames(const std::string& folder) {
+    std::vector<std::string> names;
+    if (const auto entries = listDirectory(folder, EntryTimes::Skip)) {
+        for (const auto& entry : *entries)
+            names.push_back(entry.name);
+    }
+    return names;
+}
+
+// RFC 3986 escaping with "/" kept, which the freedesktop.org Trash specification asks of Path.
+std::string escapePath(std::string_view path) {
+    std::string escaped;
+    for (const char character : path) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (std::isalnum(byte) || std::strchr("-._~/", character)) {
+            escaped.push_back(character);
+            continue;
+        }
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", byte);
+        escaped += hex;
+    }
+    return escaped;
+}
+
+std::map<std::string, std::string> readTrashInfo(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::map<std::string, std::string> keys;
+    if (!std::getline(in, line) || line != "[Trash Info]")
+        return keys;
+    while (std::getline(in, line)) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos)
+            keys[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return keys;
+}
+
+// DeletionDate is local time, "YYYY-MM-DDThh:mm:ss".
+std::optional<std::time_t> parseDeletionDate(const std::string& text) {
+    std::tm parts {};
+    const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &parts);
+    if (!end || *end != '\0' || text.size() != 19)
+        return std::nullopt;
+    parts.tm_isdst = -1;
+    return std::mktime(&parts);
+}
+
+enum class DataHome { Existing, Missing };
+
+class DesktopTrashTest : public ::testing::Test {
+protected:
+    TrashEnvironment environment(DataHome dataHome) const {
+        folder.makeFolder("home");
+        folder.makeFolder("work");
+        if (dataHome == DataHome::Existing)
+            folder.makeFolder("data");
+        return { folder.file("home"),
+                 dataHome == DataHome::Existing ? folder.file("data")
+                                                : folder.file("absent/deeper/share"),
+                 folder.file("work") };
+    }
+
+    void expectStaysAndNothingIsTrashed(const std::string& path, const std::string& bytes,
+                                        const TrashEnvironment& used) const {
+        EXPECT_EQ(readWholeFile(path), bytes);
+        EXPECT_TRUE(entryNames(used.dataHome + "/Trash/files").empty());
+        EXPECT_TRUE(entryNames(used.dataHome + "/Trash/info").empty());
+        EXPECT_TRUE(entryNames(used.workFolder).empty());
+    }
+
+    TempFolder folder;
+};
+
+struct NameCase {
+    const char* label;
+    const char* name;
+};
+
+void PrintTo(const NameCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class TrashedName : public DesktopTrashTest,
+                    public ::testing::WithParamInterface<std::tuple<NameCase, DataHome>> {};
+
+// A data folder that does not exist yet is created where XDG_DATA_HOME says, never below the
+// current folder.
+TEST_P(TrashedName, LandsInTheHomeTrashWithARestorableRecord) {
+    const auto [nameCase, dataHome] = GetParam();
+    const TrashEnvironment used = environment(dataHome);
+    const std::string bytes = "picture bytes";
+    const std::string path = folder.writeFile(std::string("photos/") + nameCase.name, bytes);
+
+    const std::time_t before = std::time(nullptr);
+    const auto outcome = trashInChild(used, path);
+    const std::time_t after = std::time(nullptr);
+    ASSERT_TRUE(outcome);
+    ASSERT_TRUE(outcome->result.moved) << outcome->result.error;
+    EXPECT_TRUE(outcome->result.error.empty());
+
+    EXPECT_FALSE(statPath(path));
+    const std::string trash = used.dataHome + "/Trash";
+    EXPECT_EQ(entryNames(trash + "/files"), std::vector<std::string> { nameCase.name });
+    EXPECT_EQ(readWholeFile(trash + "/files/" + nameCase.name), bytes);
+    const auto info = readTrashInfo(trash + "/info/" + nameCase.name + ".trashinfo");
+    ASSERT_EQ(info.count("Path"), 1u);
+    EXPECT_EQ(info.at("Path"), escapePath(path));
+    ASSERT_EQ(info.count("DeletionDate"), 1u);
+    const auto deleted = parseDeletionDate(info.at("DeletionDate"));
+    ASSERT_TRUE(deleted) << info.at("DeletionDate");
+    EXPECT_GE(*deleted, before - 1);
+    EXPECT_LE(*deleted, after + 1);
+    EXPECT_TRUE(entryNames(used.workFolder).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AwkwardNames, TrashedName,
+    ::testing::Combine(::testing::Values(NameCase { "Plain", "plain.jpg" },
+                                         NameCase { "SpacePercentJapanese", "写真 100%.jpg" },
+                                         NameCase { "EscapeLookalike", "a%20b.JPG" },
+                                         NameCase { "NotUtf8", "\xff\xfe photo.jpg" }),
+                       ::testing::Values(DataHome::Existing, DataHome::Missing)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).label) +
+               (std::get<1>(info.param) == DataHome::Existing ? "_DataHomeExists"
+                                                              : "_DataHomeMissing");
+    });
+
+TEST_F(DesktopTrashTest, KeepsTwoFilesOfOneNameApartWithTheirOwnRecords) {
+    const TrashEnvironment used = environment(DataHome::Existing);
+    const std::string first = folder.writeFile("one/same.jpg", "first");
+    const std::string second = folder.writeFile("two/same.jpg", "second");
+    for (const std::string& path : { first, second }) {
+        const auto outcome = trashInChild(used, path);
+        ASSERT_TRUE(outcome);
+        ASSERT_TRUE(outcome->result.moved) << outcome->result.error;
+    }
+    const std::string trash = used.dataHome + "/Trash";
+    const auto trashed = entryNames(trash + "/files");
+    ASSERT_EQ(trashed.size(), 2u);
+    std::map<std::string, std::string> restoredContents;
+    for (const std::string& name : trashed) {
+        const auto info = readTrashInfo(trash + "/info/" + name + ".trashinfo");
+        ASSERT_EQ(info.count("Path"), 1u) << name;
+        restoredContents[info.at("Path")] = readWholeFile(trash + "/files/" + name);
+    }
+    EXPECT_EQ(restoredContents,
+              (std::map<std::string, std::string> { { escapePath(first), "first" },
+                                                    { escapePath(second), "second" } }));
+}
+
+TEST_F(DesktopTrashTest, MovesAnEmptyFolder) {
+    const TrashEnvironment used = environment(DataHome::Existing);
+    const std::string empty = folder.makeFolder("photos/empty");
+    const auto outcome = trashInChild(used, empty);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->result.moved) << outcome->result.error;
+    EXPECT_FALSE(isDirectory(empty));
+    EXPECT_TRUE(isDirectory(used.dataHome + "/Trash/files/empty"));
+}
+
+TEST_F(DesktopTrashTest, LeavesAFileInAReadOnlyFolderAndSaysWhy) {
+    TrashEnvironment used = environment(DataHome::Existing);
+    used.account = geteuid() == 0 ? Account::Nobody : Account::Inherited;
+    const std::string path = folder.writeFile("locked/a.jpg", "kept");
+    if (used.account == Account::Nobody) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+            ASSERT_EQ(lchown(entry.path().c_str(), NOBODY, NOBODY), 0) << entry.path();
+        ASSERT_EQ(lchown(folder.path().c_str(), NOBODY, NOBODY), 0);
+    }
+    ASSERT_EQ(chmod(folder.file("locked").c_str(), 0555), 0);
+
+    const auto outcome = trashInChild(used, path);
+    ASSERT_TRUE(outcome);
+    if (outcome->setup == ChildSetup::CannotDropPrivileges)
+        GTEST_SKIP() << "running as root and cannot become an unprivileged user";
+    EXPECT_FALSE(outcome->result.moved);
+    EXPECT_FALSE(outcome->result.error.empty());
+    expectStaysAndNothingIsTrashed(path, "kept", used);
+}
+
+TEST_F(DesktopTrashTest, RefusesARelativeDataHomeInsteadOfTrashingBelowTheCurrentFolder) {
+    TrashEnvironment used = environment(DataHome::Existing);
+    used.dataHome = "relative/share";
+    const std::string path = folder.writeFile("photos/a.jpg", "kept");
+    const auto outcome = trashInChild(used, path);
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->result.moved);
+    EXPECT_NE(outcome->result.error.find("relative/share"), std::string::npos)
+        << outcome->result.error;
+    EXPECT_EQ(readWholeFile(path), "kept");
+    EXPECT_TRUE(entryNames(used.workFolder).empty());
+}
+
+TEST_F(DesktopTrashTest, ReportsAMissingFile) {
+    const TrashEnvironment used = environment(DataHome::Existing);
+    const auto outcome = trashInChild(used, folder.file("photos/missing.jpg"));
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->result.moved);
+    EXPECT_FALSE(outcome->result.error.empty());
+}
+
+// Unmounts at the end of the test, before the temporary folder holding the mount point goes.
+class ScopedTmpfs {
+public:
+    explicit ScopedTmpfs(std::string mountPoint) : m_mountPoint(std::move(mountPoint)) {
+        m_mounted = mount("varnock-test", m_mountPoint.c_str(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~ScopedTmpfs() {
+        if (m_mounted)
+            umount2(m_mountPoint.c_str(), MNT_DETACH);
+    }
+    ScopedTmpfs(const ScopedTmpfs&) = delete;
+    ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
+    bool mounted() const { return m_mounted; }
+
+private:
+    std::string m_mountPoint;
+    bool m_mounted { false };
+};
+
+// GIO keeps no trash on system mounts such as tmpfs; the file must stay and the move fail.
+TEST_F(DesktopTrashTest, LeavesAFileOnATmpfsMountWhereGioKeepsNoTrash) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    const TrashEnvironment used = environment(DataHome::Existing);
+    const ScopedTmpfs tmpfs(folder.makeFolder("mount"));
+    if (!tmpfs.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const std::string path = folder.writeFile("mount/a.jpg", "kept");
+    const auto outcome = trashInChild(used, path);
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->result.moved);
+    EXPECT_FALSE(outcome->result.error.empty());
+    expectStaysAndNothingIsTrashed(path, "kept", used);
+    EXPECT_EQ(entryNames(folder.file("mount")), std::vector<std::string> { "a.jpg" });
+}
+
+} // namespace
+} // namespace varnock
