@@ -1,0 +1,75 @@
+#include "app/companion_tools.h"
+
+#include "platform/file_system.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace varnock {
+
+namespace {
+
+// Indexed by CompanionTool.
+constexpr const char* COMPANION_TOOL_NAMES[COMPANION_TOOL_COUNT] = {
+    "Zumbrel", "Torvane", "Mislow", "Quadrel", "Pexilo",
+};
+
+bool isExecutableFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
+}
+
+bool isSymbolicLink(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+struct FreeDeleter {
+    void operator()(char* text) const { std::free(text); }
+};
+
+std::optional<std::string> linkTarget(const std::string& link) {
+    // realpath allocates the result; the caller frees it.
+    const std::unique_ptr<char, FreeDeleter> target(realpath(link.c_str(), nullptr));
+    if (!target)
+        return std::nullopt;
+    return std::string(target.get());
+}
+
+} // namespace
+
+std::optional<std::string> findCompanionTool(const std::string& candidate) {
+    std::optional<std::string> tool = candidate;
+    if (isSymbolicLink(candidate))
+        tool = linkTarget(candidate);
+    if (!tool || !isExecutableFile(*tool))
+        return std::nullopt;
+    return tool;
+}
+
+std::array<std::string, COMPANION_TOOL_COUNT>
+locateCompanionTools(const std::string& programFolder) {
+    std::array<std::string, COMPANION_TOOL_COUNT> paths;
+    for (std::size_t tool = 0; tool < COMPANION_TOOL_COUNT; ++tool) {
+        const auto candidate = joinPath(programFolder, COMPANION_TOOL_NAMES[tool]);
+        if (!candidate)
+            continue;
+        paths[tool] = findCompanionTool(*candidate).value_or(std::string());
+    }
+    return paths;
+}
+
+std::string programFolder() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return executable.parent_path().string();
+}
+
+} // namespace varnock

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <span>
+
+namespace varnock {
+
+// Ids of the controls the program acts on or reads.
+inline constexpr int EXIT_BUTTON = 2;
+inline constexpr int STOP_BUTTON = 3;
+inline constexpr int ABOUT_BUTTON = 9;
+inline constexpr int FOLDER_A_BUTTON = 1024;
+inline constexpr int FOLDER_B_BUTTON = 1025;
+inline constexpr int START_BUTTON = 1028;
+inline constexpr int POPUP_COMMAND = 1029;
+inline constexpr int PASS_A_DELETE_OLDER = 1056;
+inline constexpr int PASS_A_DELETE_NEWER = 1057;
+inline constexpr int PASS_A_NOTHING = 1058;
+inline constexpr int PASS_B_DELETE_OLDER = 1059;
+inline constexpr int PASS_B_DELETE_NEWER = 1060;
+inline constexpr int PASS_B_NOTHING = 1061;
+inline constexpr int PASS_AB_DELETE_B = 1062;
+inline constexpr int PASS_AB_DELETE_A = 1063;
+inline constexpr int PASS_AB_NOTHING = 1064;
+inline constexpr int TOLERANCE_32 = 1065;
+inline constexpr int TOLERANCE_64 = 1066;
+inline constexpr int TOLERANCE_96 = 1067;
+inline constexpr int RESULT_LINE_A = 1089;
+inline constexpr int RESULT_LINE_B = 1091;
+inline constexpr int RESULT_LINE_AB = 1093;
+inline constexpr int FORMULA_TEXT = 1095;
+
+enum class ControlStyle {
+    StaticText, // vertically centred text
+    FirstRadio, // the radio button that starts a group
+    Radio,      // a further radio button of the group
+    PushButton,
+};
+
+// One control of a control row.
+struct ControlSpec {
+    int weight;       // the control's share of the row width
+    const char* text; // its caption, and for a button also its tooltip
+    int id;
+    ControlStyle style;
+    int initialCheck; // 1: a radio button starts selected
+};
+
+inline constexpr int CONTROL_ROW_COUNT = 5;
+
+extern const std::array<ControlSpec, 5> TOLERANCE_ROW;
+extern const std::array<ControlSpec, 5> PASS_A_ROW;
+extern const std::array<ControlSpec, 5> PASS_B_ROW;
+extern const std::array<ControlSpec, 5> PASS_AB_ROW;
+extern const std::array<ControlSpec, 7> BUTTON_ROW;
+
+// The five rows from top to bottom.
+extern const std::array<std::span<const ControlSpec>, CONTROL_ROW_COUNT> CONTROL_ROWS;
+
+// Text of FORMULA_TEXT for each tolerance, in the order of TOLERANCE_32, _64 and _96.
+extern const std::array<const char*, 3> FORMULA_TEXTS;
+
+} // namespace varnock

@@ -1,0 +1,47 @@
+#include "app/companion_tools.h"
+#include "app/main_window.h"
+#include "app/start_folder.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool hasEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Qt cannot start without a display and would end with a toolkit error; the headless front end
+// does the same work without one.
+bool hasDisplay() {
+    return hasEnvironment("DISPLAY") || hasEnvironment("WAYLAND_DISPLAY") ||
+           hasEnvironment("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!hasDisplay()) {
+        std::fputs("varnock: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are "
+                   "unset); to search without one: varnock-cli find --a DIR ...\n",
+                   stderr);
+        return EXIT_FAILURE;
+    }
+    // Qt takes its own options out of argv; what is left is the program's.
+    QApplication application(argc, argv);
+    // One font for every control: the one the desktop uses for message boxes.
+    QApplication::setFont(QApplication::font("QMessageBox"));
+
+    // The job thread may still be ending when the window goes, so its flags live as long as the
+    // process does.
+    static varnock::JobFlags flags;
+    varnock::AppState state;
+    state.startFolder = varnock::startFolderFromArguments(argc, argv);
+    state.toolPath = varnock::locateCompanionTools(varnock::programFolder());
+
+    varnock::MainWindow window(state, flags);
+    window.showNormal();
+    return application.exec();
+}

@@ -1,0 +1,291 @@
+#include "app/main_window.h"
+
+#include "app/main_layout.h"
+#include "app/status_bar.h"
+#include "lists/ticked_folder_dates.h"
+#include "viewer/match_viewer.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+#include <cassert>
+#include <type_traits>
+
+namespace varnock {
+
+namespace {
+
+constexpr int WINDOW_WIDTH = 900;
+constexpr int WINDOW_HEIGHT = 400;
+constexpr const char* WINDOW_TITLE = "Varnock";
+constexpr const char* POPUP_ENTRY_TEXT = "ポップアップ(&P)";
+constexpr const char* BUSY_TEXT = "Thread実行中です";
+constexpr const char* THREAD_FAILED_TEXT = "Threadを開始できません";
+constexpr const char* ABOUT_CAPTION = "バージョン情報";
+constexpr const char* ABOUT_TEXT = "Varnock\nVer 2,1,2012,1002\nRelease";
+constexpr const char* SORT_ERROR_CAPTION = "Message";
+constexpr const char* SORT_ERROR_TEXT = "SORT ERROR";
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void showMessage(QWidget* owner, const char* caption, const char* text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(caption), QString::fromUtf8(text),
+                    QMessageBox::Ok, owner);
+    box.exec();
+}
+
+int resultLineId(ResultLine line) {
+    switch (line) {
+    case ResultLine::PassA:
+        return RESULT_LINE_A;
+    case ResultLine::PassB:
+        return RESULT_LINE_B;
+    case ResultLine::CrossPass:
+        return RESULT_LINE_AB;
+    }
+    return RESULT_LINE_A;
+}
+
+QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
+    const QString text = QString::fromUtf8(spec.text);
+    if (spec.style == ControlStyle::StaticText) {
+        auto* label = new QLabel(text, parent);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setTextFormat(Qt::PlainText);
+        return label;
+    }
+    QAbstractButton* button = spec.style == ControlStyle::PushButton
+                                  ? static_cast<QAbstractButton*>(new QPushButton(text, parent))
+                                  : new QRadioButton(text, parent);
+    button->setToolTip(text);
+    button->setChecked(spec.initialCheck == 1);
+    return button;
+}
+
+} // namespace
+
+// Runs function on the window thread while the calling job thread waits for its result.
+template <typename Function> auto MainWindow::onWindowThread(Function function) {
+    assert(QThread::currentThread() != thread() &&
+           "a blocking call from the window thread would wait for itself");
+    using Result = std::invoke_result_t<Function>;
+    if constexpr (std::is_void_v<Result>) {
+        QMetaObject::invokeMethod(this, function, Qt::BlockingQueuedConnection);
+    } else {
+        Result result {};
+        QMetaObject::invokeMethod(
+            this, [&result, &function] { result = function(); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+}
+
+MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starter,
+                       FolderBrowser browser)
+    : m_state(state), m_flags(flags), m_starter(std::move(starter)) {
+    setWindowTitle(QString::fromUtf8(WINDOW_TITLE));
+    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+
+    // Window menus belong to the window manager here, so the entry sits in the window's own
+    // context menu.
+    auto* popupEntry = new QAction(QString::fromUtf8(POPUP_ENTRY_TEXT), this);
+    connect(popupEntry, &QAction::triggered, this, [this] { runCommand(POPUP_COMMAND); });
+    addAction(popupEntry);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_statusBar = new StatusBar(this);
+    m_statusHeight = m_statusBar->sizeHint().height();
+    m_lists = new FolderLists(*this, m_flags, std::move(browser));
+    createControlRows();
+    setMinimumSize(0, m_statusHeight + MINIMUM_LISTS_AND_BAND_HEIGHT);
+    if (!m_state.startFolder.empty())
+        m_lists->addCommandLineFolder(m_state.startFolder);
+    m_progress.passNumber = 0;
+    m_viewer = new MatchViewer(m_progress, this);
+    layoutWindow();
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget* MainWindow::control(int id) const {
+    return m_controls.value(id, nullptr);
+}
+
+void MainWindow::createControlRows() {
+    for (std::size_t row = 0; row < CONTROL_ROWS.size(); ++row) {
+        QButtonGroup* group = nullptr;
+        for (const ControlSpec& spec : CONTROL_ROWS[row]) {
+            QWidget* widget = createControl(spec, this);
+            m_rows[row].push_back(widget);
+            m_controls.insert(spec.id, widget);
+            auto* button = qobject_cast<QAbstractButton*>(widget);
+            if (!button)
+                continue;
+            if (spec.style == ControlStyle::FirstRadio)
+                group = new QButtonGroup(this);
+            if (spec.style != ControlStyle::PushButton && group)
+                group->addButton(button, spec.id);
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, id = spec.id] { runCommand(id); });
+        }
+    }
+}
+
+void MainWindow::layoutWindow() {
+    const MainLayout layout = computeMainLayout(width(), height(), m_statusHeight);
+    m_lists->view(ListId::A).setGeometry(layout.listA);
+    m_lists->view(ListId::B).setGeometry(layout.listB);
+    for (std::size_t row = 0; row < CONTROL_ROWS.size(); ++row) {
+        const RowBand band = layout.rows[row];
+        const std::vector<ControlSpan> spans = layoutControlRow(CONTROL_ROWS[row], width());
+        for (std::size_t index = 0; index < spans.size(); ++index) {
+            m_rows[row][index]->setGeometry(spans[index].x, band.top, spans[index].width,
+                                            band.bottom - band.top);
+        }
+    }
+    m_statusBar->setGeometry(layout.statusBar);
+}
+
+void MainWindow::resizeEvent(QResizeEvent*) {
+    layoutWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (refuseWhileBusy())
+        return event->ignore();
+    m_viewer->releaseAndHide();
+    event->accept();
+}
+
+bool MainWindow::refuseWhileBusy() {
+    if (!m_flags.busy)
+        return false;
+    showMessage(this, WINDOW_TITLE, BUSY_TEXT);
+    return true;
+}
+
+bool MainWindow::isChecked(int id) const {
+    const auto* button = qobject_cast<const QAbstractButton*>(control(id));
+    return button && button->isChecked();
+}
+
+void MainWindow::runCommand(int id) {
+    switch (id) {
+    case EXIT_BUTTON:
+        if (!refuseWhileBusy())
+            close();
+        return;
+    case STOP_BUTTON:
+        m_flags.stop = true;
+        return;
+    case ABOUT_BUTTON:
+        showMessage(this, ABOUT_CAPTION, ABOUT_TEXT);
+        return;
+    case FOLDER_A_BUTTON:
+        return m_lists->browseForFolder(ListId::A);
+    case FOLDER_B_BUTTON:
+        return m_lists->browseForFolder(ListId::B);
+    case START_BUTTON:
+        return startSearch();
+    case POPUP_COMMAND:
+        return m_viewer->showViewerStatistics();
+    case TOLERANCE_32:
+    case TOLERANCE_64:
+    case TOLERANCE_96:
+        static_cast<QLabel*>(control(FORMULA_TEXT))
+            ->setText(
+                QString::fromUtf8(FORMULA_TEXTS[static_cast<std::size_t>(id - TOLERANCE_32)]));
+        return;
+    default:
+        return;
+    }
+}
+
+void MainWindow::startSearch() {
+    if (m_flags.busy)
+        return;
+    m_progress.passNumber = 0;
+    m_viewer->releaseAndHide();
+    auto request = std::make_unique<JobRequest>();
+    request->kind = JobKind::JOB_FIND_SIMILAR;
+    request->policyA = isChecked(PASS_A_DELETE_OLDER)   ? POLICY_DELETE_OLDER
+                       : isChecked(PASS_A_DELETE_NEWER) ? POLICY_DELETE_NEWER
+                                                        : POLICY_NONE;
+    request->policyB = isChecked(PASS_B_DELETE_OLDER)   ? POLICY_DELETE_OLDER
+                       : isChecked(PASS_B_DELETE_NEWER) ? POLICY_DELETE_NEWER
+                                                        : POLICY_NONE;
+    request->policyAB = isChecked(PASS_AB_DELETE_B)   ? POLICY_DELETE_B
+                        : isChecked(PASS_AB_DELETE_A) ? POLICY_DELETE_A
+                                                      : POLICY_NONE;
+    request->threshold = isChecked(TOLERANCE_32)   ? THRESHOLD_32
+                         : isChecked(TOLERANCE_64) ? THRESHOLD_64
+                                                   : THRESHOLD_96;
+    if (request->policyA == POLICY_NONE && request->policyB == POLICY_NONE &&
+        request->policyAB == POLICY_NONE)
+        return;
+    request->flags = &m_flags;
+    request->window = this;
+    request->decoder = &m_decoder;
+    request->progress = &m_progress;
+    if (m_starter(std::move(request)) == JobStart::Failed)
+        showMessage(this, WINDOW_TITLE, THREAD_FAILED_TEXT);
+}
+
+void MainWindow::setStatusText(std::string_view text) {
+    onWindowThread([&] { m_statusBar->setStatusText(fromUtf8(text)); });
+}
+
+void MainWindow::setThreadText(std::string_view text) {
+    onWindowThread([&] {
+        const JobThreads threads =
+            m_flags.threadCount != 0 ? JobThreads::Running : JobThreads::None;
+        m_statusBar->setThreadText(fromUtf8(text), threads);
+    });
+}
+
+void MainWindow::setResultLine(ResultLine line, ResultText, std::string_view text) {
+    onWindowThread(
+        [&] { static_cast<QLabel*>(control(resultLineId(line)))->setText(fromUtf8(text)); });
+}
+
+int MainWindow::folderRowCount(ListId list) {
+    return onWindowThread([&] { return m_lists->rowCount(list); });
+}
+
+FolderRow MainWindow::folderRow(ListId list, int index) {
+    return onWindowThread([&] { return m_lists->folderRow(list, index); });
+}
+
+void MainWindow::repaintList(ListId list) {
+    onWindowThread([&] { m_lists->repaintList(list); });
+}
+
+void MainWindow::refreshTickedFolderDates(ListId list) {
+    assert(QThread::currentThread() != thread() && "the job thread refreshes the dates");
+    varnock::refreshTickedFolderDates(*this, list);
+}
+
+void MainWindow::updateFolderDates(const FolderDatesUpdate& update) {
+    onWindowThread([&] { m_lists->applyFolderDates(update); });
+}
+
+void MainWindow::showSortError() {
+    onWindowThread([&] { showMessage(this, SORT_ERROR_CAPTION, SORT_ERROR_TEXT); });
+}
+
+void MainWindow::showMatchedPair() {
+    onWindowThread([&] { m_viewer->showViewerStatistics(); });
+}
+
+bool MainWindow::recycle(const RecycleRequest& request) {
+    return onWindowThread([&] { return m_trash.moveToTrash(request.path).moved; });
+}
+
+} // namespace varnock

@@ -1,0 +1,97 @@
+#pragma once
+
+// Qt 6.4's moc cannot parse the C++20 standard library headers that the engine's headers reach;
+// it needs none of their declarations.
+#ifndef Q_MOC_RUN
+#include "app/app_state.h"
+#include "app/control_rows.h"
+#include "jobs/job_runner.h"
+#include "lists/folder_lists.h"
+#include "platform/image_decoder.h"
+#include "platform/trash.h"
+#include "search/search_progress.h"
+#include "search/search_window.h"
+#endif
+
+#include <QHash>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace varnock {
+
+class MatchViewer;
+class StatusBar;
+
+using JobStarter = std::function<JobStart(std::unique_ptr<JobRequest>)>;
+
+// The window "Varnock": the two folder lists, the five control rows and the status bar, laid out
+// anew at every resize. It is also the window a job talks to: every SearchWindow call comes from
+// the job thread and is served on the window thread while the job thread waits, so the window
+// itself never waits for a job.
+class MainWindow final : public QWidget, public SearchWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY(MainWindow)
+
+public:
+    // flags must outlive every job thread, which may still be ending when the window goes.
+    MainWindow(const AppState& state, JobFlags& flags, JobStarter starter = startJob,
+               FolderBrowser browser = browseWithFolderDialog);
+    ~MainWindow() override;
+
+    // The control of a control row with that id; null for any other id.
+    QWidget* control(int id) const;
+    FolderLists& folderLists() { return *m_lists; }
+    StatusBar& statusBar() { return *m_statusBar; }
+    MatchViewer& viewer() { return *m_viewer; }
+    SearchProgress& progress() { return m_progress; }
+    const AppState& state() const { return m_state; }
+    int statusHeight() const { return m_statusHeight; }
+
+    // Window thread: what a click on the control with that id, or the popup entry, does.
+    void runCommand(int id);
+
+    void setStatusText(std::string_view text) override;
+    void setThreadText(std::string_view text) override;
+    void setResultLine(ResultLine line, ResultText kind, std::string_view text) override;
+    int folderRowCount(ListId list) override;
+    FolderRow folderRow(ListId list, int index) override;
+    void repaintList(ListId list) override;
+    void refreshTickedFolderDates(ListId list) override;
+    void updateFolderDates(const FolderDatesUpdate& update) override;
+    void showSortError() override;
+    void showMatchedPair() override;
+    bool recycle(const RecycleRequest& request) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControlRows();
+    void layoutWindow();
+    void startSearch();
+    // While a job runs, says so and answers true.
+    bool refuseWhileBusy();
+    bool isChecked(int id) const;
+
+    // Runs function on the window thread and returns its result once it has run there.
+    template <typename Function> auto onWindowThread(Function function);
+
+    const AppState m_state;
+    JobFlags& m_flags;
+    JobStarter m_starter;
+    SearchProgress m_progress;
+    JpegDecoder m_decoder;
+    DesktopTrash m_trash;
+    StatusBar* m_statusBar { nullptr };
+    int m_statusHeight { 0 }; // measured once, when the status bar is made
+    FolderLists* m_lists { nullptr };
+    std::array<std::vector<QWidget*>, CONTROL_ROW_COUNT> m_rows;
+    QHash<int, QWidget*> m_controls;
+    MatchViewer* m_viewer { nullptr }; // a window of its own, owned by this one
+};
+
+} // namespace varnock

@@ -1,0 +1,57 @@
+#include "app/status_bar.h"
+
+#include <QLabel>
+#include <QSizeGrip>
+
+namespace varnock {
+
+namespace {
+
+QLabel* makePart(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+StatusBar::StatusBar(QWidget* parent)
+    : QWidget(parent), m_statusPart(makePart(this)), m_threadPart(makePart(this)),
+      m_sizeGrip(new QSizeGrip(this)) {}
+
+void StatusBar::setStatusText(const QString& text) {
+    m_statusPart->setText(text);
+}
+
+void StatusBar::setThreadText(const QString& text, JobThreads threads) {
+    QPalette palette = m_threadPart->palette();
+    palette.setColor(QPalette::WindowText, threads == JobThreads::Running ? Qt::red : Qt::black);
+    m_threadPart->setPalette(palette);
+    m_threadPart->setText(text);
+}
+
+QString StatusBar::partText(int index) const {
+    return part(index).text();
+}
+
+QLabel& StatusBar::part(int index) const {
+    return index == 0 ? *m_statusPart : *m_threadPart;
+}
+
+QSize StatusBar::sizeHint() const {
+    return QSize(THREAD_PART_WIDTH, fontMetrics().height() + 6);
+}
+
+void StatusBar::resizeEvent(QResizeEvent*) {
+    const int statusWidth = std::max(0, width() - THREAD_PART_WIDTH);
+    m_statusPart->setGeometry(0, 0, statusWidth, height());
+    m_threadPart->setGeometry(statusWidth, 0, width() - statusWidth, height());
+    const QSize grip = m_sizeGrip->sizeHint();
+    m_sizeGrip->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(),
+                            grip.height());
+    m_sizeGrip->raise();
+}
+
+} // namespace varnock

@@ -1,0 +1,61 @@
+#include "lists/added_folder.h"
+
+#include "platform/file_system.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace varnock {
+
+namespace {
+
+constexpr std::string_view ALL_FILES_PATTERN = "*.*";
+
+bool isExistingFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+// A bare name lies in the current folder.
+std::string folderOf(const std::string& path) {
+    if (path.find('/') == std::string::npos)
+        return ".";
+    return parentFolder(path);
+}
+
+std::string_view fileNamePart(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string_view(path)
+                                      : std::string_view(path).substr(slash + 1);
+}
+
+char lowerAscii(char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
+                                                : character;
+}
+
+} // namespace
+
+std::string commandLineFolder(const std::string& text) {
+    std::string folder = text;
+    if (fileNamePart(folder) == ALL_FILES_PATTERN)
+        folder = folderOf(folder);
+    if (isExistingFile(folder))
+        folder = folderOf(folder);
+    return folder;
+}
+
+std::optional<std::string> folderForPath(const std::string& path) {
+    if (path.empty() || path.size() > MAX_PATH_BYTES)
+        return std::nullopt;
+    if (isExistingFile(path))
+        return folderOf(path);
+    return path;
+}
+
+bool sameFolderText(const std::string& left, const std::string& right) {
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                      [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
+}
+
+} // namespace varnock

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+#include <optional>
+#include <string>
+
+namespace varnock {
+
+// Shown instead of a creation date where the file system keeps none, so that no made-up date
+// appears in the column.
+inline constexpr const char* NO_CREATION_TIME_TEXT = "記録なし";
+
+// The texts of a folder row's two date columns, in local time.
+struct FolderDateTexts {
+    std::string modified;
+    std::string created;
+};
+
+// Both texts stay empty when the folder's times could not be read.
+FolderDateTexts folderDateTexts(const std::optional<FolderTimes>& times);
+
+} // namespace varnock

@@ -1,0 +1,76 @@
+#include "lists/folder_list_view.h"
+
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QUrl>
+
+namespace varnock {
+
+namespace {
+
+// The file system's own bytes of each local file in the drop. The path is taken from the URL's
+// percent-encoded form, so that names which are not valid UTF-8 arrive unchanged.
+std::vector<std::string> localPaths(const QMimeData& mime) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : mime.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
+        paths.push_back(QByteArray::fromPercentEncoding(encoded).toStdString());
+    }
+    return paths;
+}
+
+} // namespace
+
+FolderListView::FolderListView(ListId list, int folderColumnWidth, QWidget* parent)
+    : QTableView(parent), m_list(list), m_model(list, this) {
+    setModel(&m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QHeaderView& header = *horizontalHeader();
+    header.setSectionsClickable(true);
+    header.setSortIndicatorShown(false);
+    header.setHighlightSections(false);
+    header.setStretchLastSection(false);
+    header.setSectionResizeMode(QHeaderView::Interactive);
+    header.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setColumnWidth(FOLDER_COLUMN, folderColumnWidth);
+    setColumnWidth(MODIFIED_COLUMN, DATE_COLUMN_WIDTH);
+    setColumnWidth(CREATED_COLUMN, DATE_COLUMN_WIDTH);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setDropIndicatorShown(false);
+    // The list's own menu is given by its owner.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void FolderListView::dragEnterEvent(QDragEnterEvent* event) {
+    if (!event->mimeData()->hasUrls())
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void FolderListView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasUrls())
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void FolderListView::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = localPaths(*event->mimeData());
+    if (paths.empty())
+        return event->ignore();
+    event->acceptProposedAction();
+    emit pathsDropped(paths);
+}
+
+} // namespace varnock
