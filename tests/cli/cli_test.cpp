@@ -69,7 +69,10 @@ protected:
         testing::writeJpegFile(temp.file("B/other.jpg"), 320, 240, testing::gradientPicture(3));
     }
 
-    std::string environment() const { return "XDG_DATA_HOME=" + quoted(temp.file("data")); }
+    // GIO picks the trash by the device of HOME: keep both beside the test files.
+    std::string environment() const {
+        return "HOME=" + quoted(temp.path()) + " XDG_DATA_HOME=" + quoted(temp.file("data"));
+    }
 
     std::string findArguments(const std::string& extra) const {
         return "find --a " + quoted(temp.file("A")) + " --b " + quoted(temp.file("B")) +
