@@ -9,8 +9,9 @@ FolderDateTexts folderDateTexts(const std::optional<FolderTimes>& times) {
         return {};
     FolderDateTexts texts;
     texts.modified = formatDateText(times->lastWriteTime);
-    texts.created =
-        times->creationTime ? formatDateText(*times->creationTime) : NO_CREATION_TIME_TEXT;
+    // Some file systems answer a creation time of zero where they kept none.
+    const bool hasCreationTime = times->creationTime && times->creationTime->isSet();
+    texts.created = hasCreationTime ? formatDateText(*times->creationTime) : NO_CREATION_TIME_TEXT;
     return texts;
 }
 

@@ -1,0 +1,463 @@
+#include "app/control_rows.h"
+#include "app/main_window.h"
+#include "gui_test_support.h"
+#include "lists/folder_date_texts.h"
+#include "search/text_format.h"
+#include "temp_folder.h"
+
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+#include <atomic>
+#include <thread>
+
+using namespace varnock;
+using varnock::testing::clickButton;
+using varnock::testing::TempFolder;
+
+namespace {
+
+enum class ListOperation { Drop, RemoveSelected, RemoveAll, Move, Sort, Browse };
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ListOperation)
+
+class FolderListsTest final : public QObject {
+    Q_OBJECT
+
+private:
+    JobFlags m_flags;
+    std::unique_ptr<TempFolder> m_folder;
+    std::vector<std::string> m_initialFolders;
+    std::optional<std::string> m_choice;
+
+    std::unique_ptr<MainWindow> makeWindow(const AppState& state = {},
+                                           FolderBrowser browser = nullptr) {
+        if (!browser) {
+            browser = [this](QWidget*, const std::string& initialFolder) {
+                m_initialFolders.push_back(initialFolder);
+                return m_choice;
+            };
+        }
+        auto window = std::make_unique<MainWindow>(
+            state, m_flags, [](std::unique_ptr<JobRequest>) { return JobStart::Started; }, browser);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("the main window was never shown");
+        return window;
+    }
+
+    std::string folder(const char* name) const { return m_folder->makeFolder(name); }
+
+    static FolderListView& view(MainWindow& window, ListId list) {
+        return window.folderLists().view(list);
+    }
+
+    static QString cell(MainWindow& window, ListId list, int row, int column) {
+        return view(window, list).model()->index(row, column).data().toString();
+    }
+
+    static QStringList folders(MainWindow& window, ListId list) {
+        QStringList texts;
+        for (int row = 0; row < window.folderLists().rowCount(list); ++row)
+            texts << cell(window, list, row, FOLDER_COLUMN);
+        return texts;
+    }
+
+    static std::optional<int> selected(MainWindow& window, ListId list) {
+        const QModelIndexList rows = view(window, list).selectionModel()->selectedRows();
+        if (rows.isEmpty())
+            return std::nullopt;
+        return rows.constFirst().row();
+    }
+
+    static bool ticked(MainWindow& window, ListId list, int row) {
+        return window.folderLists().folderRow(list, row).ticked;
+    }
+
+    static void select(MainWindow& window, ListId list, std::optional<int> row) {
+        QItemSelectionModel& selection = *view(window, list).selectionModel();
+        selection.clearSelection();
+        if (row)
+            view(window, list).selectRow(*row);
+    }
+
+    static void drop(MainWindow& window, ListId list, const std::vector<std::string>& paths) {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls << QUrl::fromLocalFile(qText(path));
+        mime.setUrls(urls);
+        QWidget* target = view(window, list).viewport();
+        const QPoint where = target->rect().center();
+        QDragEnterEvent enter(where, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(where, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &move);
+        QDropEvent dropped(where, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &dropped);
+    }
+
+    static void clickHeader(MainWindow& window, ListId list, int column) {
+        QHeaderView& header = *view(window, list).horizontalHeader();
+        const QPoint where(header.sectionViewportPosition(column) + 10, header.height() / 2);
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, where);
+    }
+
+    // Has a job thread run calls on the window, as a search does, while this thread serves them.
+    static void fromJobThread(const std::function<void()>& calls) {
+        std::atomic<bool> done { false };
+        std::thread job([&] {
+            calls();
+            done = true;
+        });
+        QTRY_VERIFY(done);
+        job.join();
+    }
+
+private slots:
+    void init() {
+        m_folder = std::make_unique<TempFolder>();
+        m_flags.busy = false;
+        m_initialFolders.clear();
+        m_choice.reset();
+    }
+
+    void columns() {
+        const auto window = makeWindow();
+        const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        for (const auto& [list, first] :
+             { std::pair { ListId::A, QStringLiteral("[use] Group　A") },
+               std::pair { ListId::B, QStringLiteral("[use] Group　B") } }) {
+            const QAbstractItemModel& model = *view(*window, list).model();
+            QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), first);
+            QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("更新日"));
+            QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("作成日"));
+            QCOMPARE(view(*window, list).columnWidth(0), 900 - 170 - 170 - scrollBar);
+            QCOMPARE(view(*window, list).columnWidth(1), 170);
+            QCOMPARE(view(*window, list).columnWidth(2), 170);
+        }
+        window->resize(1200, 500);
+        QCOMPARE(view(*window, ListId::A).columnWidth(0), 900 - 170 - 170 - scrollBar);
+    }
+
+    void commandLineFolderIsATickedRowWithItsDates() {
+        const std::string photos = folder("photos");
+        AppState state;
+        state.startFolder = photos;
+        const auto window = makeWindow(state);
+        QCOMPARE(folders(*window, ListId::A), QStringList { qText(photos) });
+        QVERIFY(ticked(*window, ListId::A, 0));
+        QCOMPARE(selected(*window, ListId::A), std::optional<int>(0));
+        const auto times = readFolderTimes(photos);
+        QVERIFY(times);
+        QCOMPARE(cell(*window, ListId::A, 0, MODIFIED_COLUMN),
+                 qText(formatDateText(times->lastWriteTime)));
+        QCOMPARE(cell(*window, ListId::A, 0, CREATED_COLUMN),
+                 qText(folderDateTexts(times).created));
+        QVERIFY(cell(*window, ListId::A, 0, MODIFIED_COLUMN)
+                    .contains(QRegularExpression("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$")));
+    }
+
+    void dateTexts_data() {
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<qint64>("creation");
+        QTest::addColumn<QString>("created");
+        QTest::newRow("no creation time kept") << true << qint64(-1) << QStringLiteral("記録なし");
+        QTest::newRow("creation time of zero") << true << qint64(0) << QStringLiteral("記録なし");
+        QTest::newRow("creation time kept") << true << qint64(86'400) << QString();
+        QTest::newRow("times unreadable") << false << qint64(-1) << QString();
+    }
+
+    void dateTexts() {
+        QFETCH(bool, readable);
+        QFETCH(qint64, creation);
+        QFETCH(QString, created);
+        std::optional<FolderTimes> times;
+        if (readable) {
+            times = FolderTimes { std::nullopt, FileTime { 3'600'000'000'000 } };
+            if (creation >= 0)
+                times->creationTime = FileTime { creation * 1'000'000'000 };
+        }
+        const FolderDateTexts texts = folderDateTexts(times);
+        QCOMPARE(texts.modified.empty(), !readable);
+        if (creation > 0)
+            created = qText(formatDateText(FileTime { creation * 1'000'000'000 }));
+        QCOMPARE(qText(texts.created), created);
+    }
+
+    void duplicateInAnotherCase() {
+        const std::string photos = folder("Photos");
+        const std::string other = folder("other");
+        const auto window = makeWindow();
+        drop(*window, ListId::A, { photos, other });
+        select(*window, ListId::A, 0);
+        std::string upper = photos;
+        upper.replace(upper.size() - 6, 6, "PHOTOS");
+        drop(*window, ListId::A, { upper });
+        QCOMPARE(folders(*window, ListId::A), (QStringList { qText(photos), qText(other) }));
+        QCOMPARE(selected(*window, ListId::A), std::optional<int>(0));
+        drop(*window, ListId::B, { upper });
+        QCOMPARE(folders(*window, ListId::B), QStringList { qText(upper) });
+    }
+
+    void dropFilesAndFolders() {
+        const std::string first = folder("first");
+        const std::string second = folder("second");
+        const std::string one = m_folder->writeFile("first/one.jpg", "x");
+        const std::string two = m_folder->writeFile("first/two.jpg", "y");
+        const auto window = makeWindow();
+        drop(*window, ListId::B, { one, two, second, first });
+        QCOMPARE(folders(*window, ListId::B), (QStringList { qText(first), qText(second) }));
+        QVERIFY(ticked(*window, ListId::B, 0) && ticked(*window, ListId::B, 1));
+        QCOMPARE(selected(*window, ListId::B), std::optional<int>(1));
+        QCOMPARE(view(*window, ListId::B).currentIndex().row(), 1);
+        QCOMPARE(window->folderLists().rowCount(ListId::A), 0);
+    }
+
+    void browseOpensAtTheCommandRow_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("selectedRow");
+        QTest::addColumn<int>("initialRow");
+        QTest::newRow("one row, not selected") << 1 << -1 << 0;
+        QTest::newRow("two rows, none selected") << 2 << -1 << -1;
+        QTest::newRow("two rows, the second selected") << 2 << 1 << 1;
+    }
+
+    void browseOpensAtTheCommandRow() {
+        QFETCH(int, rows);
+        QFETCH(int, selectedRow);
+        QFETCH(int, initialRow);
+        const std::vector<std::string> paths { folder("first"), folder("second") };
+        const auto window = makeWindow();
+        drop(*window, ListId::B, std::vector<std::string>(paths.begin(), paths.begin() + rows));
+        select(*window, ListId::B, selectedRow < 0 ? std::nullopt : std::optional(selectedRow));
+        clickButton(window->control(FOLDER_B_BUTTON));
+        QCOMPARE(m_initialFolders.size(), std::size_t { 1 });
+        QCOMPARE(m_initialFolders.front(), initialRow < 0 ? std::string() : paths[initialRow]);
+        QCOMPARE(window->folderLists().rowCount(ListId::B), rows);
+    }
+
+    void browseAddsTheChosenFolder() {
+        const std::string chosen = folder("chosen");
+        m_choice = chosen;
+        const auto window = makeWindow();
+        clickButton(window->control(FOLDER_A_BUTTON));
+        QCOMPARE(folders(*window, ListId::A), QStringList { qText(chosen) });
+        QVERIFY(ticked(*window, ListId::A, 0));
+        QCOMPARE(selected(*window, ListId::A), std::optional<int>(0));
+        clickButton(window->control(FOLDER_A_BUTTON));
+        QCOMPARE(window->folderLists().rowCount(ListId::A), 1);
+    }
+
+    // The real dialog: its title, where it opens, and a folder chosen in it.
+    void folderDialog() {
+        const std::string start = folder("start");
+        const std::string chosen = folder("chosen");
+        AppState state;
+        state.startFolder = start;
+        const auto window = makeWindow(state, browseWithFolderDialog);
+        QString title;
+        QString directory;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            directory = dialog->directory().absolutePath();
+            dialog->selectFile(qText(chosen));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        clickButton(window->control(FOLDER_A_BUTTON));
+        QCOMPARE(title, QStringLiteral("フォルダの選択"));
+        QCOMPARE(directory, qText(start));
+        QCOMPARE(folders(*window, ListId::A), (QStringList { qText(start), qText(chosen) }));
+    }
+
+    void removeSelectedRow_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("selectedRow");
+        QTest::addColumn<int>("remaining");
+        QTest::newRow("single row, not selected") << 1 << -1 << 1;
+        QTest::newRow("two rows, none selected") << 2 << -1 << 2;
+        QTest::newRow("two rows, the first selected") << 2 << 0 << 1;
+    }
+
+    void removeSelectedRow() {
+        QFETCH(int, rows);
+        QFETCH(int, selectedRow);
+        QFETCH(int, remaining);
+        const std::vector<std::string> paths { folder("first"), folder("second") };
+        const auto window = makeWindow();
+        drop(*window, ListId::A, std::vector<std::string>(paths.begin(), paths.begin() + rows));
+        select(*window, ListId::A, selectedRow < 0 ? std::nullopt : std::optional(selectedRow));
+        window->folderLists().removeSelectedRow(ListId::A);
+        QCOMPARE(window->folderLists().rowCount(ListId::A), remaining);
+        if (selectedRow == 0)
+            QCOMPARE(folders(*window, ListId::A), QStringList { qText(paths[1]) });
+        window->folderLists().removeAllRows(ListId::A);
+        QCOMPARE(window->folderLists().rowCount(ListId::A), 0);
+    }
+
+    void moveToTheOtherList_data() {
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<bool>("targetHoldsIt");
+        QTest::newRow("ticked") << true << false;
+        QTest::newRow("unticked") << false << false;
+        QTest::newRow("into a list that holds the folder") << true << true;
+    }
+
+    void moveToTheOtherList() {
+        QFETCH(bool, tick);
+        QFETCH(bool, targetHoldsIt);
+        const std::string moved = folder("moved");
+        const std::string stays = folder("stays");
+        const auto window = makeWindow();
+        drop(*window, ListId::A, { moved, stays });
+        if (targetHoldsIt)
+            drop(*window, ListId::B, { moved });
+        view(*window, ListId::A)
+            .model()
+            ->setData(view(*window, ListId::A).model()->index(0, 0),
+                      tick ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        const QString modified = cell(*window, ListId::A, 0, MODIFIED_COLUMN);
+        const QString created = cell(*window, ListId::A, 0, CREATED_COLUMN);
+        select(*window, ListId::A, 0);
+        window->folderLists().moveRowToOtherList(ListId::A);
+        QCOMPARE(folders(*window, ListId::A), QStringList { qText(stays) });
+        const int row = targetHoldsIt ? 1 : 0;
+        QCOMPARE(window->folderLists().rowCount(ListId::B), row + 1);
+        QCOMPARE(cell(*window, ListId::B, row, FOLDER_COLUMN), qText(moved));
+        QCOMPARE(ticked(*window, ListId::B, row), tick);
+        QCOMPARE(cell(*window, ListId::B, row, MODIFIED_COLUMN), modified);
+        QCOMPARE(cell(*window, ListId::B, row, CREATED_COLUMN), created);
+        QCOMPARE(selected(*window, ListId::B), std::optional<int>(row));
+    }
+
+    // Each column index keeps one direction for both lists: ascending first, then alternating.
+    void sortAlternatesAcrossTheLists() {
+        const std::string b = folder("b");
+        const std::string a = folder("a");
+        const std::string upper = folder("C");
+        const std::string y = folder("y");
+        const std::string x = folder("x");
+        const auto window = makeWindow();
+        drop(*window, ListId::A, { b, a, upper });
+        drop(*window, ListId::B, { x, y });
+        select(*window, ListId::A, 1);
+        clickHeader(*window, ListId::A, FOLDER_COLUMN);
+        // Bytes decide: "C" comes before "a".
+        QCOMPARE(folders(*window, ListId::A), (QStringList { qText(upper), qText(a), qText(b) }));
+        QCOMPARE(cell(*window, ListId::A, *selected(*window, ListId::A), 0), qText(a));
+        // List B's first click continues where list A left the column: descending.
+        clickHeader(*window, ListId::B, FOLDER_COLUMN);
+        QCOMPARE(folders(*window, ListId::B), (QStringList { qText(y), qText(x) }));
+        clickHeader(*window, ListId::B, FOLDER_COLUMN);
+        QCOMPARE(folders(*window, ListId::B), (QStringList { qText(x), qText(y) }));
+        clickHeader(*window, ListId::A, FOLDER_COLUMN);
+        QCOMPARE(folders(*window, ListId::A), (QStringList { qText(b), qText(a), qText(upper) }));
+        // Another column starts its own alternation, ascending.
+        setLastWriteTime(b, FileTime { 2'000'000'000'000'000'000 });
+        setLastWriteTime(a, FileTime { 1'000'000'000'000'000'000 });
+        setLastWriteTime(upper, FileTime { 1'500'000'000'000'000'000 });
+        window->folderLists().removeAllRows(ListId::A);
+        drop(*window, ListId::A, { b, a, upper });
+        clickHeader(*window, ListId::A, MODIFIED_COLUMN);
+        QCOMPARE(folders(*window, ListId::A), (QStringList { qText(a), qText(upper), qText(b) }));
+    }
+
+    void listChangesRefusedWhileBusy_data() {
+        QTest::addColumn<ListOperation>("operation");
+        QTest::newRow("drop") << ListOperation::Drop;
+        QTest::newRow("remove the selected row") << ListOperation::RemoveSelected;
+        QTest::newRow("remove all rows") << ListOperation::RemoveAll;
+        QTest::newRow("move to the other list") << ListOperation::Move;
+        QTest::newRow("sort by a column click") << ListOperation::Sort;
+        QTest::newRow("browse") << ListOperation::Browse;
+    }
+
+    void listChangesRefusedWhileBusy() {
+        QFETCH(ListOperation, operation);
+        const std::string b = folder("b");
+        const std::string a = folder("a");
+        const std::string c = folder("c");
+        m_choice = c;
+        const auto window = makeWindow();
+        drop(*window, ListId::A, { b, a });
+        const QStringList before = folders(*window, ListId::A);
+        m_flags.busy = true;
+        FolderLists& lists = window->folderLists();
+        switch (operation) {
+        case ListOperation::Drop:
+            drop(*window, ListId::A, { c });
+            break;
+        case ListOperation::RemoveSelected:
+            lists.removeSelectedRow(ListId::A);
+            break;
+        case ListOperation::RemoveAll:
+            lists.removeAllRows(ListId::A);
+            break;
+        case ListOperation::Move:
+            lists.moveRowToOtherList(ListId::A);
+            break;
+        case ListOperation::Sort:
+            clickHeader(*window, ListId::A, FOLDER_COLUMN);
+            break;
+        case ListOperation::Browse:
+            lists.browseForFolder(ListId::A);
+            break;
+        }
+        QCOMPARE(folders(*window, ListId::A), before);
+        QCOMPARE(lists.rowCount(ListId::B), 0);
+        QVERIFY(m_initialFolders.empty());
+        m_flags.busy = false;
+    }
+
+    // A job refreshes the dates of ticked directories only, also while the lists are locked.
+    void jobRefreshesTickedFolderDates() {
+        const std::string ticked = folder("ticked");
+        const std::string unticked = folder("unticked");
+        const std::string missing = m_folder->file("missing");
+        const auto window = makeWindow();
+        drop(*window, ListId::A, { ticked, unticked, missing });
+        QAbstractItemModel& model = *view(*window, ListId::A).model();
+        model.setData(model.index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
+        const FileTime stamp { 1'234'567'890'000'000'000 };
+        setLastWriteTime(ticked, stamp);
+        setLastWriteTime(unticked, stamp);
+        const QString untickedBefore = cell(*window, ListId::A, 1, MODIFIED_COLUMN);
+        m_flags.busy = true;
+        fromJobThread([&] { window->refreshTickedFolderDates(ListId::A); });
+        m_flags.busy = false;
+        QCOMPARE(cell(*window, ListId::A, 0, MODIFIED_COLUMN), qText(formatDateText(stamp)));
+        QCOMPARE(cell(*window, ListId::A, 1, MODIFIED_COLUMN), untickedBefore);
+        QVERIFY(cell(*window, ListId::A, 2, MODIFIED_COLUMN).isEmpty());
+        QVERIFY(cell(*window, ListId::A, 2, CREATED_COLUMN).isEmpty());
+    }
+
+    void folderDatesUpdate() {
+        const std::string photos = folder("photos");
+        const auto window = makeWindow();
+        drop(*window, ListId::B, { photos });
+        const FolderTimes times { std::nullopt, FileTime { 1'000'000'000'000'000'000 } };
+        fromJobThread([&] {
+            window->updateFolderDates(FolderDatesUpdate { ListId::B, photos, times });
+            window->updateFolderDates(FolderDatesUpdate { ListId::A, photos, FolderTimes {} });
+        });
+        QCOMPARE(cell(*window, ListId::B, 0, MODIFIED_COLUMN),
+                 qText(formatDateText(times.lastWriteTime)));
+        QCOMPARE(cell(*window, ListId::B, 0, CREATED_COLUMN), QStringLiteral("記録なし"));
+        QCOMPARE(window->folderLists().rowCount(ListId::A), 0);
+    }
+};
+
+VARNOCK_GUI_TEST_MAIN(FolderListsTest)
+#include "folder_lists_test.moc"
