@@ -103,6 +103,10 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
     m_statusBar = new StatusBar(this);
     m_statusHeight = m_statusBar->sizeHint().height();
     m_lists = new FolderLists(*this, m_flags, std::move(browser));
+    m_contextMenu = new ListContextMenu(
+        *m_lists, m_flags, m_state.toolPath, m_shell,
+        [this](std::unique_ptr<JobRequest> request) { startRequest(std::move(request)); }, *this);
+    connect(m_contextMenu, &ListContextMenu::actionFailed, m_statusBar, &StatusBar::setStatusText);
     createControlRows();
     setMinimumSize(0, m_statusHeight + MINIMUM_LISTS_AND_BAND_HEIGHT);
     if (!m_state.startFolder.empty())
@@ -230,6 +234,10 @@ void MainWindow::startSearch() {
     if (request->policyA == POLICY_NONE && request->policyB == POLICY_NONE &&
         request->policyAB == POLICY_NONE)
         return;
+    startRequest(std::move(request));
+}
+
+void MainWindow::startRequest(std::unique_ptr<JobRequest> request) {
     request->flags = &m_flags;
     request->window = this;
     request->decoder = &m_decoder;

@@ -6,7 +6,9 @@
 #include "app/app_state.h"
 #include "app/control_rows.h"
 #include "jobs/job_runner.h"
+#include "lists/context_menu.h"
 #include "lists/folder_lists.h"
+#include "platform/desktop_shell.h"
 #include "platform/image_decoder.h"
 #include "platform/trash.h"
 #include "search/search_progress.h"
@@ -44,6 +46,7 @@ public:
     // The control of a control row with that id; null for any other id.
     QWidget* control(int id) const;
     FolderLists& folderLists() { return *m_lists; }
+    ListContextMenu& contextMenu() { return *m_contextMenu; }
     StatusBar& statusBar() { return *m_statusBar; }
     MatchViewer& viewer() { return *m_viewer; }
     SearchProgress& progress() { return m_progress; }
@@ -73,6 +76,8 @@ private:
     void createControlRows();
     void layoutWindow();
     void startSearch();
+    // Gives the request what every job needs and starts it; says so when no thread could start.
+    void startRequest(std::unique_ptr<JobRequest> request);
     // While a job runs, says so and answers true.
     bool refuseWhileBusy();
     bool isChecked(int id) const;
@@ -86,9 +91,11 @@ private:
     SearchProgress m_progress;
     JpegDecoder m_decoder;
     DesktopTrash m_trash;
+    GioDesktopShell m_shell;
     StatusBar* m_statusBar { nullptr };
     int m_statusHeight { 0 }; // measured once, when the status bar is made
     FolderLists* m_lists { nullptr };
+    ListContextMenu* m_contextMenu { nullptr };
     std::array<std::vector<QWidget*>, CONTROL_ROW_COUNT> m_rows;
     QHash<int, QWidget*> m_controls;
     MatchViewer* m_viewer { nullptr }; // a window of its own, owned by this one

@@ -1,0 +1,32 @@
+#include "lists/companion_launch.h"
+
+#include <sys/stat.h>
+
+namespace varnock {
+
+namespace {
+
+constexpr const char* TOOL_MISSING_TEXT = "The tool is no longer a file.";
+
+bool isFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+} // namespace
+
+std::string withoutTrailingSeparator(const std::string& folder) {
+    std::string trimmed = folder;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    return trimmed;
+}
+
+ShellResult launchCompanionTool(DesktopShell& shell, const std::string& toolPath,
+                                const std::string& folder) {
+    if (!isFile(toolPath))
+        return { false, TOOL_MISSING_TEXT };
+    return shell.startDetached(toolPath, { withoutTrailingSeparator(folder), COMPANION_TOOL_MODE });
+}
+
+} // namespace varnock
