@@ -22,10 +22,19 @@ std::vector<std::string> localPaths(const QMimeData& mime) {
     return paths;
 }
 
+// The list only notes where the items are. Accepting a drop as a move would tell the file
+// manager that the items were taken over here, and some then delete their originals.
+void acceptAsCopy(QDropEvent& event) {
+    if (!event.mimeData()->hasUrls())
+        return event.ignore();
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+}
+
 } // namespace
 
 FolderListView::FolderListView(ListId list, int folderColumnWidth, QWidget* parent)
-    : QTableView(parent), m_list(list), m_model(list, this) {
+    : QTableView(parent), m_model(list, this) {
     setModel(&m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -54,22 +63,18 @@ FolderListView::FolderListView(ListId list, int folderColumnWidth, QWidget* pare
 }
 
 void FolderListView::dragEnterEvent(QDragEnterEvent* event) {
-    if (!event->mimeData()->hasUrls())
-        return event->ignore();
-    event->acceptProposedAction();
+    acceptAsCopy(*event);
 }
 
 void FolderListView::dragMoveEvent(QDragMoveEvent* event) {
-    if (!event->mimeData()->hasUrls())
-        return event->ignore();
-    event->acceptProposedAction();
+    acceptAsCopy(*event);
 }
 
 void FolderListView::dropEvent(QDropEvent* event) {
     const std::vector<std::string> paths = localPaths(*event->mimeData());
     if (paths.empty())
         return event->ignore();
-    event->acceptProposedAction();
+    acceptAsCopy(*event);
     emit pathsDropped(paths);
 }
 

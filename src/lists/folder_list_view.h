@@ -21,7 +21,6 @@ public:
     // folderColumnWidth: the width of the folder column, fixed at creation.
     FolderListView(ListId list, int folderColumnWidth, QWidget* parent);
 
-    ListId list() const { return m_list; }
     FolderListModel& folderModel() { return m_model; }
     const FolderListModel& folderModel() const { return m_model; }
 
@@ -35,7 +34,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    ListId m_list;
     FolderListModel m_model;
 };
 

@@ -90,21 +90,34 @@ private:
             view(window, list).selectRow(*row);
     }
 
+    // A file manager's drag of the paths, offered as a move as file managers do on one disk. The
+    // list must take it as a copy, so that the file manager never removes the originals.
     static void drop(MainWindow& window, ListId list, const std::vector<std::string>& paths) {
-        QMimeData mime;
         QList<QUrl> urls;
         for (const std::string& path : paths)
             urls << QUrl::fromLocalFile(qText(path));
+        dropUrls(window, list, urls);
+    }
+
+    static void dropUrls(MainWindow& window, ListId list, const QList<QUrl>& urls) {
+        QMimeData mime;
         mime.setUrls(urls);
         QWidget* target = view(window, list).viewport();
         const QPoint where = target->rect().center();
-        QDragEnterEvent enter(where, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        const Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction | Qt::LinkAction;
+        QDragEnterEvent enter(where, offered, &mime, Qt::LeftButton, {});
+        enter.setDropAction(Qt::MoveAction);
         QApplication::sendEvent(target, &enter);
         QVERIFY(enter.isAccepted());
-        QDragMoveEvent move(where, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QDragMoveEvent move(where, offered, &mime, Qt::LeftButton, {});
+        move.setDropAction(Qt::MoveAction);
         QApplication::sendEvent(target, &move);
-        QDropEvent dropped(where, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCOMPARE(move.dropAction(), Qt::CopyAction);
+        QDropEvent dropped(where, offered, &mime, Qt::LeftButton, {});
+        dropped.setDropAction(Qt::MoveAction);
         QApplication::sendEvent(target, &dropped);
+        QCOMPARE(dropped.dropAction(), Qt::CopyAction);
     }
 
     static void clickHeader(MainWindow& window, ListId list, int column) {
@@ -222,6 +235,17 @@ private slots:
         QCOMPARE(selected(*window, ListId::B), std::optional<int>(1));
         QCOMPARE(view(*window, ListId::B).currentIndex().row(), 1);
         QCOMPARE(window->folderLists().rowCount(ListId::A), 0);
+    }
+
+    // A file manager sends a name that is not UTF-8 percent-encoded; its bytes reach the row.
+    void dropKeepsTheBytesOfANameThatIsNotUtf8() {
+        const std::string odd = folder("odd\xff\xfe");
+        const QByteArray encoded = QByteArray::fromStdString(odd).toPercentEncoding("/");
+        const auto window = makeWindow();
+        dropUrls(*window, ListId::A, { QUrl::fromEncoded("file://" + encoded) });
+        QCOMPARE(window->folderLists().rowCount(ListId::A), 1);
+        QCOMPARE(window->folderLists().folderRow(ListId::A, 0).folder, odd);
+        QVERIFY(cell(*window, ListId::A, 0, MODIFIED_COLUMN).contains('/'));
     }
 
     void browseOpensAtTheCommandRow_data() {
