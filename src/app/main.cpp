@@ -3,6 +3,9 @@
 #include "app/start_folder.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +36,12 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // One font for every control: the one the desktop uses for message boxes.
     QApplication::setFont(QApplication::font("QMessageBox"));
+    // The program's own texts are Japanese; the toolkit's (the folder dialog, the OK button)
+    // follow the desktop's language where a translation is installed.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale::system(), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
 
     // The job thread may still be ending when the window goes, so its flags live as long as the
     // process does.
