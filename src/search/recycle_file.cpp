@@ -2,16 +2,38 @@
 
 #include "search/text_format.h"
 
+#include <optional>
+#include <string_view>
+
 namespace varnock {
 
+namespace {
+
+bool stillIs(const std::string& path, const FileStamp& expected) {
+    const auto current = statPath(path);
+    return current && *current == expected;
+}
+
+// Why the file must stay after all, or none when it may go. A kept file that changed is no
+// longer the copy that makes the other one surplus.
+std::optional<std::string_view> refusal(const RecycleRequest& request, const FileStamp& expected,
+                                        const FileStamp& keptExpected) {
+    if (!stillIs(request.path, expected))
+        return "changed since it was compared";
+    if (!stillIs(request.keptPath, keptExpected))
+        return "the file it copies changed since they were compared";
+    return std::nullopt;
+}
+
+} // namespace
+
 void recycleFile(SearchProgress& progress, ImageCatalog& catalog, const RecycleRequest& request,
-                 const FileStamp& expected) {
+                 const FileStamp& expected, const FileStamp& keptExpected) {
     SearchContext& context = *catalog.context;
-    const auto current = statPath(request.path);
-    const bool unchanged = current && *current == expected;
-    if (!unchanged)
-        context.window->recycleRefused(request, "changed since it was compared");
-    const bool moved = unchanged && context.window->recycle(request);
+    const auto reason = refusal(request, expected, keptExpected);
+    if (reason)
+        context.window->recycleRefused(request, *reason);
+    const bool moved = !reason && context.window->recycle(request);
     if (moved)
         context.removedFiles.insert(expected.identity);
     else

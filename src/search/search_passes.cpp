@@ -93,7 +93,7 @@ void recycleLoser(SearchProgress& progress, ImageCatalog& catalog, const Candida
     request.key = key;
     request.meanDelta = match.meanDelta;
     request.meanDistance = match.meanDistance;
-    recycleFile(progress, catalog, request, loser.decoded);
+    recycleFile(progress, catalog, request, loser.decoded, keeper.decoded);
 }
 
 // Compares position i with every later position of its run of equal keys.
