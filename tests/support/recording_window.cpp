@@ -3,8 +3,14 @@
 namespace varnock::testing {
 
 void RecordingWindow::add(std::string_view what, std::string_view text) {
-    std::lock_guard lock(m_mutex);
-    m_calls.push_back({ std::string(what), std::string(text) });
+    std::size_t number = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        m_calls.push_back({ std::string(what), std::string(text) });
+        number = m_calls.size();
+    }
+    if (onCall)
+        onCall(number);
 }
 
 void RecordingWindow::setResultLine(ResultLine line, ResultText, std::string_view text) {

@@ -21,6 +21,9 @@ public:
 
     std::map<ListId, std::vector<FolderRow>> rows;
     std::function<bool(const RecycleRequest&)> recycler;
+    // Told the number of each recorded call, counted from 1, on the thread that made it, after
+    // the call is recorded and before it returns: a test can press Stop at any chosen moment.
+    std::function<void(std::size_t)> onCall;
 
     void setStatusText(std::string_view text) override { add("status", text); }
     void setThreadText(std::string_view text) override { add("thread", text); }
