@@ -163,6 +163,10 @@ bool readPixels(Decompressor& decompressor, Bitmap& bitmap) {
         JSAMPROW row = bitmap.row(static_cast<int>(info.output_scanline));
         if (jpeg_read_scanlines(&info, &row, 1) != 1)
             return false;
+        // Refused in the end anyway: a few bytes can claim a vast picture, and the rest of it
+        // would be invented row by row, at the cost of the time and memory of a real one.
+        if (decompressor.errors.dataDamaged)
+            return false;
         if (info.out_color_space == JCS_CMYK)
             convertCmykRow(row, bitmap.width,
                            info.saw_Adobe_marker ? CmykStorage::Inverted : CmykStorage::Plain);
