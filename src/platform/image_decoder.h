@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace varnock {
@@ -14,6 +15,18 @@ struct DecodedFile {
     FileStamp stamp; // the file as it was when it was decoded
 };
 
+// Some rows of a picture whose size is known beforehand.
+struct RowRequest {
+    int width { 0 };
+    int height { 0 };
+    std::span<const int> rows; // ascending, each below height
+};
+
+struct DecodedRows {
+    Bitmap rows; // the picture's full width, one row for each row asked for, in that order
+    FileStamp stamp;
+};
+
 // Turns a file into pixels. The search reaches pixels only through this, so tests can hand it
 // exact values.
 class ImageDecoder {
@@ -21,6 +34,19 @@ public:
     virtual ~ImageDecoder() = default;
     // None when the file cannot be opened or decoded, or is too large to decode safely.
     virtual std::optional<DecodedFile> decodeFile(const std::string& path) const = 0;
+
+    // The rows asked for, with exactly the pixels decodeFile gives them; none where decodeFile
+    // gives none or a picture of another size. This default decodes the whole picture.
+    virtual std::optional<DecodedRows> decodeRows(const std::string& path,
+                                                  const RowRequest& request) const;
+
+    // True when the pixels depend on the file's bytes alone, so that two files with equal bytes
+    // decode alike. Such a decoder also decodes bytes the caller has read, which lets the search
+    // decode a byte copy once for both files. The defaults decode nothing.
+    virtual bool decodesByContent() const { return false; }
+    virtual std::optional<Bitmap> decodeBytes(std::span<const unsigned char> bytes) const;
+    virtual std::optional<Bitmap> decodeRowsOfBytes(std::span<const unsigned char> bytes,
+                                                    const RowRequest& request) const;
 };
 
 struct DecodeLimits {
@@ -39,6 +65,14 @@ class JpegDecoder final : public ImageDecoder {
 public:
     explicit JpegDecoder(DecodeLimits limits = {}) : m_limits(limits) {}
     std::optional<DecodedFile> decodeFile(const std::string& path) const override;
+    // Skips the rows between those asked for; their entropy-coded data is still read through to
+    // the end of the picture, so a damaged file is refused here as decodeFile refuses it.
+    std::optional<DecodedRows> decodeRows(const std::string& path,
+                                          const RowRequest& request) const override;
+    bool decodesByContent() const override { return true; }
+    std::optional<Bitmap> decodeBytes(std::span<const unsigned char> bytes) const override;
+    std::optional<Bitmap> decodeRowsOfBytes(std::span<const unsigned char> bytes,
+                                            const RowRequest& request) const override;
 
 private:
     DecodeLimits m_limits;

@@ -175,16 +175,53 @@ bool readPixels(Decompressor& decompressor, Bitmap& bitmap) {
     return !decompressor.errors.dataDamaged;
 }
 
-} // namespace
+// Decodes the rows asked for into rows and passes over the others. Every skip starts on a row
+// group boundary: libjpeg-turbo 2.1 can hand out a stale row after a skip from inside a row group
+// (its issue 915). The picture's last row group is read rather than skipped, because a skip to the
+// bottom would stop reading the entropy-coded data, and damage there would go unnoticed.
+// scratch holds one row of the picture's width.
+bool readChosenRows(Decompressor& decompressor, Bitmap& rows, std::span<const int> wanted,
+                    unsigned char* scratch) {
+    auto& info = decompressor.info;
+    if (setjmp(decompressor.errors.jump))
+        return false;
+    const JDIMENSION group = static_cast<JDIMENSION>(std::max(info.max_v_samp_factor, 1));
+    const JDIMENSION lastGroup = (info.output_height - 1) - (info.output_height - 1) % group;
+    std::size_t next = 0;
+    while (info.output_scanline < info.output_height) {
+        const JDIMENSION line = info.output_scanline;
+        if (line % group == 0) {
+            const JDIMENSION target = next < wanted.size()
+                                          ? static_cast<JDIMENSION>(wanted[next]) -
+                                                static_cast<JDIMENSION>(wanted[next]) % group
+                                          : lastGroup;
+            if (target > line) {
+                jpeg_skip_scanlines(&info, target - line);
+                if (decompressor.errors.dataDamaged)
+                    return false;
+                continue;
+            }
+        }
+        const bool keep = next < wanted.size() && static_cast<JDIMENSION>(wanted[next]) == line;
+        JSAMPROW row = keep ? rows.row(static_cast<int>(next)) : scratch;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            return false;
+        if (decompressor.errors.dataDamaged)
+            return false;
+        if (!keep)
+            continue;
+        if (info.out_color_space == JCS_CMYK)
+            convertCmykRow(row, rows.width,
+                           info.saw_Adobe_marker ? CmykStorage::Inverted : CmykStorage::Plain);
+        ++next;
+    }
+    jpeg_finish_decompress(&info);
+    return !decompressor.errors.dataDamaged && next == wanted.size();
+}
 
-std::optional<DecodedFile> JpegDecoder::decodeFile(const std::string& path) const {
-    auto stream = FileStream::open(path);
-    if (!stream)
-        return std::nullopt;
-    if (stream->stamp().size == 0 || stream->stamp().size > m_limits.maxFileBytes)
-        return std::nullopt;
+std::optional<Bitmap> decodeWhole(ByteStream& stream, const DecodeLimits& limits) {
     Decompressor decompressor;
-    if (!readHeader(decompressor, *stream, m_limits))
+    if (!readHeader(decompressor, stream, limits))
         return std::nullopt;
     auto bitmap = Bitmap::tryAllocate(static_cast<int>(decompressor.info.output_width),
                                       static_cast<int>(decompressor.info.output_height));
@@ -192,7 +229,74 @@ std::optional<DecodedFile> JpegDecoder::decodeFile(const std::string& path) cons
         return std::nullopt;
     if (!readPixels(decompressor, *bitmap))
         return std::nullopt;
+    return bitmap;
+}
+
+std::optional<Bitmap> decodeChosenRows(ByteStream& stream, const DecodeLimits& limits,
+                                       const RowRequest& request) {
+    Decompressor decompressor;
+    if (!readHeader(decompressor, stream, limits))
+        return std::nullopt;
+    const auto& info = decompressor.info;
+    if (static_cast<int>(info.output_width) != request.width ||
+        static_cast<int>(info.output_height) != request.height)
+        return std::nullopt;
+    auto rows = Bitmap::tryAllocate(request.width, static_cast<int>(request.rows.size()));
+    auto scratch = Bitmap::tryAllocate(request.width, 1);
+    if (!rows || !scratch)
+        return std::nullopt;
+    if (!readChosenRows(decompressor, *rows, request.rows, scratch->row(0)))
+        return std::nullopt;
+    return rows;
+}
+
+bool withinFileLimit(std::uint64_t bytes, const DecodeLimits& limits) {
+    return bytes > 0 && bytes <= limits.maxFileBytes;
+}
+
+std::optional<FileStream> openWithinLimits(const std::string& path, const DecodeLimits& limits) {
+    auto stream = FileStream::open(path);
+    if (!stream || !withinFileLimit(stream->stamp().size, limits))
+        return std::nullopt;
+    return stream;
+}
+
+} // namespace
+
+std::optional<DecodedFile> JpegDecoder::decodeFile(const std::string& path) const {
+    auto stream = openWithinLimits(path, m_limits);
+    if (!stream)
+        return std::nullopt;
+    auto bitmap = decodeWhole(*stream, m_limits);
+    if (!bitmap)
+        return std::nullopt;
     return DecodedFile { std::move(*bitmap), stream->stamp() };
+}
+
+std::optional<DecodedRows> JpegDecoder::decodeRows(const std::string& path,
+                                                   const RowRequest& request) const {
+    auto stream = openWithinLimits(path, m_limits);
+    if (!stream)
+        return std::nullopt;
+    auto rows = decodeChosenRows(*stream, m_limits, request);
+    if (!rows)
+        return std::nullopt;
+    return DecodedRows { std::move(*rows), stream->stamp() };
+}
+
+std::optional<Bitmap> JpegDecoder::decodeBytes(std::span<const unsigned char> bytes) const {
+    if (!withinFileLimit(bytes.size(), m_limits))
+        return std::nullopt;
+    MemoryStream stream(bytes);
+    return decodeWhole(stream, m_limits);
+}
+
+std::optional<Bitmap> JpegDecoder::decodeRowsOfBytes(std::span<const unsigned char> bytes,
+                                                     const RowRequest& request) const {
+    if (!withinFileLimit(bytes.size(), m_limits))
+        return std::nullopt;
+    MemoryStream stream(bytes);
+    return decodeChosenRows(stream, m_limits, request);
 }
 
 } // namespace varnock

@@ -47,6 +47,10 @@ std::string encodeJpeg(int width, int height, const PixelFunction& pixels,
         jpeg_simple_progression(&info);
     info.arith_code = options.arithmetic ? TRUE : FALSE;
     info.restart_in_rows = options.restartRows;
+    if (options.firstComponentHorizontalSampling > 0)
+        info.comp_info[0].h_samp_factor = options.firstComponentHorizontalSampling;
+    if (options.firstComponentVerticalSampling > 0)
+        info.comp_info[0].v_samp_factor = options.firstComponentVerticalSampling;
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> row(static_cast<std::size_t>(width) * components);
     while (info.next_scanline < info.image_height) {

@@ -21,6 +21,10 @@ struct JpegOptions {
     bool progressive { false };
     bool arithmetic { false };
     int restartRows { 0 }; // restart interval in MCU rows, 0 for none
+    // Sampling factors of the first component (ITU-T T.81, A.1.1), the others staying at 1 x 1;
+    // 0 keeps libjpeg's own choice (2 x 2 for colour).
+    int firstComponentHorizontalSampling { 0 };
+    int firstComponentVerticalSampling { 0 };
     JpegColour colour { JpegColour::Rgb };
 };
 
