@@ -5,6 +5,7 @@
 #include "search/search_passes.h"
 #include "search/text_format.h"
 
+#include <chrono>
 #include <system_error>
 #include <thread>
 
@@ -41,7 +42,6 @@ JobStart startJob(std::unique_ptr<JobRequest> request) {
     } catch (const std::system_error&) {
         // The thread never ran: the request went with it, and the program is idle again.
         flags.busy = false;
-        flags.busy.notify_all();
         return JobStart::Failed;
     }
     return JobStart::Started;
@@ -67,8 +67,8 @@ void jobThreadProc(std::unique_ptr<JobRequest> request) {
         break;
     }
     showThreadCount(window, --flags.threadCount);
+    // The last touch of anything shared: the request is the thread's own.
     flags.busy = false;
-    flags.busy.notify_all();
 }
 
 void runSearchJob(JobRequest& request, SearchProgress& progress) {
