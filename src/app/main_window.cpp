@@ -88,8 +88,9 @@ template <typename Function> auto MainWindow::onWindowThread(Function function) 
 }
 
 MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starter,
-                       FolderBrowser browser)
-    : m_state(state), m_flags(flags), m_starter(std::move(starter)) {
+                       FolderBrowser browser, std::unique_ptr<Trash> trash)
+    : m_state(state), m_flags(flags), m_starter(std::move(starter)), m_trash(std::move(trash)) {
+    assert(m_trash && "a window without a trash could not recycle");
     setWindowTitle(QString::fromUtf8(WINDOW_TITLE));
     resize(WINDOW_WIDTH, WINDOW_HEIGHT);
 
@@ -293,7 +294,7 @@ void MainWindow::showMatchedPair() {
 }
 
 bool MainWindow::recycle(const RecycleRequest& request) {
-    return onWindowThread([&] { return m_trash.moveToTrash(request.path).moved; });
+    return onWindowThread([&] { return m_trash->moveToTrash(request.path).moved; });
 }
 
 } // namespace varnock

@@ -38,9 +38,11 @@ class MainWindow final : public QWidget, public SearchWindow {
     Q_DISABLE_COPY(MainWindow)
 
 public:
-    // flags must outlive every job thread, which may still be ending when the window goes.
+    // flags must outlive every job thread, which may still be ending when the window goes. trash
+    // takes what a job recycles.
     MainWindow(const AppState& state, JobFlags& flags, JobStarter starter = startJob,
-               FolderBrowser browser = browseWithFolderDialog);
+               FolderBrowser browser = browseWithFolderDialog,
+               std::unique_ptr<Trash> trash = std::make_unique<DesktopTrash>());
     ~MainWindow() override;
 
     // The control of a control row with that id; null for any other id.
@@ -90,7 +92,7 @@ private:
     JobStarter m_starter;
     SearchProgress m_progress;
     JpegDecoder m_decoder;
-    DesktopTrash m_trash;
+    std::unique_ptr<Trash> m_trash;
     GioDesktopShell m_shell;
     StatusBar* m_statusBar { nullptr };
     int m_statusHeight { 0 }; // measured once, when the status bar is made
