@@ -85,7 +85,7 @@ class Groups:
 def varnock_groups(text, notes):
     groups = Groups()
     passes = []
-    events = 0
+    events = []
     results = {}
     for number, line in enumerate(text.splitlines(), 1):
         if not line.strip():
@@ -96,14 +96,15 @@ def varnock_groups(text, notes):
             notes.append(f"varnock-cli: line {number} is not JSON: {line[:120]!r}")
             continue
         if event.get("event") == "delete":
-            events += 1
+            events.append(event)
             results[event.get("result")] = results.get(event.get("result"), 0) + 1
             groups.join((event["kept"], event["deleted"]))
         elif event.get("event") == "pass":
             passes.append(event)
         else:
             notes.append(f"varnock-cli: line {number} has an unknown event: {line[:120]!r}")
-    details = {"delete_events": events, "passes": passes, "results": results}
+    details = {"delete_events": len(events), "events": events, "passes": passes,
+               "results": results}
     return groups.sets(), details
 
 
@@ -285,6 +286,36 @@ def check_catalog(work, corpus, manifest, notes):
         notes.append(f"varnock-cli catalog gave {len(wrong)} wrong sizes, e.g. {wrong[0]}")
 
 
+def check_events(details, groups, corpus, manifest, notes):
+    """Each delete event against the manifest and the default policy (delete the older)."""
+    wrong_size, newer_deleted = [], []
+    for event in details["events"]:
+        for role in ("kept", "deleted"):
+            entry = manifest.get(relative(corpus, event[role]))
+            if entry and (str(event.get("width")), str(event.get("height"))) != (
+                    entry["width"], entry["height"]):
+                wrong_size.append(event[role])
+        try:
+            if os.stat(event["deleted"]).st_mtime > os.stat(event["kept"]).st_mtime:
+                newer_deleted.append(event["deleted"])
+        except OSError:
+            pass
+    if wrong_size:
+        notes.append(f"varnock-cli delete events with a size other than the file's: "
+                     f"{len(wrong_size)}, e.g. {wrong_size[0]}")
+    if newer_deleted:
+        notes.append(f"varnock-cli would delete the newer file of a pair: {len(newer_deleted)}, "
+                     f"e.g. {newer_deleted[0]}")
+    deleted = {event["deleted"] for event in details["events"]}
+    if len(deleted) != len(details["events"]):
+        notes.append(f"varnock-cli would delete {len(details['events']) - len(deleted)} files "
+                     f"twice")
+    survivors = [sum(1 for path in members if path not in deleted) for members in groups]
+    if any(count != 1 for count in survivors):
+        notes.append(f"varnock-cli groups that would not keep exactly one file: "
+                     f"{sum(1 for count in survivors if count != 1)}")
+
+
 def check_varnock(details, manifest, notes):
     jpegs = sum(1 for path in manifest if path.lower().endswith(".jpg"))
     first = next((p for p in details["passes"] if p.get("pass") == 1), None)
@@ -334,6 +365,7 @@ def report(arguments):
         output = read_text(work, name, "out")
         if name == "varnock":
             groups, varnock_details = varnock_groups(output, notes)
+            check_events(varnock_details, groups, corpus, manifest, notes)
         elif name == "findimagedupes":
             groups = findimagedupes_groups(output)
         elif name == "jdupes":

@@ -357,7 +357,9 @@ def make_bytecopies(arguments, corpus):
     tasks = []
     for index in range(arguments.count):
         source = sources[index % len(sources)]
-        size = BYTECOPY_SIZES[index // len(sources)]
+        # Each source meets each size once, and the first pictures already spread over them.
+        size_index = index % len(sources) + index // len(sources)
+        size = BYTECOPY_SIZES[size_index % len(BYTECOPY_SIZES)]
         # Every fifth picture has three copies, the rest one.
         copy_count = 3 if index % 5 == 4 else 1
         tasks.append((corpus.folder, index, source, size, picture_name(index, source),

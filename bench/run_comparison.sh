@@ -67,6 +67,13 @@ ensure_command jdupes jdupes
 ensure_command djpeg libjpeg-turbo-progs
 ensure_command c++ g++
 [[ -x $PYTHON ]] || fail "$PYTHON is missing: apt-get install python3"
+# The report's pixel check decodes the manifest's copies with Pillow and numpy.
+if ! "$PYTHON" -c 'import numpy, PIL' 2>/dev/null; then
+    [[ $(id -u) -eq 0 ]] || fail "the pixel check needs apt-get install python3-numpy python3-pil"
+    note "installing python3-numpy python3-pil"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q python3-numpy python3-pil >&2 ||
+        fail "could not install python3-numpy python3-pil"
+fi
 
 WORK=$(mktemp -d /tmp/varnock-bench.XXXXXX)
 if [[ ${BENCH_KEEP:-0} == 1 ]]; then
@@ -97,6 +104,8 @@ find "$CORPUS" -type f -iname '*.jpg' | LC_ALL=C sort >"$WORK/files.txt"
 FILE_COUNT=$(wc -l <"$WORK/files.txt")
 [[ $FILE_COUNT -gt 0 ]] || fail "no .jpg files in $CORPUS"
 
+# Other work on the machine slows every row; the report says how busy it was.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 note "warming the cache: reading every file of $CORPUS"
 find "$CORPUS" -type f -print0 | xargs -0 cat >/dev/null
 
@@ -132,11 +141,14 @@ fi
 
 cpu_model=$(grep -m 1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 memory=$(awk '/^MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
-versions="varnock-cli $(git -C "$REPOSITORY" log -1 --format=%h 2>/dev/null || echo '?'), \
+versions="varnock-cli $(date -r "$CLI" '+built %Y-%m-%d %H:%M'), repository at \
+$(git -C "$REPOSITORY" log -1 --format=%h 2>/dev/null || echo '?'), \
 $(findimagedupes --version 2>/dev/null | head -n 1 | sed 's/^ *//'), \
 rmlint $(rmlint --version 2>&1 | head -n 1 | sed 's/\x1b\[[0-9;]*m//g' | awk '{ print $2 }'), \
 $(jdupes -v 2>/dev/null | head -n 1 | cut -d'(' -f1 | sed 's/ *$//')"
-machine="$(nproc) cores, $cpu_model, $memory memory, $(uname -sr); $versions"
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+machine="$(nproc) cores, $cpu_model, $memory memory, $(uname -sr), load average $load_before \
+before and $load_after after; $versions"
 
 "$PYTHON" "$BENCH_DIR/compare_results.py" --corpus "$CORPUS" --work "$WORK" \
     --command-line "bench/run_comparison.sh $1 (tolerance $TOLERANCE, timeout ${TIMEOUT}s, files warm in the page cache)" \
