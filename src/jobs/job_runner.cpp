@@ -48,7 +48,10 @@ JobStart startJob(std::unique_ptr<JobRequest> request) {
 }
 
 void waitUntilIdle(JobFlags& flags) {
-    flags.busy.wait(true);
+    // The job thread only stores the flag, touching nothing after it falls, so there is no
+    // notification to wait for; the front ends that wait would not notice a millisecond.
+    while (flags.busy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void jobThreadProc(std::unique_ptr<JobRequest> request) {
