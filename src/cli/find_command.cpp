@@ -20,6 +20,7 @@ struct FindOptions {
     int policyAB { POLICY_DELETE_B };
     JobEffects effects { JobEffects::DryRun };
     OutputFormat format { OutputFormat::Human };
+    SearchTuning tuning;
 };
 
 std::optional<int> lookUp(const std::map<std::string, int>& table, const std::string& word) {
@@ -39,6 +40,20 @@ const std::map<std::string, int> BETWEEN_POLICIES { { "a", POLICY_DELETE_A },
                                                     { "b", POLICY_DELETE_B },
                                                     { "none", POLICY_NONE } };
 
+// More would only cost memory: each thread may hold a picture.
+constexpr int MAX_THREADS = 1024;
+
+// 1 to MAX_THREADS; none for anything else.
+std::optional<int> parseThreadCount(const std::string& text) {
+    if (text.empty() || text.size() > 4 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int count = std::stoi(text);
+    if (count < 1 || count > MAX_THREADS)
+        return std::nullopt;
+    return count;
+}
+
 // None after reporting the problem.
 std::optional<FindOptions> parseFindOptions(const Arguments& arguments) {
     FindOptions options;
@@ -50,6 +65,10 @@ std::optional<FindOptions> parseFindOptions(const Arguments& arguments) {
         }
         if (option == "--json") {
             options.format = OutputFormat::Json;
+            continue;
+        }
+        if (option == "--plain") {
+            options.tuning.method = WalkMethod::Plain;
             continue;
         }
         if (i + 1 >= arguments.size()) {
@@ -70,6 +89,8 @@ std::optional<FindOptions> parseFindOptions(const Arguments& arguments) {
             options.policyB = *code;
         else if (option == "--between" && (code = lookUp(BETWEEN_POLICIES, value)))
             options.policyAB = *code;
+        else if (option == "--threads" && (code = parseThreadCount(value)))
+            options.tuning.threads = *code;
         else {
             reportBadArguments("bad option or value: " + option + " " + value);
             return std::nullopt;
@@ -110,6 +131,7 @@ int runFindCommand(const Arguments& arguments) {
     request->policyAB = options->policyAB;
     request->threshold = options->threshold;
     request->effects = options->effects;
+    request->tuning = options->tuning;
     request->flags = &flags;
     request->window = &window;
     request->decoder = &decoder;

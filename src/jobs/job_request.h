@@ -3,6 +3,7 @@
 #include "platform/image_decoder.h"
 #include "search/policies.h"
 #include "search/search_progress.h"
+#include "search/search_tuning.h"
 #include "search/search_window.h"
 
 #include <atomic>
@@ -38,6 +39,7 @@ struct JobRequest {
     int policyAB { POLICY_NONE };
     int threshold { 0 };
     JobEffects effects { JobEffects::Apply };
+    SearchTuning tuning; // kind 9
     JobFlags* flags { nullptr };
     SearchWindow* window { nullptr };
     const ImageDecoder* decoder { nullptr };

@@ -75,7 +75,7 @@ void jobThreadProc(std::unique_ptr<JobRequest> request) {
 }
 
 void runSearchJob(JobRequest& request, SearchProgress& progress) {
-    SearchContext context { request.window, request.decoder, {} };
+    SearchContext context { request.window, request.decoder, {}, request.tuning };
     const std::atomic<bool>& stop = request.flags->stop;
     ImageCatalog catalogA =
         makeCatalog(request, context, ListId::A, ResultLine::PassA, request.policyA);

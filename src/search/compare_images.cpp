@@ -1,10 +1,15 @@
 #include "search/compare_images.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace varnock {
 
 namespace {
+
+// Rows of one share of the pixel comparison; large enough that handing it out costs little.
+constexpr int ROWS_PER_SHARE = 64;
 
 int colourDistance(const unsigned char* a, const unsigned char* b) {
     const int blue = a[0] - b[0];
@@ -13,13 +18,32 @@ int colourDistance(const unsigned char* a, const unsigned char* b) {
     return blue * blue + green * green + red * red;
 }
 
-bool samplesMatch(const SampleBuffer& a, const SampleBuffer& b, int sampleCount, int threshold) {
-    for (int k = 0; k < sampleCount; ++k) {
-        const auto offset = 3 * static_cast<std::size_t>(k);
-        if (colourDistance(&a.bytes[offset], &b.bytes[offset]) >= threshold)
-            return false;
+struct PixelSums {
+    std::int64_t distance { 0 };
+    std::int64_t delta { 0 };
+};
+
+// Rows [first, last) of both pictures: their sums, or none at the first pixel not below the
+// threshold. The sums are 64-bit: a large picture under a generous tolerance overflows 32 bits
+// long before its mean does.
+std::optional<PixelSums> rowsMatch(const Bitmap& a, const Bitmap& b, int first, int last,
+                                   int threshold, const std::atomic<bool>* failedElsewhere) {
+    PixelSums sums;
+    for (int y = first; y < last; ++y) {
+        if (failedElsewhere && failedElsewhere->load(std::memory_order_relaxed))
+            return std::nullopt;
+        const unsigned char* pixelA = a.pixel(0, y);
+        const unsigned char* pixelB = b.pixel(0, y);
+        for (int x = 0; x < a.width; ++x, pixelA += 4, pixelB += 4) {
+            const int distance = colourDistance(pixelA, pixelB);
+            if (distance >= threshold)
+                return std::nullopt;
+            sums.distance += distance;
+            sums.delta +=
+                (pixelA[0] - pixelB[0]) + (pixelA[1] - pixelB[1]) + (pixelA[2] - pixelB[2]);
+        }
     }
-    return true;
+    return sums;
 }
 
 struct PixelMeans {
@@ -27,25 +51,40 @@ struct PixelMeans {
     int distance { 0 };
 };
 
-// Every pixel below the threshold, or none. The sums are 64-bit: a large picture under a
-// generous tolerance overflows 32 bits long before its mean does.
-std::optional<PixelMeans> pixelsMatch(const Bitmap& a, const Bitmap& b, int threshold) {
-    std::int64_t sumDistance = 0;
-    std::int64_t sumDelta = 0;
-    for (int y = 0; y < a.height; ++y) {
-        const unsigned char* pixelA = a.pixel(0, y);
-        const unsigned char* pixelB = b.pixel(0, y);
-        for (int x = 0; x < a.width; ++x, pixelA += 4, pixelB += 4) {
-            const int distance = colourDistance(pixelA, pixelB);
-            if (distance >= threshold)
-                return std::nullopt;
-            sumDistance += distance;
-            sumDelta += (pixelA[0] - pixelB[0]) + (pixelA[1] - pixelB[1]) + (pixelA[2] - pixelB[2]);
-        }
+PixelMeans meansOf(const PixelSums& sums, const Bitmap& picture) {
+    const std::int64_t pixels = static_cast<std::int64_t>(picture.width) * picture.height;
+    return PixelMeans { static_cast<int>(sums.delta / pixels),
+                        static_cast<int>(sums.distance / pixels) };
+}
+
+// Every pixel below the threshold, or none. Shares of rows summed in any order give the same
+// sums, so the answer does not depend on how the rows were shared out.
+std::optional<PixelMeans> pixelsMatch(const Bitmap& a, const Bitmap& b, int threshold,
+                                      WorkerPool* workers) {
+    const int shares = (a.height + ROWS_PER_SHARE - 1) / ROWS_PER_SHARE;
+    if (!workers || workers->threadCount() == 0 || shares < 2) {
+        const auto sums = rowsMatch(a, b, 0, a.height, threshold, nullptr);
+        if (!sums)
+            return std::nullopt;
+        return meansOf(*sums, a);
     }
-    const std::int64_t pixels = static_cast<std::int64_t>(a.width) * a.height;
-    return PixelMeans { static_cast<int>(sumDelta / pixels),
-                        static_cast<int>(sumDistance / pixels) };
+    std::vector<std::optional<PixelSums>> shareSums(static_cast<std::size_t>(shares));
+    std::atomic<bool> failed { false };
+    workers->forEach(shareSums.size(), [&](std::size_t share) {
+        const int first = static_cast<int>(share) * ROWS_PER_SHARE;
+        const int last = std::min(a.height, first + ROWS_PER_SHARE);
+        shareSums[share] = rowsMatch(a, b, first, last, threshold, &failed);
+        if (!shareSums[share])
+            failed = true;
+    });
+    if (failed)
+        return std::nullopt;
+    PixelSums total;
+    for (const auto& sums : shareSums) {
+        total.distance += sums->distance;
+        total.delta += sums->delta;
+    }
+    return meansOf(total, a);
 }
 
 void recordStatistics(SearchProgress& progress, const PixelMeans& means) {
@@ -57,13 +96,32 @@ void recordStatistics(SearchProgress& progress, const PixelMeans& means) {
         progress.maxMeanDistance = means.distance;
 }
 
+bool sameBytes(const FullTestPicture& a, const FullTestPicture& b) {
+    return a.bytes && b.bytes && (a.bytes == b.bytes || *a.bytes == *b.bytes);
+}
+
+FullTestPicture pictureOf(DecodedFile decoded) {
+    return FullTestPicture { std::make_shared<const Bitmap>(std::move(decoded.bitmap)),
+                             decoded.stamp, nullptr };
+}
+
 } // namespace
+
+bool passesSampleTest(const SampleBuffer& samplesA, const SampleBuffer& samplesB, int sampleCount,
+                      int threshold) {
+    for (int k = 0; k < sampleCount; ++k) {
+        const auto offset = 3 * static_cast<std::size_t>(k);
+        if (colourDistance(&samplesA.bytes[offset], &samplesB.bytes[offset]) >= threshold)
+            return false;
+    }
+    return true;
+}
 
 std::optional<PairMatch> compareImages(const SampleBuffer& samplesA, const CatalogFile& fileA,
                                        const SampleBuffer& samplesB, const CatalogFile& fileB,
                                        SizeKey key, int sampleCount, int threshold,
                                        SearchProgress& progress, const SearchContext& context) {
-    if (!samplesMatch(samplesA, samplesB, sampleCount, threshold))
+    if (!passesSampleTest(samplesA, samplesB, sampleCount, threshold))
         return std::nullopt;
     ++progress.hitCount;
     auto decodedA = loadBitmapFile(fileA, context);
@@ -72,19 +130,29 @@ std::optional<PairMatch> compareImages(const SampleBuffer& samplesA, const Catal
     auto decodedB = loadBitmapFile(fileB, context);
     if (!decodedB)
         return std::nullopt;
-    const int width = keyWidth(key);
-    const int height = keyHeight(key);
-    for (const Bitmap* bitmap : { &decodedA->bitmap, &decodedB->bitmap }) {
-        if (bitmap->width != width || bitmap->height != height)
+    return finishFullTest(pictureOf(std::move(*decodedA)), fileA, pictureOf(std::move(*decodedB)),
+                          fileB, key, threshold, progress, context, nullptr);
+}
+
+std::optional<PairMatch> finishFullTest(const FullTestPicture& pictureA, const CatalogFile& fileA,
+                                        const FullTestPicture& pictureB, const CatalogFile& fileB,
+                                        SizeKey key, int threshold, SearchProgress& progress,
+                                        const SearchContext& context, WorkerPool* workers) {
+    if (!pictureA.bitmap || !pictureB.bitmap)
+        return std::nullopt;
+    for (const Bitmap* bitmap : { pictureA.bitmap.get(), pictureB.bitmap.get() }) {
+        if (bitmap->width != keyWidth(key) || bitmap->height != keyHeight(key))
             return std::nullopt;
     }
-    const auto means = pixelsMatch(decodedA->bitmap, decodedB->bitmap, threshold);
+    // Equal bytes decode to equal pixels: every distance is 0, below any threshold but 0.
+    const auto means = sameBytes(pictureA, pictureB) && threshold > 0
+                           ? std::optional<PixelMeans>(PixelMeans {})
+                           : pixelsMatch(*pictureA.bitmap, *pictureB.bitmap, threshold, workers);
     if (!means)
         return std::nullopt;
     recordStatistics(progress, *means);
-    PairMatch match { decodedA->stamp, decodedB->stamp, means->delta, means->distance };
-    progress.storePair(std::move(decodedA->bitmap), fileA.path, std::move(decodedB->bitmap),
-                       fileB.path);
+    PairMatch match { pictureA.stamp, pictureB.stamp, means->delta, means->distance };
+    progress.storePair(pictureA.bitmap, fileA.path, pictureB.bitmap, fileB.path);
     context.window->showMatchedPair();
     return match;
 }

@@ -5,6 +5,7 @@
 #include "search/search_progress.h"
 #include "search/size_key.h"
 
+#include <memory>
 #include <optional>
 
 namespace varnock {
@@ -17,11 +18,31 @@ struct PairMatch {
     int meanDistance { 0 };
 };
 
+// One file's picture for the full test, as loadBitmapFile gives it.
+struct FullTestPicture {
+    std::shared_ptr<const Bitmap> bitmap;
+    FileStamp stamp;
+    // The bytes it was decoded from, when they were read whole; equal bytes give equal pictures.
+    std::shared_ptr<const std::vector<unsigned char>> bytes;
+};
+
+// The quick test: every sample below the threshold.
+bool passesSampleTest(const SampleBuffer& samplesA, const SampleBuffer& samplesB, int sampleCount,
+                      int threshold);
+
 // Quick test on the samples, then the full test on every pixel. On a match the statistics and
 // both pictures go to progress and the window is told. A is the pair's first file.
 std::optional<PairMatch> compareImages(const SampleBuffer& samplesA, const CatalogFile& fileA,
                                        const SampleBuffer& samplesB, const CatalogFile& fileB,
                                        SizeKey key, int sampleCount, int threshold,
                                        SearchProgress& progress, const SearchContext& context);
+
+// The full test of two pictures that passed the quick test, and on a match what follows it, as
+// compareImages does. Pictures decoded from equal bytes match without a look at their pixels;
+// workers, when given, share the pixels of a large picture.
+std::optional<PairMatch> finishFullTest(const FullTestPicture& pictureA, const CatalogFile& fileA,
+                                        const FullTestPicture& pictureB, const CatalogFile& fileB,
+                                        SizeKey key, int threshold, SearchProgress& progress,
+                                        const SearchContext& context, WorkerPool* workers);
 
 } // namespace varnock

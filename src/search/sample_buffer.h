@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,16 @@ struct CatalogFile {
 // job, or when the path no longer leads to the file that was catalogued.
 std::optional<DecodedFile> loadBitmapFile(const CatalogFile& file, const SearchContext& context);
 
+// The fast walk decodes only the grid's rows; the plain walk decodes the whole picture. Both give
+// the same samples, and none for the same files.
 std::unique_ptr<SampleBuffer> buildSampleBuffer(const CatalogFile& file, SizeKey key,
                                                 const SampleGrid& grid,
                                                 const SearchContext& context);
+
+// The grid's rows, top to bottom.
+std::vector<int> sampledRows(const SampleGrid& grid);
+
+// The samples of a picture of which only the grid's rows are at hand, in sampledRows order.
+std::unique_ptr<SampleBuffer> samplesOfRows(const Bitmap& rows, const SampleGrid& grid);
 
 } // namespace varnock

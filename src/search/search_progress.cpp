@@ -26,14 +26,18 @@ void SearchProgress::resetPassCounters() {
 
 void SearchProgress::storePair(Bitmap left, std::string leftFile, Bitmap right,
                                std::string rightFile) {
-    auto newLeft = std::make_unique<Bitmap>(std::move(left));
-    auto newRight = std::make_unique<Bitmap>(std::move(right));
-    std::unique_ptr<Bitmap> oldLeft;
-    std::unique_ptr<Bitmap> oldRight;
+    storePair(std::make_shared<const Bitmap>(std::move(left)), std::move(leftFile),
+              std::make_shared<const Bitmap>(std::move(right)), std::move(rightFile));
+}
+
+void SearchProgress::storePair(std::shared_ptr<const Bitmap> left, std::string leftFile,
+                               std::shared_ptr<const Bitmap> right, std::string rightFile) {
+    std::shared_ptr<const Bitmap> oldLeft;
+    std::shared_ptr<const Bitmap> oldRight;
     {
         std::lock_guard lock(bitmapMutex);
-        oldLeft = std::exchange(leftBitmap, std::move(newLeft));
-        oldRight = std::exchange(rightBitmap, std::move(newRight));
+        oldLeft = std::exchange(leftBitmap, std::move(left));
+        oldRight = std::exchange(rightBitmap, std::move(right));
         leftPath = std::move(leftFile);
         rightPath = std::move(rightFile);
     }
@@ -41,8 +45,8 @@ void SearchProgress::storePair(Bitmap left, std::string leftFile, Bitmap right,
 }
 
 void SearchProgress::releaseViewerBitmaps() {
-    std::unique_ptr<Bitmap> oldLeft;
-    std::unique_ptr<Bitmap> oldRight;
+    std::shared_ptr<const Bitmap> oldLeft;
+    std::shared_ptr<const Bitmap> oldRight;
     std::lock_guard lock(bitmapMutex);
     oldLeft = std::move(leftBitmap);
     oldRight = std::move(rightBitmap);

@@ -30,10 +30,11 @@ struct SearchProgress {
     std::atomic<int> maxMeanDistance { 0 };
 
     // The last similar pair. The job thread replaces the pictures while the viewer may be painting
-    // them; both sides hold bitmapMutex while they touch these four fields.
+    // them; both sides hold bitmapMutex while they touch these four fields. The two halves of a
+    // byte copy share one picture.
     mutable std::mutex bitmapMutex;
-    std::unique_ptr<Bitmap> leftBitmap;
-    std::unique_ptr<Bitmap> rightBitmap;
+    std::shared_ptr<const Bitmap> leftBitmap;
+    std::shared_ptr<const Bitmap> rightBitmap;
     std::string leftPath;
     std::string rightPath;
 
@@ -41,6 +42,8 @@ struct SearchProgress {
     // The five counters and the four statistics; passNumber and currentKey stay.
     void resetPassCounters();
     void storePair(Bitmap left, std::string leftFile, Bitmap right, std::string rightFile);
+    void storePair(std::shared_ptr<const Bitmap> left, std::string leftFile,
+                   std::shared_ptr<const Bitmap> right, std::string rightFile);
     void releaseViewerBitmaps();
 };
 

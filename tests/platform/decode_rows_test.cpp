@@ -20,6 +20,10 @@ struct Encoding {
     JpegOptions options;
 };
 
+void PrintTo(const Encoding& encoding, std::ostream* out) {
+    *out << encoding.name;
+}
+
 // Every sampling and coding a camera or an editor writes, and the colour spaces the decoder
 // converts itself.
 const Encoding ENCODINGS[] = {

@@ -1,0 +1,110 @@
+#include "search/prebuild_samples.h"
+
+#include "search/picture_loader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace varnock {
+
+namespace {
+
+CatalogFile catalogFileAt(const ImageCatalog& catalog, std::size_t position) {
+    return CatalogFile { catalog.pathAt(position), catalog.identityAt(position) };
+}
+
+struct Content {
+    std::shared_ptr<const std::vector<unsigned char>> bytes;
+    std::unique_ptr<SampleBuffer> samples; // none when these bytes give no samples
+};
+
+std::unique_ptr<SampleBuffer> copyOf(const std::unique_ptr<SampleBuffer>& samples) {
+    return samples ? std::make_unique<SampleBuffer>(*samples) : nullptr;
+}
+
+// Files of one size: each distinct set of bytes is decoded once.
+void buildSameSizeFiles(ImageCatalog& catalog, const std::vector<std::size_t>& positions,
+                        SizeKey key, const SampleGrid& grid, const std::vector<int>& rows) {
+    const SearchContext& context = *catalog.context;
+    std::vector<Content> contents;
+    for (const std::size_t position : positions) {
+        const CatalogFile file = catalogFileAt(catalog, position);
+        if (context.removedFiles.contains(file.identity))
+            continue;
+        const auto read = readWholeFile(file, context);
+        if (!read) {
+            catalog.samples[position] = buildSampleBuffer(file, key, grid, context);
+            continue;
+        }
+        const auto known = std::find_if(contents.begin(), contents.end(), [&](const Content& c) {
+            return c.bytes->size() == read->bytes->size() &&
+                   std::memcmp(c.bytes->data(), read->bytes->data(), c.bytes->size()) == 0;
+        });
+        if (known != contents.end()) {
+            catalog.samples[position] = copyOf(known->samples);
+            continue;
+        }
+        Content content { read->bytes, nullptr };
+        if (auto decoded = context.decoder->decodeRowsOfBytes(
+                *read->bytes, { keyWidth(key), keyHeight(key), rows }))
+            content.samples = samplesOfRows(*decoded, grid);
+        catalog.samples[position] = copyOf(content.samples);
+        contents.push_back(std::move(content));
+    }
+}
+
+} // namespace
+
+std::vector<std::size_t> prebuildSamples(ImageCatalog& catalog, std::size_t first, std::size_t last,
+                                         SizeKey key, const SampleGrid& grid) {
+    const SearchContext& context = *catalog.context;
+    std::vector<std::size_t> empty;
+    for (std::size_t position = first; position < last; ++position) {
+        if (!catalog.samples[position])
+            empty.push_back(position);
+    }
+    if (keyWidth(key) == 0 || keyHeight(key) == 0)
+        return {};
+    // Byte copies share a file size; only files whose size another file has are read whole.
+    std::vector<std::vector<std::size_t>> groups;
+    if (context.decoder->decodesByContent()) {
+        std::vector<std::uint64_t> sizes(empty.size(), 0);
+        context.workers().forEach(empty.size(), [&](std::size_t index) {
+            if (const auto stamp = statPath(catalog.pathAt(empty[index])))
+                sizes[index] = stamp->size;
+        });
+        std::map<std::uint64_t, std::vector<std::size_t>> bySize;
+        for (std::size_t index = 0; index < empty.size(); ++index)
+            bySize[sizes[index]].push_back(empty[index]);
+        for (auto& [size, positions] : bySize) {
+            if (size != 0 && positions.size() > 1) {
+                groups.push_back(std::move(positions));
+                continue;
+            }
+            for (const std::size_t position : positions)
+                groups.push_back({ position });
+        }
+    } else {
+        for (const std::size_t position : empty)
+            groups.push_back({ position });
+    }
+    const std::vector<int> rows = sampledRows(grid);
+    context.workers().forEach(groups.size(), [&](std::size_t index) {
+        const auto& group = groups[index];
+        if (group.size() == 1) {
+            catalog.samples[group.front()] =
+                buildSampleBuffer(catalogFileAt(catalog, group.front()), key, grid, context);
+            return;
+        }
+        buildSameSizeFiles(catalog, group, key, grid, rows);
+    });
+    std::vector<std::size_t> filled;
+    for (const std::size_t position : empty) {
+        if (catalog.samples[position])
+            filled.push_back(position);
+    }
+    return filled;
+}
+
+} // namespace varnock

@@ -1,0 +1,25 @@
+#include "search/search_context.h"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+namespace varnock {
+
+SearchContext::SearchContext(SearchWindow* window, const ImageDecoder* decoder,
+                             FileIdentitySet removedFiles, SearchTuning tuning)
+    : window(window), decoder(decoder), removedFiles(std::move(removedFiles)), tuning(tuning) {}
+
+WorkerPool& SearchContext::workers() const {
+    if (!m_workers) {
+        const int threads =
+            tuning.threads > 0
+                ? tuning.threads
+                : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        // The job thread is one of them.
+        m_workers = std::make_unique<WorkerPool>(fastWalk() ? threads - 1 : 0);
+    }
+    return *m_workers;
+}
+
+} // namespace varnock

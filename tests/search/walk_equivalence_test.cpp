@@ -1,0 +1,244 @@
+#include "fake_decoder.h"
+#include "jobs/job_runner.h"
+#include "jpeg_writer.h"
+#include "recording_window.h"
+#include "temp_folder.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace varnock {
+namespace {
+
+using testing::Colour;
+using testing::PixelFunction;
+using testing::TempFolder;
+
+// Everything a search shows and decides, apart from the start times.
+struct Transcript {
+    std::vector<std::string> calls;
+    std::vector<std::string> recycled;
+    std::string shownPair;
+};
+
+std::string describe(const RecycleRequest& request) {
+    return request.path + " | " + request.keptPath + " | " + std::to_string(request.passNumber) +
+           " " + std::to_string(request.key) + " " + std::to_string(request.meanDelta) + " " +
+           std::to_string(request.meanDistance);
+}
+
+std::string describe(const std::shared_ptr<const Bitmap>& bitmap) {
+    if (!bitmap)
+        return "none";
+    const std::size_t bytes = bitmap->stride * static_cast<std::size_t>(bitmap->height);
+    std::uint64_t sum = 0;
+    for (std::size_t at = 0; at < bytes; ++at)
+        sum = sum * 31 + bitmap->pixels[at];
+    return std::to_string(bitmap->width) + "x" + std::to_string(bitmap->height) + " " +
+           std::to_string(sum);
+}
+
+struct Policies {
+    const char* name;
+    int insideA;
+    int insideB;
+    int between;
+    int threshold;
+};
+
+void PrintTo(const Policies& policies, std::ostream* out) {
+    *out << policies.name;
+}
+
+const Policies POLICY_SETS[] = {
+    { "OlderAThenB", POLICY_DELETE_OLDER, POLICY_NONE, POLICY_DELETE_B, THRESHOLD_32 },
+    { "NewerBothThenA", POLICY_DELETE_NEWER, POLICY_DELETE_OLDER, POLICY_DELETE_A, THRESHOLD_32 },
+    { "OnlyBetween", POLICY_NONE, POLICY_NONE, POLICY_DELETE_B, THRESHOLD_64 },
+    { "Generous", POLICY_DELETE_OLDER, POLICY_DELETE_NEWER, POLICY_DELETE_A, THRESHOLD_96 },
+};
+
+const SearchTuning TUNINGS[] = {
+    { WalkMethod::Fast, 1 },
+    { WalkMethod::Fast, 8 },
+};
+
+class WalkEquivalence : public ::testing::TestWithParam<Policies> {
+protected:
+    TempFolder temp;
+    testing::FakeDecoder fakeDecoder;
+    JpegDecoder jpegDecoder;
+    std::int64_t nextTime { 1'600'000'000 };
+
+    // A file the fake decoder knows; every third one shares its time with the one before.
+    void fakePicture(const std::string& relative, int width, int height, PixelFunction pixels) {
+        const std::string path = temp.writeFile(relative, testing::headerOnlyJpeg(width, height));
+        fakeDecoder.setPicture(path, width, height, std::move(pixels));
+        stamp(path);
+    }
+
+    void jpegPicture(const std::string& relative, int width, int height, PixelFunction pixels,
+                     const testing::JpegOptions& options = {}) {
+        const std::string path =
+            temp.writeFile(relative, testing::encodeJpeg(width, height, pixels, options));
+        stamp(path);
+    }
+
+    void copyFile(const std::string& from, const std::string& to) {
+        const std::string path = temp.writeFile(to, readFile(temp.file(from)));
+        stamp(path);
+    }
+
+    static std::string readFile(const std::string& path) {
+        std::string bytes;
+        if (FILE* file = std::fopen(path.c_str(), "rb")) {
+            char buffer[4096];
+            for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+                bytes.append(buffer, count);
+            std::fclose(file);
+        }
+        return bytes;
+    }
+
+    void stamp(const std::string& path) {
+        if (nextTime % 3 != 0)
+            ++nextTime;
+        const timespec times[2] = { { nextTime, 0 }, { nextTime, 0 } };
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        nextTime += 2;
+    }
+
+    Transcript search(const ImageDecoder& decoder, const std::vector<std::string>& foldersA,
+                      const std::vector<std::string>& foldersB, const SearchTuning& tuning) {
+        testing::RecordingWindow window;
+        for (const auto& folder : foldersA)
+            window.rows[ListId::A].push_back({ temp.file(folder), true });
+        for (const auto& folder : foldersB)
+            window.rows[ListId::B].push_back({ temp.file(folder), true });
+        SearchProgress progress;
+        JobFlags flags;
+        JobRequest request;
+        request.policyA = GetParam().insideA;
+        request.policyB = GetParam().insideB;
+        request.policyAB = GetParam().between;
+        request.threshold = GetParam().threshold;
+        request.tuning = tuning;
+        request.flags = &flags;
+        request.window = &window;
+        request.decoder = &decoder;
+        request.progress = &progress;
+        runSearchJob(request, progress);
+        Transcript transcript;
+        for (const auto& call : window.calls()) {
+            if (!call.text.ends_with(" 開始"))
+                transcript.calls.push_back(call.what + ": " + call.text);
+        }
+        for (const auto& request : window.recycled())
+            transcript.recycled.push_back(describe(request));
+        transcript.shownPair = progress.leftPath + " " + describe(progress.leftBitmap) + " | " +
+                               progress.rightPath + " " + describe(progress.rightBitmap);
+        return transcript;
+    }
+
+    // The plain walk's transcript, after checking that every fast walk gives the same one.
+    Transcript expectSameEverywhere(const ImageDecoder& decoder,
+                                    const std::vector<std::string>& foldersA,
+                                    const std::vector<std::string>& foldersB) {
+        const Transcript plain = search(decoder, foldersA, foldersB, { WalkMethod::Plain, 1 });
+        for (const SearchTuning& tuning : TUNINGS) {
+            const Transcript fast = search(decoder, foldersA, foldersB, tuning);
+            EXPECT_EQ(fast.calls, plain.calls) << tuning.threads << " threads";
+            EXPECT_EQ(fast.recycled, plain.recycled) << tuning.threads << " threads";
+            EXPECT_EQ(fast.shownPair, plain.shownPair) << tuning.threads << " threads";
+        }
+        return plain;
+    }
+};
+
+PixelFunction flat(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return testing::flatPicture(Colour { red, green, blue });
+}
+
+// A scene and its frames: a gradient whose brightness drifts from frame to frame, with a spot
+// off the sample grid that some frames change, so that some pairs pass the sample test and fail
+// the full test.
+PixelFunction frame(int number) {
+    return [number](int x, int y) {
+        const int drift = (number % 7) * 6;
+        if (x == 1 && y == 1 && number % 5 == 0)
+            return Colour { 255, 0, 255 };
+        return Colour { static_cast<std::uint8_t>(x + drift), static_cast<std::uint8_t>(y * 2),
+                        static_cast<std::uint8_t>(100 + drift / 2) };
+    };
+}
+
+PixelFunction brightened(PixelFunction pixels, int levels) {
+    return [pixels, levels](int x, int y) {
+        Colour colour = pixels(x, y);
+        for (std::uint8_t* channel : { &colour.red, &colour.green, &colour.blue })
+            *channel = static_cast<std::uint8_t>(std::min(255, *channel + levels));
+        return colour;
+    };
+}
+
+// Exact pixels: one flat colour everywhere (nothing can be told apart by the index), frames of
+// one scene, files that cannot be decoded or decode to another size, and folders ticked twice.
+TEST_P(WalkEquivalence, FakePixelsGiveThePlainWalksResults) {
+    for (int file = 0; file < 40; ++file)
+        fakePicture("flat/f" + std::to_string(file) + ".jpg", 96, 72, flat(50, 60, 70));
+    for (int file = 0; file < 4; ++file)
+        fakePicture("flat/sub/s" + std::to_string(file) + ".jpg", 96, 72, flat(52, 60, 70));
+    for (int number = 0; number < 50; ++number)
+        fakePicture("frames/" + std::to_string(number) + ".jpg", 120, 90, frame(number));
+    fakePicture("frames/undecodable.jpg", 120, 90, frame(3));
+    fakeDecoder.forget(temp.file("frames/undecodable.jpg"));
+    const std::string otherSize =
+        temp.writeFile("frames/other.jpg", testing::headerOnlyJpeg(120, 90));
+    fakeDecoder.setPicture(otherSize, 120, 91, frame(3));
+    for (int number = 0; number < 40; number += 3)
+        fakePicture("b/" + std::to_string(number) + ".jpg", 120, 90,
+                    number % 2 ? frame(number) : brightened(frame(number), 40));
+    const Transcript plain =
+        expectSameEverywhere(fakeDecoder, { "flat", "flat/sub", "frames" }, { "b", "flat/sub" });
+    EXPECT_FALSE(plain.recycled.empty());
+}
+
+// Real files: byte copies, re-encodes, brightened copies, a damaged copy, distinct pictures of
+// one size, flat pictures written at many qualities and frames of one scene.
+TEST_P(WalkEquivalence, RealFilesGiveThePlainWalksResults) {
+    for (int seed = 0; seed < 36; ++seed) {
+        const std::string name = "photos/p" + std::to_string(seed) + ".jpg";
+        jpegPicture(name, 120, 90,
+                    seed % 2 ? testing::patternPicture(seed) : testing::gradientPicture(seed));
+        if (seed % 4 == 0)
+            copyFile(name, "copies/p" + std::to_string(seed) + ".jpg");
+        if (seed % 6 == 0)
+            jpegPicture("exported/p" + std::to_string(seed) + ".jpg", 120, 90,
+                        testing::gradientPicture(seed), { .quality = 70 });
+        if (seed % 8 == 2)
+            jpegPicture("edited/p" + std::to_string(seed) + ".JPG", 120, 90,
+                        brightened(testing::gradientPicture(seed), 3));
+    }
+    const std::string whole = readFile(temp.file("photos/p4.jpg"));
+    temp.writeFile("copies/damaged.jpg", whole.substr(0, whole.size() * 2 / 3));
+    for (int quality = 50; quality < 90; ++quality)
+        jpegPicture("flat/q" + std::to_string(quality) + ".jpg", 64, 48, flat(90, 120, 30),
+                    { .quality = quality });
+    for (int number = 0; number < 40; ++number) {
+        if (number % 9 == 8)
+            copyFile("frames/" + std::to_string(number - 1) + ".jpg",
+                     "frames/" + std::to_string(number) + ".jpg");
+        else
+            jpegPicture("frames/" + std::to_string(number) + ".jpg", 96, 72, frame(number));
+    }
+    const Transcript plain =
+        expectSameEverywhere(jpegDecoder, { ".", "copies" }, { "copies", "exported", "edited" });
+    EXPECT_FALSE(plain.recycled.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Policies, WalkEquivalence, ::testing::ValuesIn(POLICY_SETS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace varnock

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace varnock::testing {
+
+struct CommandResult {
+    int exitCode { -1 };
+    std::string output; // standard output
+};
+
+// Runs a shell command line and collects its standard output.
+CommandResult runCommand(const std::string& commandLine);
+
+// text in single quotes for the shell.
+std::string shellQuoted(const std::string& text);
+
+} // namespace varnock::testing
