@@ -78,7 +78,7 @@ RunWalk::RunWalk(ImageCatalog& left, SearchProgress& progress, ImageCatalog* rig
     m_left.first = leftFirst;
     m_left.last = runEnd(left, leftFirst);
     if (right) {
-        m_right.emplace();
+        m_right = Side {};
         m_right->catalog = right;
         m_right->first = rightFirst;
         m_right->last = runEnd(*right, rightFirst);
