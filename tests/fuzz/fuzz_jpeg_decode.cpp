@@ -2,7 +2,9 @@
 #include "platform/file_system.h"
 #include "platform/image_decoder.h"
 #include "search/jpeg_header.h"
+#include "search/sample_buffer.h"
 #include "search/sample_grid.h"
+#include "search/search_context.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -84,21 +86,12 @@ bool samePicture(const Bitmap& left, const Bitmap& right) {
     return true;
 }
 
-// The rows the search samples for a picture of this size.
-std::vector<int> sampledRows(std::uint16_t width, std::uint16_t height) {
-    const SampleGrid grid = computeSampleGrid(makeSizeKey(width, height));
-    std::vector<int> rows;
-    for (int y = grid.startY; y < grid.endY; y += grid.stepY)
-        rows.push_back(y);
-    return rows;
-}
-
 // Both ways of decoding chosen rows give exactly those rows of the whole picture, or nothing
 // where there is no whole picture.
 void checkRows(const JpegDecoder& decoder, const std::string& path,
                std::span<const unsigned char> bytes, const std::optional<Bitmap>& whole,
                std::uint16_t width, std::uint16_t height) {
-    const std::vector<int> rows = sampledRows(width, height);
+    const std::vector<int> rows = sampledRows(computeSampleGrid(makeSizeKey(width, height)));
     const RowRequest request { width, height, rows };
     const auto fromFile = decoder.decodeRows(path, request);
     const auto fromBytes = decoder.decodeRowsOfBytes(bytes, request);
@@ -115,12 +108,27 @@ void checkRows(const JpegDecoder& decoder, const std::string& path,
     }
 }
 
+// The search's samples of the file, from the whole picture (the plain walk) and from the grid's
+// rows alone (the fast walk), which must be the same samples or none for both.
+void checkSamples(const JpegDecoder& decoder, const CatalogFile& file, SizeKey key) {
+    const SampleGrid grid = computeSampleGrid(key);
+    const SearchContext plain { nullptr, &decoder, {}, { WalkMethod::Plain, 1 } };
+    const SearchContext fast { nullptr, &decoder, {}, { WalkMethod::Fast, 1 } };
+    const auto fromWhole = buildSampleBuffer(file, key, grid, plain);
+    const auto fromRows = buildSampleBuffer(file, key, grid, fast);
+    if (static_cast<bool>(fromWhole) != static_cast<bool>(fromRows))
+        std::abort();
+    if (fromWhole && (fromWhole->bytes != fromRows->bytes ||
+                      fromWhole->bytes.size() != 3 * static_cast<std::size_t>(grid.sampleCount)))
+        std::abort();
+}
+
 } // namespace
 } // namespace varnock
 
 // Everything the search does with one file's bytes: the header read through the file stream and
 // from memory, the whole picture decoded from the file and from the bytes, and the sampled rows
-// decoded both ways. Each pair must agree exactly.
+// decoded both ways, then the samples of both walks of the search. Each pair must agree exactly.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace varnock;
     static InputFile input;
@@ -147,7 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         whole = std::move(fromFile->bitmap);
     }
-    if (header.result == 1 && header.width != 0 && header.height != 0)
-        checkRows(decoder, path, bytes, whole, header.width, header.height);
+    if (header.result != 1 || header.width == 0 || header.height == 0)
+        return 0;
+    checkRows(decoder, path, bytes, whole, header.width, header.height);
+    checkSamples(decoder, CatalogFile { path, stream->stamp().identity },
+                 makeSizeKey(header.width, header.height));
     return 0;
 }
