@@ -1,6 +1,8 @@
+#include "child_process.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
 #include "temp_folder.h"
+#include "trash_info.h"
 
 #include <cctype>
 #include <cstdio>
@@ -8,21 +10,17 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace varnock {
 namespace {
 
 using testing::TempFolder;
-
-enum class Account { Inherited, Nobody };
 
 // GLib reads HOME and XDG_DATA_HOME once per process, so every trash call runs in a child process
 // of its own with the environment it needs, and this process never touches GIO.
@@ -31,60 +29,31 @@ struct TrashEnvironment {
     std::string dataHome;
     std::string workFolder; // the child's current folder
     // Nobody, so that folder permissions apply even when the tests run as root.
-    Account account { Account::Inherited };
+    testing::ChildAccount account { testing::ChildAccount::Inherited };
 };
 
-enum class ChildSetup { Done, CannotDropPrivileges };
-
-struct ChildOutcome {
-    ChildSetup setup { ChildSetup::Done };
+struct TrashOutcome {
+    testing::ChildSetup setup { testing::ChildSetup::Done };
     TrashResult result;
 };
 
-constexpr uid_t NOBODY = 65534;
-
-[[noreturn]] void runChild(const TrashEnvironment& environment, const std::string& path,
-                           int reply) {
-    setenv("HOME", environment.home.c_str(), 1);
-    setenv("XDG_DATA_HOME", environment.dataHome.c_str(), 1);
-    setenv("GIO_USE_VFS", "local", 1);
-    if (chdir(environment.workFolder.c_str()) != 0)
-        _exit(2);
-    if (environment.account == Account::Nobody && geteuid() != NOBODY &&
-        (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
-        const char answer = 'P';
-        (void)!write(reply, &answer, 1);
-        _exit(0);
-    }
-    const TrashResult result = DesktopTrash().moveToTrash(path);
-    const std::string answer = std::string(result.moved ? "M" : "F") + result.error;
-    (void)!write(reply, answer.data(), answer.size());
-    _exit(0);
-}
-
-std::optional<ChildOutcome> trashInChild(const TrashEnvironment& environment,
+std::optional<TrashOutcome> trashInChild(const TrashEnvironment& environment,
                                          const std::string& path) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
+    const auto outcome = testing::runInChild(environment.account, [&] {
+        testing::useTrashHome({ environment.home, environment.dataHome });
+        if (chdir(environment.workFolder.c_str()) != 0)
+            return std::string();
+        const TrashResult result = DesktopTrash().moveToTrash(path);
+        return std::string(result.moved ? "M" : "F") + result.error;
+    });
+    if (!outcome)
         return std::nullopt;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        runChild(environment, path, pipeEnds[1]);
-    }
-    close(pipeEnds[1]);
-    std::string answer;
-    char buffer[512];
-    for (ssize_t count; (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, static_cast<std::size_t>(count));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0 || answer.empty())
+    if (outcome->setup == testing::ChildSetup::CannotDropPrivileges)
+        return TrashOutcome { outcome->setup, {} };
+    if (outcome->output.empty())
         return std::nullopt;
-    if (answer[0] == 'P')
-        return ChildOutcome { ChildSetup::CannotDropPrivileges, {} };
-    return ChildOutcome { ChildSetup::Done, { answer[0] == 'M', answer.substr(1) } };
+    return TrashOutcome { outcome->setup,
+                          { outcome->output[0] == 'M', outcome->output.substr(1) } };
 }
 
 std::string readWholeFile(const std::string& path) {
@@ -117,20 +86,6 @@ std::string escapePath(std::string_view path) {
         escaped += hex;
     }
     return escaped;
-}
-
-std::map<std::string, std::string> readTrashInfo(const std::string& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::map<std::string, std::string> keys;
-    if (!std::getline(in, line) || line != "[Trash Info]")
-        return keys;
-    while (std::getline(in, line)) {
-        const auto equals = line.find('=');
-        if (equals != std::string::npos)
-            keys[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return keys;
 }
 
 // DeletionDate is local time, "YYYY-MM-DDThh:mm:ss".
@@ -200,7 +155,7 @@ TEST_P(TrashedName, LandsInTheHomeTrashWithARestorableRecord) {
     const std::string trash = used.dataHome + "/Trash";
     EXPECT_EQ(entryNames(trash + "/files"), std::vector<std::string> { nameCase.name });
     EXPECT_EQ(readWholeFile(trash + "/files/" + nameCase.name), bytes);
-    const auto info = readTrashInfo(trash + "/info/" + nameCase.name + ".trashinfo");
+    const auto info = testing::readTrashInfo(trash + "/info/" + nameCase.name + ".trashinfo");
     ASSERT_EQ(info.count("Path"), 1u);
     EXPECT_EQ(info.at("Path"), escapePath(path));
     ASSERT_EQ(info.count("DeletionDate"), 1u);
@@ -238,7 +193,7 @@ TEST_F(DesktopTrashTest, KeepsTwoFilesOfOneNameApartWithTheirOwnRecords) {
     ASSERT_EQ(trashed.size(), 2u);
     std::map<std::string, std::string> restoredContents;
     for (const std::string& name : trashed) {
-        const auto info = readTrashInfo(trash + "/info/" + name + ".trashinfo");
+        const auto info = testing::readTrashInfo(trash + "/info/" + name + ".trashinfo");
         ASSERT_EQ(info.count("Path"), 1u) << name;
         restoredContents[info.at("Path")] = readWholeFile(trash + "/files/" + name);
     }
@@ -259,18 +214,17 @@ TEST_F(DesktopTrashTest, MovesAnEmptyFolder) {
 
 TEST_F(DesktopTrashTest, LeavesAFileInAReadOnlyFolderAndSaysWhy) {
     TrashEnvironment used = environment(DataHome::Existing);
-    used.account = geteuid() == 0 ? Account::Nobody : Account::Inherited;
+    used.account =
+        geteuid() == 0 ? testing::ChildAccount::Nobody : testing::ChildAccount::Inherited;
     const std::string path = folder.writeFile("locked/a.jpg", "kept");
-    if (used.account == Account::Nobody) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
-            ASSERT_EQ(lchown(entry.path().c_str(), NOBODY, NOBODY), 0) << entry.path();
-        ASSERT_EQ(lchown(folder.path().c_str(), NOBODY, NOBODY), 0);
+    if (used.account == testing::ChildAccount::Nobody) {
+        ASSERT_TRUE(testing::giveTreeToNobody(folder.path()));
     }
     ASSERT_EQ(chmod(folder.file("locked").c_str(), 0555), 0);
 
     const auto outcome = trashInChild(used, path);
     ASSERT_TRUE(outcome);
-    if (outcome->setup == ChildSetup::CannotDropPrivileges)
+    if (outcome->setup == testing::ChildSetup::CannotDropPrivileges)
         GTEST_SKIP() << "running as root and cannot become an unprivileged user";
     EXPECT_FALSE(outcome->result.moved);
     EXPECT_FALSE(outcome->result.error.empty());
