@@ -1,41 +1,25 @@
 #include "cli/json_text.h"
 #include "jpeg_writer.h"
+#include "run_command.h"
 #include "temp_folder.h"
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace varnock {
 namespace {
 
-struct CommandResult {
-    int exitCode { -1 };
-    std::string output;
-};
+using testing::CommandResult;
 
 // Runs varnock-cli with the given arguments (already quoted for the shell) and collects stdout.
 CommandResult runCli(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " + VARNOCK_CLI + " " + arguments + " 2>/dev/null";
-    CommandResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer {};
-    std::size_t count = 0;
-    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.output.append(buffer.data(), count);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testing::runCommand(environment + " " + VARNOCK_CLI + " " + arguments + " 2>/dev/null");
 }
 
 std::string quoted(const std::string& text) {
-    return "'" + text + "'";
+    return testing::shellQuoted(text);
 }
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {

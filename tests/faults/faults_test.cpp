@@ -44,21 +44,8 @@ std::string picture(int seed) {
     return testing::encodeJpeg(WIDTH, HEIGHT, testing::patternPicture(seed));
 }
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::vector<std::string> entryNames(const std::string& folder) {
-    std::vector<std::string> names;
-    if (const auto entries = listDirectory(folder, EntryTimes::Skip)) {
-        for (const auto& entry : *entries)
-            names.push_back(entry.name);
-    }
-    return names;
-}
+using testing::entryNames;
+using testing::readWholeFile;
 
 // Compared here rather than in an assertion, which would print two whole files.
 bool holdsPicture(const std::string& path, int seed) {

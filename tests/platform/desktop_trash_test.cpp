@@ -56,21 +56,8 @@ std::optional<TrashOutcome> trashInChild(const TrashEnvironment& environment,
                           { outcome->output[0] == 'M', outcome->output.substr(1) } };
 }
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::vector<std::string> entryNames(const std::string& folder) {
-    std::vector<std::string> names;
-    if (const auto entries = listDirectory(folder, EntryTimes::Skip)) {
-        for (const auto& entry : *entries)
-            names.push_back(entry.name);
-    }
-    return names;
-}
+using testing::entryNames;
+using testing::readWholeFile;
 
 // RFC 3986 escaping with "/" kept, which the freedesktop.org Trash specification asks of Path.
 std::string escapePath(std::string_view path) {

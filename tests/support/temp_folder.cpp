@@ -1,8 +1,11 @@
 #include "temp_folder.h"
 
+#include "platform/file_system.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -56,6 +59,22 @@ std::string TempFolder::writeFile(std::string_view relative, std::string_view by
     if (!out)
         throw std::runtime_error("cannot write " + full);
     return full;
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> entryNames(const std::string& folder) {
+    std::vector<std::string> names;
+    if (const auto entries = listDirectory(folder, EntryTimes::Skip)) {
+        for (const auto& entry : *entries)
+            names.push_back(entry.name);
+    }
+    return names;
 }
 
 } // namespace varnock::testing

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnock::testing {
 
@@ -24,5 +25,11 @@ public:
 private:
     std::string m_path;
 };
+
+// The bytes of a file; empty when it cannot be read.
+std::string readWholeFile(const std::string& path);
+
+// The names in a folder, in listing order; empty when it cannot be read.
+std::vector<std::string> entryNames(const std::string& folder);
 
 } // namespace varnock::testing
