@@ -941,8 +941,8 @@ void fillUp(const std::string& path) {
 
 // GLib 2.74 ignores a failed write of the .trashinfo record: on a full disk g_file_trash reports
 // success, moves the file into Trash/files and leaves an empty record behind, so that no desktop
-// can put the file back where it was. Enabled once DesktopTrash makes sure of the record.
-TEST_F(FaultTest, DISABLED_AFullDiskCountsAsFailedAndTheFileStays) {
+// can put the file back where it was. The trash refuses before that can happen.
+TEST_F(FaultTest, AFullDiskCountsAsFailedAndTheFileStays) {
     if (geteuid() != 0)
         GTEST_SKIP() << "simulating a full disk needs a tmpfs mount, which needs root";
     const ScopedMount disk("varnock-test", temp.makeFolder("disk"), "tmpfs", 0, "size=512k");
