@@ -46,11 +46,6 @@ std::optional<PixelSums> rowsMatch(const Bitmap& a, const Bitmap& b, int first, 
     return sums;
 }
 
-struct PixelMeans {
-    int delta { 0 };
-    int distance { 0 };
-};
-
 PixelMeans meansOf(const PixelSums& sums, const Bitmap& picture) {
     const std::int64_t pixels = static_cast<std::int64_t>(picture.width) * picture.height;
     return PixelMeans { static_cast<int>(sums.delta / pixels),
@@ -130,14 +125,17 @@ std::optional<PairMatch> compareImages(const SampleBuffer& samplesA, const Catal
     auto decodedB = loadBitmapFile(fileB, context);
     if (!decodedB)
         return std::nullopt;
-    return finishFullTest(pictureOf(std::move(*decodedA)), fileA, pictureOf(std::move(*decodedB)),
-                          fileB, key, threshold, progress, context, nullptr);
+    const FullTestPicture pictureA = pictureOf(std::move(*decodedA));
+    const FullTestPicture pictureB = pictureOf(std::move(*decodedB));
+    const auto means = comparePictures(pictureA, pictureB, key, threshold, nullptr);
+    if (!means)
+        return std::nullopt;
+    return recordMatch(pictureA, fileA, pictureB, fileB, *means, progress, context);
 }
 
-std::optional<PairMatch> finishFullTest(const FullTestPicture& pictureA, const CatalogFile& fileA,
-                                        const FullTestPicture& pictureB, const CatalogFile& fileB,
-                                        SizeKey key, int threshold, SearchProgress& progress,
-                                        const SearchContext& context, WorkerPool* workers) {
+std::optional<PixelMeans> comparePictures(const FullTestPicture& pictureA,
+                                          const FullTestPicture& pictureB, SizeKey key,
+                                          int threshold, WorkerPool* workers) {
     if (!pictureA.bitmap || !pictureB.bitmap)
         return std::nullopt;
     for (const Bitmap* bitmap : { pictureA.bitmap.get(), pictureB.bitmap.get() }) {
@@ -145,16 +143,19 @@ std::optional<PairMatch> finishFullTest(const FullTestPicture& pictureA, const C
             return std::nullopt;
     }
     // Equal bytes decode to equal pixels: every distance is 0, below any threshold but 0.
-    const auto means = sameBytes(pictureA, pictureB) && threshold > 0
-                           ? std::optional<PixelMeans>(PixelMeans {})
-                           : pixelsMatch(*pictureA.bitmap, *pictureB.bitmap, threshold, workers);
-    if (!means)
-        return std::nullopt;
-    recordStatistics(progress, *means);
-    PairMatch match { pictureA.stamp, pictureB.stamp, means->delta, means->distance };
+    if (sameBytes(pictureA, pictureB) && threshold > 0)
+        return PixelMeans {};
+    return pixelsMatch(*pictureA.bitmap, *pictureB.bitmap, threshold, workers);
+}
+
+PairMatch recordMatch(const FullTestPicture& pictureA, const CatalogFile& fileA,
+                      const FullTestPicture& pictureB, const CatalogFile& fileB,
+                      const PixelMeans& means, SearchProgress& progress,
+                      const SearchContext& context) {
+    recordStatistics(progress, means);
     progress.storePair(pictureA.bitmap, fileA.path, pictureB.bitmap, fileB.path);
     context.window->showMatchedPair();
-    return match;
+    return PairMatch { pictureA.stamp, pictureB.stamp, means.delta, means.distance };
 }
 
 } // namespace varnock

@@ -37,12 +37,24 @@ std::optional<PairMatch> compareImages(const SampleBuffer& samplesA, const Catal
                                        SizeKey key, int sampleCount, int threshold,
                                        SearchProgress& progress, const SearchContext& context);
 
-// The full test of two pictures that passed the quick test, and on a match what follows it, as
-// compareImages does. Pictures decoded from equal bytes match without a look at their pixels;
-// workers, when given, share the pixels of a large picture.
-std::optional<PairMatch> finishFullTest(const FullTestPicture& pictureA, const CatalogFile& fileA,
-                                        const FullTestPicture& pictureB, const CatalogFile& fileB,
-                                        SizeKey key, int threshold, SearchProgress& progress,
-                                        const SearchContext& context, WorkerPool* workers);
+struct PixelMeans {
+    int delta { 0 };
+    int distance { 0 };
+};
+
+// The full test of two pictures that passed the quick test: none when either picture is missing
+// or not of the key's size, or when a pixel's colour distance is not below the threshold.
+// Pictures decoded from equal bytes pass without a look at their pixels; workers, when given,
+// share the pixels of a large picture.
+std::optional<PixelMeans> comparePictures(const FullTestPicture& pictureA,
+                                          const FullTestPicture& pictureB, SizeKey key,
+                                          int threshold, WorkerPool* workers);
+
+// What a match leaves, as compareImages leaves it: the statistics, both pictures in progress and
+// the window told.
+PairMatch recordMatch(const FullTestPicture& pictureA, const CatalogFile& fileA,
+                      const FullTestPicture& pictureB, const CatalogFile& fileB,
+                      const PixelMeans& means, SearchProgress& progress,
+                      const SearchContext& context);
 
 } // namespace varnock

@@ -13,9 +13,16 @@ namespace {
 
 // Below this many partners every pair is tested: the index would not pay for itself.
 constexpr std::size_t INDEXED_RUN_LENGTH = 32;
-// Pictures of recent full tests kept for the next pair with the same bytes (a position's
-// picture meets each of its partners in turn).
-constexpr std::size_t KEPT_PICTURES = 4;
+// Partners of coming turns looked up at most at a time; a turn with more partners is looked up
+// alone. Eight bytes each.
+constexpr std::size_t PLANNED_PARTNERS = 1 << 22;
+constexpr std::size_t PLANNED_TURNS = 1024;
+// Decoded pictures the fast walk holds for full tests at most, beside the walk's own pair: the
+// coming pairs' and those kept for the next pair with the same bytes (a position's picture meets
+// each of its partners in turn).
+constexpr std::uint64_t PICTURE_BUDGET_BYTES = 512ull << 20;
+constexpr std::size_t SPECULATIONS_PER_WORKER = 2;
+constexpr std::size_t MOST_KEPT_PICTURES = 64;
 
 std::size_t runEnd(const ImageCatalog& catalog, std::size_t first) {
     std::size_t last = first + 1;
@@ -89,10 +96,24 @@ RunWalk::RunWalk(ImageCatalog& left, SearchProgress& progress, ImageCatalog* rig
     if (m_right)
         buildAhead(*m_right);
     makeIndex();
-    m_pictures = std::make_unique<PictureLoader>(context(), KEPT_PICTURES);
+    const std::uint64_t pictureBytes =
+        4 * static_cast<std::uint64_t>(keyWidth(m_key)) * keyHeight(m_key);
+    const auto workers = static_cast<std::size_t>(context().workers().threadCount());
+    // Each coming pair holds two pictures and leaves them to be kept.
+    const std::uint64_t pairsInBudget =
+        PICTURE_BUDGET_BYTES / std::max<std::uint64_t>(4 * pictureBytes, 1);
+    m_speculationWindow = static_cast<std::size_t>(
+        std::min<std::uint64_t>(pairsInBudget, SPECULATIONS_PER_WORKER * workers));
+    const std::uint64_t kept = PICTURE_BUDGET_BYTES / std::max<std::uint64_t>(2 * pictureBytes, 1);
+    m_pictures = std::make_unique<PictureLoader>(
+        context(),
+        static_cast<std::size_t>(std::clamp<std::uint64_t>(kept, 2, MOST_KEPT_PICTURES)));
 }
 
 RunWalk::~RunWalk() {
+    // The workers' full tests read the catalogue's files through m_pictures.
+    for (Speculation& speculation : m_speculations)
+        speculation.result.wait();
     // Samples built ahead that no pair needed: the plain walk never built them.
     for (Side* side : { &m_left, m_right ? &*m_right : nullptr }) {
         if (!side)
@@ -128,38 +149,106 @@ void RunWalk::makeIndex() {
     m_index = std::make_unique<SampleIndex>(samples, m_grid, m_left.catalog->threshold);
 }
 
+std::size_t RunWalk::firstPartner(std::size_t position) const {
+    return m_right ? m_right->first : position + 1;
+}
+
 void RunWalk::turn(std::size_t position) {
     m_turnPosition = position;
     m_turnFile.reset();
     if (!fast()) {
-        const Side& partners = right();
-        for (std::size_t k = m_right ? partners.first : position + 1; k < partners.last; ++k)
+        for (std::size_t k = firstPartner(position); k < right().last; ++k)
             testPlainPair(k);
         return;
     }
-    for (const std::size_t k : partnersToTest(position))
+    m_testedPartner.reset();
+    const TurnPlan* plan = planOf(position);
+    const std::vector<std::size_t> partners = partnersToTest(position, plan);
+    speculate();
+    for (const std::size_t k : partners)
         testFastPair(k);
     forgetClaimed(m_left, position + 1);
     if (m_right)
         forgetClaimed(*m_right, m_right->first);
 }
 
+// Runs on a worker while the job thread waits: it reads samples nobody changes meanwhile.
+void RunWalk::lookUp(TurnPlan& plan) const {
+    const SampleBuffer* samples = m_left.catalog->samples[plan.position].get();
+    if (!samples)
+        return;
+    plan.lookedUp = true;
+    const Side& partners = right();
+    const std::size_t from = firstPartner(plan.position);
+    if (m_index) {
+        m_index->candidates(*samples, from - partners.first, plan.proposed);
+        for (std::size_t& k : plan.proposed)
+            k += partners.first;
+    } else {
+        for (std::size_t k = from; k < partners.last; ++k)
+            plan.proposed.push_back(k);
+    }
+    const FileIdentity identity = m_left.catalog->identityAt(plan.position);
+    for (const std::size_t k : plan.proposed) {
+        const SampleBuffer* other = partners.catalog->samples[k].get();
+        if (other && partners.catalog->identityAt(k) != identity &&
+            passesSampleTest(*samples, *other, m_grid.sampleCount, m_left.catalog->threshold))
+            plan.passing.push_back(k);
+    }
+}
+
+// The turns from position on, as many as the bound on looked-up partners allows.
+void RunWalk::planFrom(std::size_t position) {
+    const std::size_t last = m_right ? m_left.last : m_left.last - 1;
+    if (position >= last)
+        return;
+    const std::size_t partners = std::max<std::size_t>(right().last - right().first, 1);
+    const std::size_t turns =
+        std::min({ last - position,
+                   std::clamp<std::size_t>(PLANNED_PARTNERS / partners, 1, PLANNED_TURNS) });
+    const std::size_t firstNew = m_plans.size();
+    for (std::size_t turn = 0; turn < turns; ++turn)
+        m_plans.push_back(TurnPlan { position + turn, false, {}, {} });
+    context().workers().forEach(turns, [&](std::size_t turn) { lookUp(m_plans[firstNew + turn]); });
+    for (std::size_t plan = firstNew; plan < m_plans.size(); ++plan)
+        m_plannedPartners += m_plans[plan].proposed.size();
+}
+
+const RunWalk::TurnPlan* RunWalk::planOf(std::size_t position) {
+    while (!m_plans.empty() && m_plans.front().position < position) {
+        m_plannedPartners -= m_plans.front().proposed.size();
+        m_plans.pop_front();
+        if (m_speculatedPlan > 0) {
+            --m_speculatedPlan;
+        } else {
+            m_speculatedPartner = 0;
+        }
+    }
+    if (m_plans.empty())
+        planFrom(position);
+    return m_plans.empty() ? nullptr : &m_plans.front();
+}
+
 // The partners whose pair can change anything: those that can pass the sample test, those the
 // index knows nothing of (their build is tried again), and those whose sample built ahead is
-// claimed at this pair.
-std::vector<std::size_t> RunWalk::partnersToTest(std::size_t position) {
+// claimed at this pair. The plan's look-up holds as long as the position's sample does: a
+// sample is never replaced, only dropped.
+std::vector<std::size_t> RunWalk::partnersToTest(std::size_t position, const TurnPlan* plan) {
     Side& partners = right();
-    const std::size_t from = m_right ? partners.first : position + 1;
+    const std::size_t from = firstPartner(position);
     std::vector<std::size_t> tested;
-    const SampleBuffer* samples = m_left.catalog->samples[position].get();
-    if (!m_index || !samples) {
+    if (!m_left.catalog->samples[position]) {
         for (std::size_t k = from; k < partners.last; ++k)
             tested.push_back(k);
         return tested;
     }
-    m_index->candidates(*samples, from - partners.first, tested);
-    for (std::size_t& k : tested)
-        k += partners.first;
+    if (plan && plan->lookedUp) {
+        tested = plan->proposed;
+    } else {
+        TurnPlan now { position, false, {}, {} };
+        lookUp(now);
+        tested = std::move(now.proposed);
+    }
     const std::size_t proposed = tested.size();
     for (auto k = std::lower_bound(m_unindexed.begin(), m_unindexed.end(), from);
          k != m_unindexed.end(); ++k)
@@ -178,7 +267,83 @@ std::vector<std::size_t> RunWalk::partnersToTest(std::size_t position) {
     return tested;
 }
 
-// Positions before `before` have had their turns, and their samples are gone.
+// Hands the full tests of the coming pairs that passed the sample test to the workers, in the
+// walk's order, leaving out pairs the walk has passed and pairs with a recycled file.
+void RunWalk::speculate() {
+    const SearchContext& search = context();
+    while (m_speculations.size() < m_speculationWindow) {
+        if (m_speculatedPlan >= m_plans.size()) {
+            if (m_plans.empty() || m_plannedPartners > PLANNED_PARTNERS)
+                return;
+            const std::size_t next = m_plans.back().position + 1;
+            const std::size_t planned = m_plans.size();
+            planFrom(next);
+            if (m_plans.size() == planned)
+                return;
+            continue;
+        }
+        const TurnPlan& plan = m_plans[m_speculatedPlan];
+        if (m_speculatedPartner >= plan.passing.size()) {
+            ++m_speculatedPlan;
+            m_speculatedPartner = 0;
+            continue;
+        }
+        const std::size_t k = plan.passing[m_speculatedPartner++];
+        const bool passed =
+            plan.position < m_turnPosition ||
+            (plan.position == m_turnPosition && m_testedPartner && k <= *m_testedPartner);
+        if (passed)
+            continue;
+        CatalogFile fileI = catalogFileAt(*m_left.catalog, plan.position);
+        CatalogFile fileK = catalogFileAt(*right().catalog, k);
+        if (search.removedFiles.contains(fileI.identity) ||
+            search.removedFiles.contains(fileK.identity))
+            continue;
+        m_speculations.push_back(Speculation {
+            plan.position, k,
+            search.workers().submit([this, fileI = std::move(fileI), fileK = std::move(fileK)] {
+                return fullTest(fileI, fileK, nullptr);
+            }) });
+    }
+}
+
+// The coming pair's result if a worker has it; results of pairs the walk passed by are dropped.
+std::optional<RunWalk::FullTestResult> RunWalk::speculatedResult(std::size_t k) {
+    while (!m_speculations.empty()) {
+        Speculation& front = m_speculations.front();
+        const bool before = front.position < m_turnPosition ||
+                            (front.position == m_turnPosition && front.partner < k);
+        if (!before && (front.position != m_turnPosition || front.partner != k))
+            return std::nullopt;
+        if (before) {
+            front.result.wait();
+            m_speculations.pop_front();
+            continue;
+        }
+        FullTestResult result = front.result.get();
+        m_speculations.pop_front();
+        return result;
+    }
+    return std::nullopt;
+}
+
+// As loadBitmapFile gives both pictures, apart from the recycled check, and the full test.
+RunWalk::FullTestResult RunWalk::fullTest(const CatalogFile& fileI, const CatalogFile& fileK,
+                                          WorkerPool* workers) const {
+    FullTestResult result;
+    if (workers) {
+        auto pictureK = workers->submit([this, &fileK] { return m_pictures->load(fileK); });
+        result.pictureI = m_pictures->load(fileI);
+        result.pictureK = pictureK.get();
+    } else {
+        result.pictureI = m_pictures->load(fileI);
+        result.pictureK = m_pictures->load(fileK);
+    }
+    result.means = comparePictures(result.pictureI, result.pictureK, m_key,
+                                   m_left.catalog->threshold, workers);
+    return result;
+}
+
 void RunWalk::forgetClaimed(Side& side, std::size_t before) {
     std::erase_if(side.pendingPositions, [&](std::size_t position) {
         return position < before || !side.pending[position - side.first];
@@ -227,8 +392,9 @@ void RunWalk::testPlainPair(std::size_t k) {
 }
 
 // The steps of compareImages, with the file paths made only for pairs that pass the sample test
-// and the two pictures decoded side by side.
+// and the full test taken from a worker when one has run it.
 void RunWalk::testFastPair(std::size_t k) {
+    m_testedPartner = k;
     Side& partners = right();
     if (m_left.catalog->identityAt(m_turnPosition) == partners.catalog->identityAt(k))
         return;
@@ -245,13 +411,15 @@ void RunWalk::testFastPair(std::size_t k) {
     if (search.removedFiles.contains(fileI.identity) ||
         search.removedFiles.contains(fileK.identity))
         return;
-    auto pictureK = search.workers().submit([this, fileK] { return m_pictures->load(fileK); });
-    const FullTestPicture pictureI = m_pictures->load(fileI);
-    const auto match =
-        finishFullTest(pictureI, fileI, pictureK.get(), fileK, m_key, m_left.catalog->threshold,
-                       m_progress, search, &search.workers());
-    if (match)
-        settle(fileI, k, fileK, *match);
+    auto speculated = speculatedResult(k);
+    const FullTestResult result =
+        speculated ? std::move(*speculated) : fullTest(fileI, fileK, &search.workers());
+    speculate();
+    if (!result.means)
+        return;
+    const PairMatch match = recordMatch(result.pictureI, fileI, result.pictureK, fileK,
+                                        *result.means, m_progress, search);
+    settle(fileI, k, fileK, match);
 }
 
 void RunWalk::settle(const CatalogFile& fileI, std::size_t k, const CatalogFile& fileK,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/compare_images.h"
 #include "search/image_catalog.h"
 #include "search/picture_loader.h"
 #include "search/sample_grid.h"
@@ -7,6 +8,8 @@
 #include "search/search_progress.h"
 
 #include <cstddef>
+#include <deque>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,7 +25,9 @@ namespace varnock {
 // walk builds the run's samples ahead on every core and tests only the pairs that can pass the
 // sample test, with exactly the outcome of the plain walk: a sample built ahead counts as built
 // only at the pair where the plain walk would build it, so a file recycled before that moment
-// has none, as it would have had none.
+// has none, as it would have had none. The workers also look up the partners of the coming
+// turns and run the full tests of the coming pairs that pass the sample test, whose results the
+// walk then takes in its own order; a pair whose file is recycled meanwhile uses none of it.
 class RunWalk final {
 public:
     // The run of catalog that starts at first.
@@ -49,16 +54,47 @@ private:
         std::vector<std::size_t> pendingPositions;
     };
 
+    // A coming turn's partners, looked up with the sample its position had then.
+    struct TurnPlan {
+        std::size_t position { 0 };
+        bool lookedUp { false };
+        std::vector<std::size_t> proposed; // what the index proposes
+        std::vector<std::size_t> passing;  // those of them that passed the sample test then
+    };
+
+    // The full test of a coming pair, running on a worker.
+    struct FullTestResult {
+        FullTestPicture pictureI;
+        FullTestPicture pictureK;
+        std::optional<PixelMeans> means;
+    };
+    struct Speculation {
+        std::size_t position { 0 };
+        std::size_t partner { 0 };
+        std::future<FullTestResult> result;
+    };
+
     RunWalk(ImageCatalog& left, SearchProgress& progress, ImageCatalog* right,
             std::size_t leftFirst, std::size_t rightFirst);
     Side& right() { return m_right ? *m_right : m_left; }
+    const Side& right() const { return m_right ? *m_right : m_left; }
     const SearchContext& context() const { return *m_left.catalog->context; }
     bool fast() const { return context().fastWalk(); }
+    std::size_t firstPartner(std::size_t position) const;
 
     void buildAhead(Side& side);
     void makeIndex();
-    std::vector<std::size_t> partnersToTest(std::size_t position);
+    void lookUp(TurnPlan& plan) const;
+    void planFrom(std::size_t position);
+    const TurnPlan* planOf(std::size_t position);
+    std::vector<std::size_t> partnersToTest(std::size_t position, const TurnPlan* plan);
     void forgetClaimed(Side& side, std::size_t before);
+
+    void speculate();
+    std::optional<FullTestResult> speculatedResult(std::size_t k);
+    // Shares the pixels among workers when given them.
+    FullTestResult fullTest(const CatalogFile& fileI, const CatalogFile& fileK,
+                            WorkerPool* workers) const;
 
     const CatalogFile& turnFile();
     const SampleBuffer* sampleAt(Side& side, std::size_t position, const CatalogFile* file);
@@ -76,7 +112,15 @@ private:
     // Partners without a sample when the index was made: the index knows nothing of them.
     std::vector<std::size_t> m_unindexed;
     std::unique_ptr<PictureLoader> m_pictures;
+    std::deque<TurnPlan> m_plans;           // the coming turns, in order
+    std::size_t m_plannedPartners { 0 };    // partners proposed in m_plans
+    std::deque<Speculation> m_speculations; // in the walk's order
+    std::size_t m_speculationWindow { 0 };
+    // Where speculation goes on: a turn of m_plans and a place in its passing partners.
+    std::size_t m_speculatedPlan { 0 };
+    std::size_t m_speculatedPartner { 0 };
     std::size_t m_turnPosition { 0 };
+    std::optional<std::size_t> m_testedPartner; // the turn's pair under test
     std::optional<CatalogFile> m_turnFile;
 };
 

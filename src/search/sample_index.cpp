@@ -1,17 +1,15 @@
 #include "search/sample_index.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace varnock {
 
 namespace {
 
-// Spread positions per axis: 4 × 4 samples leave out nearly every pair of different pictures,
-// and more make each branch test dearer than what it saves.
+// Spread positions per axis: 4 × 4 samples leave out nearly every pair of different pictures.
 constexpr int INDEXED_PER_AXIS = 4;
 // Members a leaf holds; a leaf's members are tested one by one.
-constexpr std::size_t LEAF_MEMBERS = 8;
+constexpr std::size_t LEAF_MEMBERS = 16;
 
 // Evenly spread indices below count, without repeats.
 std::vector<int> spread(int count) {
@@ -37,26 +35,30 @@ std::vector<int> indexedSamplesOf(const SampleGrid& grid) {
     return samples;
 }
 
-int squared(int value) {
-    return value * value;
-}
-
 } // namespace
 
 SampleIndex::SampleIndex(std::span<const SampleBuffer* const> samples, const SampleGrid& grid,
                          int threshold)
-    : m_threshold(threshold), m_indexedSamples(indexedSamplesOf(grid)),
-      m_dimensions(3 * m_indexedSamples.size()) {
+    : m_threshold(threshold), m_indexedSamples(indexedSamplesOf(grid)) {
+    static_assert(INDEXED_PER_AXIS * INDEXED_PER_AXIS <= MAX_INDEXED);
     for (std::size_t k = 0; k < samples.size(); ++k) {
         if (!samples[k])
             continue;
         m_members.push_back(static_cast<std::uint32_t>(k));
-        for (const int sample : m_indexedSamples) {
-            const unsigned char* colour = &samples[k]->bytes[3 * static_cast<std::size_t>(sample)];
-            m_features.insert(m_features.end(), colour, colour + 3);
-        }
+        m_features.push_back(featuresOf(*samples[k]));
     }
     build();
+}
+
+// Unused places hold 0 in every member and in the query, so they never tell files apart.
+SampleIndex::Features SampleIndex::featuresOf(const SampleBuffer& samples) const {
+    Features features {};
+    for (std::size_t sample = 0; sample < m_indexedSamples.size(); ++sample) {
+        const auto offset = 3 * static_cast<std::size_t>(m_indexedSamples[sample]);
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            features[channel * MAX_INDEXED + sample] = samples.bytes[offset + channel];
+    }
+    return features;
 }
 
 void SampleIndex::build() {
@@ -76,111 +78,91 @@ void SampleIndex::build() {
     while (!pending.empty()) {
         const Pending part = pending.back();
         pending.pop_back();
-        m_low.resize(m_nodes.size() * m_dimensions, 255);
-        m_high.resize(m_nodes.size() * m_dimensions, 0);
-        unsigned char* low = &m_low[part.node * m_dimensions];
-        unsigned char* high = &m_high[part.node * m_dimensions];
-        std::uint32_t lastMember = 0;
+        Node& node = m_nodes[part.node];
+        node.begin = part.begin;
+        node.end = part.end;
+        node.low.fill(255);
+        node.high.fill(0);
         for (std::uint32_t at = part.begin; at < part.end; ++at) {
-            const unsigned char* features = featuresOf(order[at]);
-            for (std::size_t dimension = 0; dimension < m_dimensions; ++dimension) {
-                low[dimension] = std::min(low[dimension], features[dimension]);
-                high[dimension] = std::max(high[dimension], features[dimension]);
+            const Features& features = m_features[order[at]];
+            for (std::size_t place = 0; place < features.size(); ++place) {
+                node.low[place] = std::min(node.low[place], features[place]);
+                node.high[place] = std::max(node.high[place], features[place]);
             }
-            lastMember = std::max(lastMember, m_members[order[at]]);
+            node.lastMember = std::max(node.lastMember, m_members[order[at]]);
         }
-        m_nodes[part.node].begin = part.begin;
-        m_nodes[part.node].end = part.end;
-        m_nodes[part.node].lastMember = lastMember;
         std::size_t widest = 0;
-        for (std::size_t dimension = 1; dimension < m_dimensions; ++dimension) {
-            if (high[dimension] - low[dimension] > high[widest] - low[widest])
-                widest = dimension;
+        for (std::size_t place = 1; place < node.low.size(); ++place) {
+            if (node.high[place] - node.low[place] > node.high[widest] - node.low[widest])
+                widest = place;
         }
         // Members that agree on every indexed sample cannot be told apart here.
-        if (part.end - part.begin <= LEAF_MEMBERS || m_dimensions == 0 ||
-            high[widest] == low[widest])
+        if (part.end - part.begin <= LEAF_MEMBERS || node.high[widest] == node.low[widest])
             continue;
         const std::uint32_t middle = part.begin + (part.end - part.begin) / 2;
         std::nth_element(order.begin() + part.begin, order.begin() + middle,
                          order.begin() + part.end, [&](std::uint32_t a, std::uint32_t b) {
-                             return featuresOf(a)[widest] < featuresOf(b)[widest];
+                             return m_features[a][widest] < m_features[b][widest];
                          });
         const auto firstChild = static_cast<std::uint32_t>(m_nodes.size());
-        m_nodes[part.node].firstChild = firstChild;
+        node.firstChild = firstChild; // before the nodes move
         m_nodes.push_back({});
         m_nodes.push_back({});
         pending.push_back({ firstChild, part.begin, middle });
         pending.push_back({ firstChild + 1, middle, part.end });
     }
-    m_low.resize(m_nodes.size() * m_dimensions, 255);
-    m_high.resize(m_nodes.size() * m_dimensions, 0);
     // Leaves read their members' features one after the other.
-    std::vector<unsigned char> features;
+    std::vector<Features> features;
     std::vector<std::uint32_t> members;
-    features.reserve(m_features.size());
+    features.reserve(count);
     members.reserve(count);
     for (const std::uint32_t member : order) {
-        features.insert(features.end(), featuresOf(member), featuresOf(member) + m_dimensions);
+        features.push_back(m_features[member]);
         members.push_back(m_members[member]);
     }
     m_features = std::move(features);
     m_members = std::move(members);
 }
 
-bool SampleIndex::boxCanPass(std::size_t node, const unsigned char* query) const {
-    const unsigned char* low = &m_low[node * m_dimensions];
-    const unsigned char* high = &m_high[node * m_dimensions];
-    for (std::size_t sample = 0; sample < m_dimensions; sample += 3) {
-        int distance = 0;
-        for (std::size_t channel = sample; channel < sample + 3; ++channel) {
-            if (query[channel] < low[channel])
-                distance += squared(low[channel] - query[channel]);
-            else if (query[channel] > high[channel])
-                distance += squared(query[channel] - high[channel]);
+// For each indexed sample, the least colour distance from the query to any colour in the box;
+// written so that the compiler tests all samples side by side.
+bool SampleIndex::boxCanPass(const Features& low, const Features& high,
+                             const Features& query) const {
+    std::array<int, MAX_INDEXED> distance {};
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        for (std::size_t sample = 0; sample < MAX_INDEXED; ++sample) {
+            const std::size_t place = channel * MAX_INDEXED + sample;
+            const int below = low[place] - query[place];
+            const int above = query[place] - high[place];
+            const int outside = std::max(std::max(below, above), 0);
+            distance[sample] += outside * outside;
         }
-        if (distance >= m_threshold)
-            return false;
     }
-    return true;
-}
-
-bool SampleIndex::featuresCanPass(const unsigned char* features, const unsigned char* query) const {
-    for (std::size_t sample = 0; sample < m_dimensions; sample += 3) {
-        const int distance = squared(features[sample] - query[sample]) +
-                             squared(features[sample + 1] - query[sample + 1]) +
-                             squared(features[sample + 2] - query[sample + 2]);
-        if (distance >= m_threshold)
-            return false;
-    }
-    return true;
+    bool canPass = true;
+    for (const int sampleDistance : distance)
+        canPass &= sampleDistance < m_threshold;
+    return canPass;
 }
 
 void SampleIndex::candidates(const SampleBuffer& query, std::size_t from,
                              std::vector<std::size_t>& out) const {
-    const std::size_t first = out.size();
     if (m_members.empty())
         return;
-    std::vector<unsigned char> queryFeatures;
-    queryFeatures.reserve(m_dimensions);
-    for (const int sample : m_indexedSamples) {
-        const unsigned char* colour = &query.bytes[3 * static_cast<std::size_t>(sample)];
-        queryFeatures.insert(queryFeatures.end(), colour, colour + 3);
-    }
+    const std::size_t first = out.size();
+    const Features queryFeatures = featuresOf(query);
     std::vector<std::uint32_t> stack { 0 };
     while (!stack.empty()) {
-        const std::uint32_t node = stack.back();
+        const Node& node = m_nodes[stack.back()];
         stack.pop_back();
-        const Node& part = m_nodes[node];
-        if (part.lastMember < from || !boxCanPass(node, queryFeatures.data()))
+        if (node.lastMember < from || !boxCanPass(node.low, node.high, queryFeatures))
             continue;
-        if (part.firstChild != 0) {
-            stack.push_back(part.firstChild);
-            stack.push_back(part.firstChild + 1);
+        if (node.firstChild != 0) {
+            stack.push_back(node.firstChild);
+            stack.push_back(node.firstChild + 1);
             continue;
         }
-        for (std::uint32_t at = part.begin; at < part.end; ++at) {
-            if (m_members[at] >= from && featuresCanPass(featuresOf(at), queryFeatures.data()))
+        for (std::uint32_t at = node.begin; at < node.end; ++at) {
+            if (m_members[at] >= from && boxCanPass(m_features[at], m_features[at], queryFeatures))
                 out.push_back(m_members[at]);
         }
     }

@@ -3,6 +3,7 @@
 #include "search/sample_buffer.h"
 #include "search/sample_grid.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -30,28 +31,29 @@ public:
     const std::vector<int>& indexedSamples() const { return m_indexedSamples; }
 
 private:
+    // Channels of the indexed samples, channel-major (every sample's blue, then green, then
+    // red), so that one pass over them tests all samples at once.
+    static constexpr std::size_t MAX_INDEXED = 16;
+    using Features = std::array<unsigned char, 3 * MAX_INDEXED>;
+
     struct Node {
         std::uint32_t begin { 0 }; // range in m_members
         std::uint32_t end { 0 };
         std::uint32_t lastMember { 0 }; // the largest k below this node
         std::uint32_t firstChild { 0 }; // 0 for a leaf; the second child follows the first
+        Features low {};                // the smallest value of each channel below this node
+        Features high {};
     };
 
+    Features featuresOf(const SampleBuffer& samples) const;
     void build();
-    const unsigned char* featuresOf(std::size_t member) const {
-        return &m_features[member * m_dimensions];
-    }
-    bool boxCanPass(std::size_t node, const unsigned char* query) const;
-    bool featuresCanPass(const unsigned char* features, const unsigned char* query) const;
+    bool boxCanPass(const Features& low, const Features& high, const Features& query) const;
 
     int m_threshold { 0 };
     std::vector<int> m_indexedSamples;
-    std::size_t m_dimensions { 0 };
-    std::vector<unsigned char> m_features; // m_dimensions bytes for each member, by member
-    std::vector<std::uint32_t> m_members;  // the run's k of each member, in tree order
+    std::vector<Features> m_features;     // by member, in tree order once built
+    std::vector<std::uint32_t> m_members; // the run's k of each member
     std::vector<Node> m_nodes;
-    std::vector<unsigned char> m_low; // per node, the smallest value of each dimension
-    std::vector<unsigned char> m_high;
 };
 
 } // namespace varnock

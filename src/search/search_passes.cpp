@@ -48,23 +48,6 @@ void scanTickedFolders(ImageCatalog& catalog, SearchProgress& progress) {
     }
 }
 
-void walkWithinList(ImageCatalog& catalog, SearchProgress& progress) {
-    const std::size_t count = catalog.size();
-    std::optional<RunWalk> run;
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        if (catalog.stopRequested())
-            break;
-        ++progress.comparedCount;
-        progress.currentKey = catalog.sortedKeys[i];
-        if (catalog.sortedKeys[i + 1] == catalog.sortedKeys[i]) {
-            if (!run || !run->holds(i))
-                run.emplace(catalog, progress, i);
-            run->turn(i);
-        }
-        catalog.samples[i].reset();
-    }
-}
-
 void walkCrossLists(ImageCatalog& catalogA, SearchProgress& progress, ImageCatalog& catalogB) {
     std::size_t i = 0;
     std::size_t j = 0;
@@ -91,6 +74,23 @@ void walkCrossLists(ImageCatalog& catalogA, SearchProgress& progress, ImageCatal
 }
 
 } // namespace
+
+void walkWithinList(ImageCatalog& catalog, SearchProgress& progress) {
+    const std::size_t count = catalog.size();
+    std::optional<RunWalk> run;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        if (catalog.stopRequested())
+            break;
+        ++progress.comparedCount;
+        progress.currentKey = catalog.sortedKeys[i];
+        if (catalog.sortedKeys[i + 1] == catalog.sortedKeys[i]) {
+            if (!run || !run->holds(i))
+                run.emplace(catalog, progress, i);
+            run->turn(i);
+        }
+        catalog.samples[i].reset();
+    }
+}
 
 void runWithinListPass(ImageCatalog& catalog, SearchProgress& progress) {
     progress.resetPassCounters();

@@ -10,6 +10,9 @@ namespace varnock {
 // pair.
 void runWithinListPass(ImageCatalog& catalog, SearchProgress& progress);
 
+// The comparison walk of a completed catalogue, as pass 1 or 2 runs it after scanning.
+void walkWithinList(ImageCatalog& catalog, SearchProgress& progress);
+
 // Pass 3: every file of A against every file of B of the same size, on the catalogues passes 1
 // and 2 built. Catalogue A's stop flag, result line, policy and threshold are the ones used.
 void runCrossListPass(ImageCatalog& catalogA, SearchProgress& progress, ImageCatalog& catalogB);

@@ -53,10 +53,13 @@ WorkerPool::~WorkerPool() {
         thread.join();
 }
 
-void WorkerPool::enqueue(std::function<void()> task) {
+void WorkerPool::enqueue(std::function<void()> task, Urgency urgency) {
     {
         std::lock_guard lock(m_mutex);
-        m_tasks.push_back(std::move(task));
+        if (urgency == Urgency::Waited)
+            m_tasks.push_front(std::move(task));
+        else
+            m_tasks.push_back(std::move(task));
     }
     m_wake.notify_one();
 }
@@ -85,7 +88,7 @@ void WorkerPool::forEach(std::size_t count, const std::function<void(std::size_t
     state->body = body;
     const std::size_t helpers = std::min<std::size_t>(m_threads.size(), count - 1);
     for (std::size_t helper = 0; helper < helpers; ++helper)
-        enqueue([state] { takeIndices(*state); });
+        enqueue([state] { takeIndices(*state); }, Urgency::Waited);
     takeIndices(*state);
     std::unique_lock lock(state->mutex);
     state->allFinished.wait(lock, [&] { return state->finished == state->count; });

@@ -34,7 +34,7 @@ public:
         if (m_threads.empty())
             (*packaged)();
         else
-            enqueue([packaged] { (*packaged)(); });
+            enqueue([packaged] { (*packaged)(); }, Urgency::Later);
         return future;
     }
 
@@ -44,7 +44,9 @@ public:
     void forEach(std::size_t count, const std::function<void(std::size_t)>& body);
 
 private:
-    void enqueue(std::function<void()> task);
+    // A forEach's helpers go before tasks handed out earlier: its caller waits for them.
+    enum class Urgency { Waited, Later };
+    void enqueue(std::function<void()> task, Urgency urgency);
     void serve();
 
     std::mutex m_mutex;

@@ -1,0 +1,156 @@
+// The comparison walk of one folder's catalogue with every sample already built, timed apart
+// from the scan and the sample builds: how the walk grows with a run of equal sizes.
+//
+//   bench_walk FOLDER [--threads N] [--plain] [--tolerance 32|64|96] [--index]
+//
+// Prints one line of seconds and counters. Nothing is deleted: the window answers every
+// deletion as done without touching the file. --index times the sample index of the longest run
+// instead of the walk: its building and one query for each file.
+
+#include "search/image_catalog.h"
+#include "search/policies.h"
+#include "search/prebuild_samples.h"
+#include "search/sample_grid.h"
+#include "search/sample_index.h"
+#include "search/search_passes.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+
+namespace varnock {
+
+namespace {
+
+class SilentWindow final : public SearchWindow {
+public:
+    void setStatusText(std::string_view) override {}
+    void setThreadText(std::string_view) override {}
+    void setResultLine(ResultLine, ResultText, std::string_view) override {}
+    int folderRowCount(ListId) override { return 0; }
+    FolderRow folderRow(ListId, int) override { return {}; }
+    void repaintList(ListId) override {}
+    void refreshTickedFolderDates(ListId) override {}
+    void updateFolderDates(const FolderDatesUpdate&) override {}
+    void showSortError() override {}
+    void showMatchedPair() override {}
+    bool recycle(const RecycleRequest&) override { return true; }
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+long peakKilobytes() {
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int timeIndex(const ImageCatalog& catalog, std::size_t first, std::size_t count, int threshold) {
+    std::vector<const SampleBuffer*> samples;
+    for (std::size_t position = first; position < first + count; ++position)
+        samples.push_back(catalog.samples[position].get());
+    auto start = std::chrono::steady_clock::now();
+    const SampleIndex index(samples, computeSampleGrid(catalog.sortedKeys[first]), threshold);
+    const double buildSeconds = secondsSince(start);
+    start = std::chrono::steady_clock::now();
+    std::size_t candidates = 0;
+    std::vector<std::size_t> proposed;
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        proposed.clear();
+        if (samples[k])
+            index.candidates(*samples[k], k + 1, proposed);
+        candidates += proposed.size();
+    }
+    std::printf("run=%zu index_build_s=%.3f queries_s=%.3f candidates=%zu\n", count, buildSeconds,
+                secondsSince(start), candidates);
+    return 0;
+}
+
+int run(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs("usage: bench_walk FOLDER [--threads N] [--plain] [--tolerance 32|64|96] "
+                   "[--index]\n",
+                   stderr);
+        return 2;
+    }
+    SearchTuning tuning;
+    int threshold = THRESHOLD_32;
+    bool indexOnly = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--index") == 0)
+            indexOnly = true;
+        else if (std::strcmp(argv[i], "--plain") == 0)
+            tuning.method = WalkMethod::Plain;
+        else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
+            tuning.threads = std::stoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--tolerance") == 0 && i + 1 < argc) {
+            const int tolerance = std::stoi(argv[++i]);
+            threshold = 3 * tolerance * tolerance;
+        }
+    }
+    SilentWindow window;
+    JpegDecoder decoder;
+    SearchContext context(&window, &decoder, {}, tuning);
+    SearchProgress progress;
+    progress.passNumber = 1;
+    ImageCatalog catalog;
+    catalog.policy = POLICY_DELETE_OLDER;
+    catalog.threshold = threshold;
+    catalog.context = &context;
+
+    auto start = std::chrono::steady_clock::now();
+    scanFolderTree(argv[1], catalog, progress);
+    completeCatalog(catalog);
+    const double scanSeconds = secondsSince(start);
+
+    // The samples of every run, built as the fast walk builds them, also for a plain walk, which
+    // then finds them all built.
+    SearchContext builder(&window, &decoder, {}, { WalkMethod::Fast, tuning.threads });
+    catalog.context = &builder;
+    start = std::chrono::steady_clock::now();
+    std::size_t longestRun = 0;
+    std::size_t longestFirst = 0;
+    for (std::size_t first = 0; first < catalog.size();) {
+        std::size_t last = first + 1;
+        while (last < catalog.size() && catalog.sortedKeys[last] == catalog.sortedKeys[first])
+            ++last;
+        if (last - first > 1) {
+            const SizeKey key = catalog.sortedKeys[first];
+            prebuildSamples(catalog, first, last, key, computeSampleGrid(key));
+        }
+        if (last - first > longestRun) {
+            longestRun = last - first;
+            longestFirst = first;
+        }
+        first = last;
+    }
+    const double sampleSeconds = secondsSince(start);
+    catalog.context = &context;
+    const long sampledKilobytes = peakKilobytes();
+
+    if (indexOnly)
+        return timeIndex(catalog, longestFirst, longestRun, threshold);
+    start = std::chrono::steady_clock::now();
+    walkWithinList(catalog, progress);
+    const double walkSeconds = secondsSince(start);
+
+    std::printf("files=%zu longest_run=%zu scan_s=%.3f samples_s=%.3f walk_s=%.3f hits=%d "
+                "deleted=%d peak_after_samples_kb=%ld peak_kb=%ld\n",
+                catalog.size(), longestRun, scanSeconds, sampleSeconds, walkSeconds,
+                progress.hitCount.load(), progress.deletedCount.load(), sampledKilobytes,
+                peakKilobytes());
+    releaseCatalog(catalog);
+    return 0;
+}
+
+} // namespace
+
+} // namespace varnock
+
+int main(int argc, char** argv) {
+    return varnock::run(argc, argv);
+}
