@@ -36,34 +36,71 @@ std::optional<WalkFrame> openFrame(const std::string& folder) {
     return frame;
 }
 
-void catalogueFile(const std::string& folder, const std::string& name, ImageCatalog& catalog,
-                   SearchProgress& progress) {
+// Headers read ahead at a time: enough to keep every worker busy, few enough that a stop is not
+// kept waiting.
+constexpr std::size_t HEADERS_AHEAD = 1024;
+
+struct FoundHeader {
+    FileIdentity identity;
+    SizeKey key { 0 };
+};
+
+// The size a file's header gives, or none when the file is not catalogued. Safe on any thread.
+std::optional<FoundHeader> readHeaderOf(const std::string& folder, const std::string& name) {
     const auto path = joinPath(folder, name);
     if (!path)
-        return;
+        return std::nullopt;
     auto stream = FileStream::open(*path);
     if (!stream)
-        return;
+        return std::nullopt;
     JpegHeaderInfo info;
     if (readJpegHeader(*stream, info) <= 0)
-        return;
+        return std::nullopt;
+    return FoundHeader { stream->stamp().identity, makeSizeKey(info.width, info.height) };
+}
+
+void addFile(const std::string& folder, const std::string& name, const FoundHeader& header,
+             ImageCatalog& catalog, SearchProgress& progress) {
     if (catalog.folders.empty() || catalog.folders.back() != folder)
         catalog.folders.push_back(folder);
     catalog.folderIndex.push_back(static_cast<int>(catalog.folders.size()) - 1);
     catalog.fileNames.push_back(name);
-    catalog.fileIdentities.push_back(stream->stamp().identity);
-    catalog.keys.push_back(makeSizeKey(info.width, info.height));
+    catalog.fileIdentities.push_back(header.identity);
+    catalog.keys.push_back(header.key);
     ++progress.loadedCount;
 }
 
-// The folder's own "*.jpg" files, in listing order.
+bool isCandidate(const DirectoryEntry& entry) {
+    return !entry.isDirectory && matchesJpegPattern(entry.name);
+}
+
+// The folder's own "*.jpg" files, in listing order. The fast walk's workers read the headers
+// ahead; they are added one by one all the same, with the stop flag tested before each entry.
 void catalogueFolderFiles(const WalkFrame& frame, ImageCatalog& catalog, SearchProgress& progress) {
-    for (const auto& entry : frame.entries) {
-        if (catalog.stopRequested())
-            return;
-        if (entry.isDirectory || !matchesJpegPattern(entry.name))
-            continue;
-        catalogueFile(frame.folder, entry.name, catalog, progress);
+    const bool readAhead = catalog.context && catalog.context->fastWalk();
+    const auto& entries = frame.entries;
+    for (std::size_t first = 0; first < entries.size(); first += HEADERS_AHEAD) {
+        const std::size_t last = std::min(entries.size(), first + HEADERS_AHEAD);
+        std::vector<std::optional<FoundHeader>> found(last - first);
+        if (readAhead && !catalog.stopRequested()) {
+            catalog.context->workers().forEach(last - first, [&](std::size_t index) {
+                const DirectoryEntry& entry = entries[first + index];
+                if (isCandidate(entry) && !catalog.stopRequested())
+                    found[index] = readHeaderOf(frame.folder, entry.name);
+            });
+        }
+        for (std::size_t index = first; index < last; ++index) {
+            // A header a worker left unread for a stop is never wanted: the stop flag stays set.
+            if (catalog.stopRequested())
+                return;
+            const DirectoryEntry& entry = entries[index];
+            if (!isCandidate(entry))
+                continue;
+            const auto header =
+                readAhead ? found[index - first] : readHeaderOf(frame.folder, entry.name);
+            if (header)
+                addFile(frame.folder, entry.name, *header, catalog, progress);
+        }
     }
 }
 
