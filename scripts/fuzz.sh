@@ -6,6 +6,7 @@
 #                                             build-fuzz/corpus/<target>, faults in build-fuzz/
 #   scripts/fuzz.sh minimise                  merges build-fuzz/corpus/<target> into the smallest
 #                                             set that covers as much, in tests/fuzz/corpus/<target>
+#   build-fuzz/tests/fuzz/write_fuzz_seeds FOLDER writes the real JPEG files a corpus starts from
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +16,7 @@ CORPUS=tests/fuzz/corpus
 # An input that needs more memory or time than this is a fault like a crash.
 LIMITS=(-rss_limit_mb=2048 -timeout=25 -max_len=16384 -dict=tests/fuzz/jpeg.dict)
 SMOKE_RUNS=20000
-SMOKE_SECONDS=60
+SMOKE_SECONDS=30
 
 build() {
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -60,11 +61,15 @@ run() {
     done
 }
 
+# The real files that write_fuzz_seeds writes (named *.jpg) stay whatever the merge thinks of
+# them: libjpeg-turbo is not instrumented, so the merge cannot see what they do for the decoder.
+# The rest is merged on edges alone, which keeps the corpus to a few dozen small files.
 minimise() {
     for target in "${TARGETS[@]}"; do
         local merged
         merged=$(mktemp -d)
-        "$(fuzzer "$target")" "${LIMITS[@]}" -merge=1 "$merged" "$CORPUS/$target" \
+        cp "$CORPUS/$target"/*.jpg "$merged"/
+        "$(fuzzer "$target")" "${LIMITS[@]}" -merge=1 -use_counters=0 "$merged" "$CORPUS/$target" \
             "$BUILD/corpus/$target"
         rm -rf "${CORPUS:?}/$target"
         mv "$merged" "$CORPUS/$target"

@@ -9,6 +9,7 @@ PACKAGES=(
     libjpeg62-turbo-dev libturbojpeg0-dev libglib2.0-dev
     qt6-base-dev fonts-ipafont-gothic
     libgtest-dev libgmock-dev libbenchmark-dev
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()

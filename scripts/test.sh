@@ -1,6 +1,32 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test.
+# Sets everything up, builds, and runs every test: the tests of build/, the engine's tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), the job runner and the viewer
+# under ThreadSanitizer (build-tsan/), and a short run of each fuzz target (build-fuzz/). Any
+# failure ends the script with a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# sanitized_build FOLDER SANITIZERS GUI [TARGETS...]
+sanitized_build() {
+    local folder=$1 sanitizers=$2 gui=$3
+    shift 3
+    cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOCK_GUI="$gui" \
+        -DVARNOCK_BENCH=OFF -DVARNOCK_SANITIZE="$sanitizers" >/dev/null
+    ninja -C "$folder" "$@"
+}
+
+echo "== Engine tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+sanitized_build build-asan address,undefined OFF
+UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+
+echo "== Job runner and viewer under ThreadSanitizer"
+sanitized_build build-tsan thread ON test_job_runner test_viewer
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+build-tsan/tests/test_job_runner
+QT_QPA_PLATFORM=offscreen build-tsan/tests/viewer/test_viewer
+unset TSAN_OPTIONS
+
+echo "== Fuzz targets over their corpus"
+scripts/fuzz.sh smoke
