@@ -17,12 +17,11 @@ constexpr std::size_t INDEXED_RUN_LENGTH = 32;
 // alone. Eight bytes each.
 constexpr std::size_t PLANNED_PARTNERS = 1 << 22;
 constexpr std::size_t PLANNED_TURNS = 1024;
-// Decoded pictures the fast walk holds for full tests at most, beside the walk's own pair: the
-// coming pairs' and those kept for the next pair with the same bytes (a position's picture meets
-// each of its partners in turn).
-constexpr std::uint64_t PICTURE_BUDGET_BYTES = 512ull << 20;
+// Decoded pictures the fast walk holds for full tests at most: the coming pairs' two each, and
+// those kept for the next pair with the same bytes (a position's picture meets each of its
+// partners in turn). Twelve-megapixel photographs, 48 MB decoded, then have three pairs ahead.
+constexpr std::uint64_t PICTURE_BUDGET_BYTES = 768ull << 20;
 constexpr std::size_t SPECULATIONS_PER_WORKER = 2;
-constexpr std::size_t MOST_KEPT_PICTURES = 64;
 
 std::size_t runEnd(const ImageCatalog& catalog, std::size_t first) {
     std::size_t last = first + 1;
@@ -104,10 +103,7 @@ RunWalk::RunWalk(ImageCatalog& left, SearchProgress& progress, ImageCatalog* rig
         PICTURE_BUDGET_BYTES / std::max<std::uint64_t>(4 * pictureBytes, 1);
     m_speculationWindow = static_cast<std::size_t>(
         std::min<std::uint64_t>(pairsInBudget, SPECULATIONS_PER_WORKER * workers));
-    const std::uint64_t kept = PICTURE_BUDGET_BYTES / std::max<std::uint64_t>(2 * pictureBytes, 1);
-    m_pictures = std::make_unique<PictureLoader>(
-        context(),
-        static_cast<std::size_t>(std::clamp<std::uint64_t>(kept, 2, MOST_KEPT_PICTURES)));
+    m_pictures = std::make_unique<PictureLoader>(context(), m_speculationWindow + 2);
 }
 
 RunWalk::~RunWalk() {
