@@ -38,7 +38,7 @@ smoke() {
     for target in "${TARGETS[@]}"; do
         local scratch
         scratch=$(mktemp -d)
-        echo "fuzz_$target: $SMOKE_RUNS runs over $CORPUS/$target"
+        echo "fuzz_$target: up to $SMOKE_RUNS runs or $SMOKE_SECONDS s from $CORPUS/$target"
         if ! "$(fuzzer "$target")" "${LIMITS[@]}" -runs="$SMOKE_RUNS" \
             -max_total_time="$SMOKE_SECONDS" -artifact_prefix="$BUILD/" -print_final_stats=1 \
             "$scratch" "$CORPUS/$target" >"$BUILD/smoke-$target.log" 2>&1; then
@@ -78,9 +78,9 @@ minimise() {
 }
 
 case "${1:-}" in
-smoke) build && smoke ;;
-run) build && run "${@:2}" ;;
-minimise) build && minimise ;;
+smoke) build; smoke ;;
+run) build; run "${@:2}" ;;
+minimise) build; minimise ;;
 *)
     echo "usage: $0 smoke | run SECONDS [WORKERS] [FLAGS...] | minimise" >&2
     exit 2
