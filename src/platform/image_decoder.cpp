@@ -21,7 +21,7 @@ std::optional<DecodedRows> ImageDecoder::decodeRows(const std::string& path,
     return DecodedRows { std::move(*rows), decoded->stamp };
 }
 
-std::optional<Bitmap> ImageDecoder::decodeBytes(std::span<const unsigned char>) const {
+std::optional<Bitmap> ImageDecoder::decodeBytes(std::span<const unsigned char>, Bitmap) const {
     return std::nullopt;
 }
 

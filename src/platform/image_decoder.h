@@ -42,9 +42,12 @@ public:
 
     // True when the pixels depend on the file's bytes alone, so that two files with equal bytes
     // decode alike. Such a decoder also decodes bytes the caller has read, which lets the search
-    // decode a byte copy once for both files. The defaults decode nothing.
+    // decode a byte copy once for both files. The defaults decode nothing. A spare bitmap of the
+    // picture's size lends its memory to the picture, which saves the system handing out fresh
+    // pages for every picture.
     virtual bool decodesByContent() const { return false; }
-    virtual std::optional<Bitmap> decodeBytes(std::span<const unsigned char> bytes) const;
+    virtual std::optional<Bitmap> decodeBytes(std::span<const unsigned char> bytes,
+                                              Bitmap spare = {}) const;
     virtual std::optional<Bitmap> decodeRowsOfBytes(std::span<const unsigned char> bytes,
                                                     const RowRequest& request) const;
 };
@@ -70,7 +73,8 @@ public:
     std::optional<DecodedRows> decodeRows(const std::string& path,
                                           const RowRequest& request) const override;
     bool decodesByContent() const override { return true; }
-    std::optional<Bitmap> decodeBytes(std::span<const unsigned char> bytes) const override;
+    std::optional<Bitmap> decodeBytes(std::span<const unsigned char> bytes,
+                                      Bitmap spare = {}) const override;
     std::optional<Bitmap> decodeRowsOfBytes(std::span<const unsigned char> bytes,
                                             const RowRequest& request) const override;
 

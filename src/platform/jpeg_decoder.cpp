@@ -219,12 +219,17 @@ bool readChosenRows(Decompressor& decompressor, Bitmap& rows, std::span<const in
     return !decompressor.errors.dataDamaged && next == wanted.size();
 }
 
-std::optional<Bitmap> decodeWhole(ByteStream& stream, const DecodeLimits& limits) {
+std::optional<Bitmap> decodeWhole(ByteStream& stream, const DecodeLimits& limits,
+                                  Bitmap spare = {}) {
     Decompressor decompressor;
     if (!readHeader(decompressor, stream, limits))
         return std::nullopt;
-    auto bitmap = Bitmap::tryAllocate(static_cast<int>(decompressor.info.output_width),
-                                      static_cast<int>(decompressor.info.output_height));
+    const auto width = static_cast<int>(decompressor.info.output_width);
+    const auto height = static_cast<int>(decompressor.info.output_height);
+    const bool spareFits = spare.pixels && spare.width == width && spare.height == height &&
+                           spare.stride == 4 * static_cast<std::size_t>(width);
+    auto bitmap =
+        spareFits ? std::optional<Bitmap>(std::move(spare)) : Bitmap::tryAllocate(width, height);
     if (!bitmap)
         return std::nullopt;
     if (!readPixels(decompressor, *bitmap))
@@ -284,11 +289,12 @@ std::optional<DecodedRows> JpegDecoder::decodeRows(const std::string& path,
     return DecodedRows { std::move(*rows), stream->stamp() };
 }
 
-std::optional<Bitmap> JpegDecoder::decodeBytes(std::span<const unsigned char> bytes) const {
+std::optional<Bitmap> JpegDecoder::decodeBytes(std::span<const unsigned char> bytes,
+                                               Bitmap spare) const {
     if (!withinFileLimit(bytes.size(), m_limits))
         return std::nullopt;
     MemoryStream stream(bytes);
-    return decodeWhole(stream, m_limits);
+    return decodeWhole(stream, m_limits, std::move(spare));
 }
 
 std::optional<Bitmap> JpegDecoder::decodeRowsOfBytes(std::span<const unsigned char> bytes,

@@ -8,15 +8,11 @@ namespace varnock {
 
 namespace {
 
+// Spare pictures' memory kept at most; more would only hold memory the budget gave elsewhere.
+constexpr std::size_t MOST_SPARE_BITMAPS = 4;
+
 bool equalBytes(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
-// loadBitmapFile refuses a picture of no pixels.
-std::shared_ptr<const Bitmap> usable(std::optional<Bitmap> bitmap) {
-    if (!bitmap || bitmap->width == 0 || bitmap->height == 0)
-        return nullptr;
-    return std::make_shared<const Bitmap>(std::move(*bitmap));
 }
 
 } // namespace
@@ -37,11 +33,37 @@ std::optional<FileBytes> readWholeFile(const CatalogFile& file, const SearchCont
     return FileBytes { std::move(bytes), stream->stamp() };
 }
 
+// loadBitmapFile refuses a picture of no pixels.
+std::shared_ptr<const Bitmap> PictureLoader::share(std::optional<Bitmap> bitmap) const {
+    if (!bitmap || bitmap->width == 0 || bitmap->height == 0)
+        return nullptr;
+    const std::weak_ptr<SpareBitmaps> spares = m_spares;
+    return std::shared_ptr<const Bitmap>(
+        new Bitmap(std::move(*bitmap)), [spares](const Bitmap* done) {
+            std::unique_ptr<Bitmap> picture(const_cast<Bitmap*>(done)); // made above, not const
+            const auto pool = spares.lock();
+            if (!pool)
+                return;
+            std::lock_guard lock(pool->mutex);
+            if (pool->bitmaps.size() < MOST_SPARE_BITMAPS)
+                pool->bitmaps.push_back(std::move(*picture));
+        });
+}
+
+Bitmap PictureLoader::takeSpare() const {
+    std::lock_guard lock(m_spares->mutex);
+    if (m_spares->bitmaps.empty())
+        return {};
+    Bitmap spare = std::move(m_spares->bitmaps.back());
+    m_spares->bitmaps.pop_back();
+    return spare;
+}
+
 FullTestPicture PictureLoader::loadFromPath(const CatalogFile& file) const {
     auto decoded = m_context.decoder->decodeFile(file.path);
     if (!decoded || decoded->stamp.identity != file.identity)
         return {};
-    return FullTestPicture { usable(std::move(decoded->bitmap)), decoded->stamp, nullptr };
+    return FullTestPicture { share(std::move(decoded->bitmap)), decoded->stamp, nullptr };
 }
 
 FullTestPicture PictureLoader::load(const CatalogFile& file) {
@@ -70,7 +92,7 @@ FullTestPicture PictureLoader::load(const CatalogFile& file) {
     }
     if (decodeHere) {
         try {
-            promise.set_value(usable(m_context.decoder->decodeBytes(*read->bytes)));
+            promise.set_value(share(m_context.decoder->decodeBytes(*read->bytes, takeSpare())));
         } catch (...) {
             // Whoever shares the picture sees the same failure.
             promise.set_exception(std::current_exception());

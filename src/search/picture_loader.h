@@ -45,12 +45,22 @@ private:
         std::shared_future<std::shared_ptr<const Bitmap>> bitmap;
     };
 
+    // The memory of pictures nobody holds any more, lent to the next decodes. It lives as long
+    // as a picture does, and the last pair found outlives the loader.
+    struct SpareBitmaps {
+        std::mutex mutex;
+        std::vector<Bitmap> bitmaps;
+    };
+
     FullTestPicture loadFromPath(const CatalogFile& file) const;
+    std::shared_ptr<const Bitmap> share(std::optional<Bitmap> bitmap) const;
+    Bitmap takeSpare() const;
 
     const SearchContext& m_context;
     std::size_t m_keptPictures;
     std::mutex m_mutex;
     std::deque<Decoded> m_recent; // most recent first
+    std::shared_ptr<SpareBitmaps> m_spares { std::make_shared<SpareBitmaps>() };
 };
 
 } // namespace varnock
