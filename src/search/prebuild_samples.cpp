@@ -1,5 +1,6 @@
 #include "search/prebuild_samples.h"
 
+#include "search/decode_budget.h"
 #include "search/picture_loader.h"
 
 #include <algorithm>
@@ -90,15 +91,20 @@ std::vector<std::size_t> prebuildSamples(ImageCatalog& catalog, std::size_t firs
             groups.push_back({ position });
     }
     const std::vector<int> rows = sampledRows(grid);
-    context.workers().forEach(groups.size(), [&](std::size_t index) {
-        const auto& group = groups[index];
-        if (group.size() == 1) {
-            catalog.samples[group.front()] =
-                buildSampleBuffer(catalogFileAt(catalog, group.front()), key, grid, context);
-            return;
-        }
-        buildSameSizeFiles(catalog, group, key, grid, rows);
-    });
+    // A decode of the grid's rows holds little beside the decoder's own buffers.
+    const std::size_t decodesAtOnce = fitInBudget(key, WORKING_BYTES_PER_PIXEL);
+    context.workers().forEach(
+        groups.size(),
+        [&](std::size_t index) {
+            const auto& group = groups[index];
+            if (group.size() == 1) {
+                catalog.samples[group.front()] =
+                    buildSampleBuffer(catalogFileAt(catalog, group.front()), key, grid, context);
+                return;
+            }
+            buildSameSizeFiles(catalog, group, key, grid, rows);
+        },
+        decodesAtOnce);
     std::vector<std::size_t> filled;
     for (const std::size_t position : empty) {
         if (catalog.samples[position])

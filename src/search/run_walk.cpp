@@ -1,6 +1,7 @@
 #include "search/run_walk.h"
 
 #include "search/compare_images.h"
+#include "search/decode_budget.h"
 #include "search/policies.h"
 #include "search/prebuild_samples.h"
 #include "search/recycle_file.h"
@@ -17,10 +18,6 @@ constexpr std::size_t INDEXED_RUN_LENGTH = 32;
 // alone. Eight bytes each.
 constexpr std::size_t PLANNED_PARTNERS = 1 << 22;
 constexpr std::size_t PLANNED_TURNS = 1024;
-// Decoded pictures the fast walk holds for full tests at most: the coming pairs' two each, and
-// those kept for the next pair with the same bytes (a position's picture meets each of its
-// partners in turn). Twelve-megapixel photographs, 48 MB decoded, then have three pairs ahead.
-constexpr std::uint64_t PICTURE_BUDGET_BYTES = 768ull << 20;
 constexpr std::size_t SPECULATIONS_PER_WORKER = 2;
 
 std::size_t runEnd(const ImageCatalog& catalog, std::size_t first) {
@@ -95,14 +92,13 @@ RunWalk::RunWalk(ImageCatalog& left, SearchProgress& progress, ImageCatalog* rig
     if (m_right)
         buildAhead(*m_right);
     makeIndex();
-    const std::uint64_t pictureBytes =
-        4 * static_cast<std::uint64_t>(keyWidth(m_key)) * keyHeight(m_key);
+    // Each coming pair holds two pictures, decoding them holds the decoder's buffers twice, and
+    // it leaves a picture to be kept: twelve-megapixel photographs have two pairs ahead.
     const auto workers = static_cast<std::size_t>(context().workers().threadCount());
-    // Each coming pair holds two pictures and leaves them to be kept.
-    const std::uint64_t pairsInBudget =
-        PICTURE_BUDGET_BYTES / std::max<std::uint64_t>(4 * pictureBytes, 1);
-    m_speculationWindow = static_cast<std::size_t>(
-        std::min<std::uint64_t>(pairsInBudget, SPECULATIONS_PER_WORKER * workers));
+    const std::size_t pairsInBudget =
+        fitInBudget(m_key, 3 * PICTURE_BYTES_PER_PIXEL + 2 * WORKING_BYTES_PER_PIXEL);
+    m_speculationWindow =
+        workers == 0 ? 0 : std::min(pairsInBudget, SPECULATIONS_PER_WORKER * workers);
     m_pictures = std::make_unique<PictureLoader>(context(), m_speculationWindow + 2);
 }
 

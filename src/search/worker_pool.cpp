@@ -80,13 +80,15 @@ void WorkerPool::serve() {
     }
 }
 
-void WorkerPool::forEach(std::size_t count, const std::function<void(std::size_t)>& body) {
+void WorkerPool::forEach(std::size_t count, const std::function<void(std::size_t)>& body,
+                         std::size_t mostAtOnce) {
     if (count == 0)
         return;
     auto state = std::make_shared<ForEachState>();
     state->count = count;
     state->body = body;
-    const std::size_t helpers = std::min<std::size_t>(m_threads.size(), count - 1);
+    const std::size_t helpers =
+        std::min({ m_threads.size(), count - 1, std::max<std::size_t>(mostAtOnce, 1) - 1 });
     for (std::size_t helper = 0; helper < helpers; ++helper)
         enqueue([state] { takeIndices(*state); }, Urgency::Waited);
     takeIndices(*state);

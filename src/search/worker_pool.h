@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
@@ -39,9 +40,11 @@ public:
     }
 
     // Calls body(index) for every index below count, on the workers and on the calling thread,
-    // and returns when every call has returned; the first exception a call threw is thrown here.
-    // A worker may call it too: it never waits for a task that has not started.
-    void forEach(std::size_t count, const std::function<void(std::size_t)>& body);
+    // at most mostAtOnce calls at a time, and returns when every call has returned; the first
+    // exception a call threw is thrown here. A worker may call it too: it never waits for a task
+    // that has not started.
+    void forEach(std::size_t count, const std::function<void(std::size_t)>& body,
+                 std::size_t mostAtOnce = SIZE_MAX);
 
 private:
     // A forEach's helpers go before tasks handed out earlier: its caller waits for them.

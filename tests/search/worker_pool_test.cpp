@@ -1,8 +1,10 @@
 #include "search/worker_pool.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
 
 namespace varnock {
 namespace {
@@ -16,6 +18,25 @@ TEST(WorkerPool, CallsEachIndexOnceAndReturnsWhenAllAreDone) {
             EXPECT_EQ(count, 1) << threads << " threads";
         EXPECT_EQ(workers.submit([] { return 42; }).get(), 42);
     }
+}
+
+// Memory-hungry calls are kept to so many at a time.
+TEST(WorkerPool, RunsAtMostSoManyCallsAtOnce) {
+    WorkerPool workers(6);
+    std::atomic<int> running { 0 };
+    std::atomic<int> most { 0 };
+    workers.forEach(
+        200,
+        [&](std::size_t) {
+            const int now = ++running;
+            for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);)
+                ;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            --running;
+        },
+        3);
+    EXPECT_LE(most, 3);
+    EXPECT_GE(most, 2);
 }
 
 // Every worker busy in a forEach of its own must not wait for helpers that never start.

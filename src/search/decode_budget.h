@@ -1,0 +1,29 @@
+#pragma once
+
+#include "search/size_key.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace varnock {
+
+// Memory the fast walk's decodes may hold at once, beside the run's samples: decoded pictures
+// and the decoder's own buffers.
+inline constexpr std::uint64_t DECODE_BUDGET_BYTES = 768ull << 20;
+inline constexpr std::uint64_t PICTURE_BYTES_PER_PIXEL = 4;
+// The decoder's worst case beside the picture: a progressive file keeps every coefficient, two
+// bytes for each of up to three samples a pixel, until its last scan.
+inline constexpr std::uint64_t WORKING_BYTES_PER_PIXEL = 6;
+
+inline std::uint64_t pixelsOf(SizeKey key) {
+    return std::max<std::uint64_t>(static_cast<std::uint64_t>(keyWidth(key)) * keyHeight(key), 1);
+}
+
+// How many things of bytesPerPixel for each pixel of key fit in the budget, at least one.
+inline std::size_t fitInBudget(SizeKey key, std::uint64_t bytesPerPixel) {
+    return static_cast<std::size_t>(
+        std::max<std::uint64_t>(DECODE_BUDGET_BYTES / (pixelsOf(key) * bytesPerPixel), 1));
+}
+
+} // namespace varnock
