@@ -30,10 +30,21 @@ protected:
                     "B/q" + std::to_string(seed) + ".jpg",
                     testing::encodeJpeg(96, 64, testing::gradientPicture(seed), { .quality = 75 }));
         }
-        for (int quality = 60; quality < 100; quality += 4)
+        // One flat colour everywhere, which the sample index cannot tell apart.
+        for (int quality = 60; quality < 100; ++quality)
             temp.writeFile("A/flat/q" + std::to_string(quality) + ".jpg",
                            testing::encodeJpeg(48, 32, testing::flatPicture({ 10, 200, 30 }),
                                                { .quality = quality }));
+        // Frames of one scene whose brightness drifts a little from one to the next.
+        for (int frame = 0; frame < 40; ++frame) {
+            const int drift = (frame % 8) * 5;
+            temp.writeFile("A/frames/f" + std::to_string(frame) + ".jpg",
+                           testing::encodeJpeg(80, 60, [drift](int x, int y) {
+                               return testing::Colour { static_cast<std::uint8_t>(x + drift),
+                                                        static_cast<std::uint8_t>(2 * y),
+                                                        static_cast<std::uint8_t>(90 + drift) };
+                           }));
+        }
     }
 
     testing::CommandResult find(const std::string& options) {
