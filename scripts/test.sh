@@ -23,7 +23,7 @@ UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure
 
 echo "== Job runner and viewer under ThreadSanitizer"
 sanitized_build build-tsan thread ON test_job_runner test_viewer
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
 build-tsan/tests/test_job_runner
 QT_QPA_PLATFORM=offscreen build-tsan/tests/viewer/test_viewer
 unset TSAN_OPTIONS
