@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test: the tests of build/, the engine's tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), the job runner and the viewer
-# under ThreadSanitizer (build-tsan/), and a short run of each fuzz target (build-fuzz/). Any
-# failure ends the script with a failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), the job runner, the search's
+# workers and the viewer under ThreadSanitizer (build-tsan/), and a short run of each fuzz target
+# (build-fuzz/). Any failure ends the script with a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -21,10 +21,13 @@ echo "== Engine tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitized_build build-asan address,undefined OFF
 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
-echo "== Job runner and viewer under ThreadSanitizer"
-sanitized_build build-tsan thread ON test_job_runner test_viewer
+echo "== Job thread, search workers and viewer under ThreadSanitizer"
+TSAN_TESTS=(test_job_runner test_passes test_walk_equivalence test_walk_parts)
+sanitized_build build-tsan thread ON "${TSAN_TESTS[@]}" test_viewer
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
-build-tsan/tests/test_job_runner
+for test in "${TSAN_TESTS[@]}"; do
+    build-tsan/tests/"$test"
+done
 QT_QPA_PLATFORM=offscreen build-tsan/tests/viewer/test_viewer
 unset TSAN_OPTIONS
 
