@@ -107,9 +107,9 @@ int run(int argc, char** argv) {
     completeCatalog(catalog);
     const double scanSeconds = secondsSince(start);
 
-    // The samples of every run, built as the fast walk builds them, also for a plain walk, which
-    // then finds them all built.
-    SearchContext builder(&window, &decoder, {}, { WalkMethod::Fast, tuning.threads });
+    // The samples of every run, built on every core as the fast walk builds them, also for a
+    // plain walk or one on fewer threads, which then find them all built.
+    SearchContext builder(&window, &decoder, {}, { WalkMethod::Fast, 0 });
     catalog.context = &builder;
     start = std::chrono::steady_clock::now();
     std::size_t longestRun = 0;

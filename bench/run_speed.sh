@@ -1,0 +1,300 @@
+#!/usr/bin/env bash
+# The figures of the search's speed and scale goals, each the median of a few runs made one
+# after another, as a Markdown section on standard output.
+#
+#   bench/run_speed.sh CORPORA_DIR
+#
+# CORPORA_DIR holds corpora written by bench/make_corpus.py under these names:
+#   duplicates   make_corpus.py -o DIR/duplicates duplicates
+#   bytecopies   make_corpus.py -o DIR/bytecopies bytecopies
+#   scale100k    make_corpus.py -o DIR/scale100k scale 100000
+#   onesize20k   make_corpus.py -o DIR/onesize20k onesize 20000
+#   onesize40k   make_corpus.py -o DIR/onesize40k onesize 40000
+# A missing one is left out of the report.
+#
+# Environment:
+#   VARNOCK_BUILD  build folder with src/cli/varnock-cli and bench/ (default: build)
+#   BENCH_RUNS     runs of each measurement, the median is reported (default 3)
+#   BENCH_CALM     wait before each measurement until the load average falls below this
+#                  (default 3), for at most BENCH_CALM_WAIT seconds (default 120)
+#   BENCH_SLOW     set to 1 to add findimagedupes and the plain walk on the one-size corpus
+#
+# Nothing in the corpora is changed: every search is a dry run.
+set -euo pipefail
+
+BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+REPOSITORY=$(dirname "$BENCH_DIR")
+BUILD=${VARNOCK_BUILD:-$REPOSITORY/build}
+RUNS=${BENCH_RUNS:-3}
+CALM=${BENCH_CALM:-3}
+CALM_WAIT=${BENCH_CALM_WAIT:-120}
+CLI=$BUILD/src/cli/varnock-cli
+WALK=$BUILD/bench/bench_walk
+READ_FLOOR=$BUILD/bench/bench_read_floor
+DECODE_FLOOR=$BUILD/bench/bench_decode_floor
+
+fail() {
+    echo "run_speed.sh: $*" >&2
+    exit 1
+}
+note() { echo "run_speed.sh: $*" >&2; }
+
+[[ $# -eq 1 && -d $1 ]] || fail "usage: run_speed.sh CORPORA_DIR"
+CORPORA=$(realpath "$1")
+for program in "$CLI" "$WALK" "$READ_FLOOR" "$DECODE_FLOOR"; do
+    [[ -x $program ]] || fail "$program is missing: build with ninja -C $BUILD"
+done
+for command in /usr/bin/time djpeg rmlint jdupes; do
+    command -v "$command" >/dev/null || fail "$command is missing (see bench/README.md)"
+done
+
+WORK=$(mktemp -d /tmp/varnock-speed.XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+
+load() { cut -d' ' -f1 /proc/loadavg; }
+
+# Other work on a shared machine slows every figure; wait a while for it to pass.
+calm_down() {
+    local waited=0
+    while awk -v load="$(load)" -v calm="$CALM" 'BEGIN { exit !(load >= calm) }' &&
+        [[ $waited -lt $CALM_WAIT ]]; do
+        sleep 5
+        waited=$((waited + 5))
+    done
+}
+
+# timed NAME INPUT COMMAND...: runs COMMAND RUNS times with INPUT on standard input; NAME.time
+# gets "wall user+system peak_KiB load" of the run with the median wall time, NAME.out the
+# output of the last run.
+timed() {
+    local name=$1 input=$2
+    shift 2
+    : >"$WORK/$name.runs"
+    for ((run = 0; run < RUNS; ++run)); do
+        calm_down
+        local before
+        before=$(load)
+        /usr/bin/time -f '%e %U %S %M' -o "$WORK/$name.one" "$@" <"$input" >"$WORK/$name.out" \
+            2>/dev/null ||
+            note "$name exited with $?"
+        awk -v load="$before" '{ printf "%.2f %.2f %d %s\n", $1, $2 + $3, $4, load }' \
+            "$WORK/$name.one" >>"$WORK/$name.runs"
+    done
+    sort -n "$WORK/$name.runs" | awk -v middle=$(((RUNS + 1) / 2)) 'NR == middle' >"$WORK/$name.time"
+}
+
+field() { awk -v column="$2" '{ print $column }' "$WORK/$1.time"; }
+wall() { field "$1" 1; }
+cpu() { field "$1" 2; }
+peak() { awk '{ printf "%.0f", $3 / 1024 }' "$WORK/$1.time"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "—" }'; }
+row() { # NAME LABEL [REFERENCE]
+    local reference=${3:-}
+    printf '| %s | %s | %s | %s | %s |' "$2" "$(wall "$1")" "$(cpu "$1")" "$(peak "$1")" \
+        "$(field "$1" 4)"
+    if [[ -n $reference ]]; then
+        printf ' %s× |\n' "$(ratio "$(wall "$1")" "$(wall "$reference")")"
+    else
+        printf ' |\n'
+    fi
+}
+table_head() {
+    echo
+    echo "| run | wall s | CPU s | peak MiB | load before | $1 |"
+    echo "|---|---|---|---|---|---|"
+}
+
+warm() { find "$1" -type f -print0 | xargs -0 cat >/dev/null; }
+
+# The plain walk, the fast one on one thread and on every core must print the same.
+same_output() {
+    local first=$1
+    shift
+    for other in "$@"; do
+        cmp -s "$WORK/$first.out" "$WORK/$other.out" || {
+            echo "**$other printed other results than $first.**"
+            return
+        }
+    done
+    echo "The outputs of $* and $first are identical byte for byte."
+}
+
+colliding_files() {
+    "$CLI" catalog "$1" |
+        awk -F '\t' 'NF == 3 { key = $1 "x" $2; count[key]++; path[NR] = $3; size[NR] = key }
+                     END { for (i in path) if (count[size[i]] > 1) print path[i] }' |
+        LC_ALL=C sort >"$WORK/colliding.txt"
+}
+
+# How many files of each kind the delete events name, from the corpus manifest.
+kinds_found() {
+    /usr/bin/python3 - "$1/manifest.tsv" "$WORK/$2.out" <<'EOF'
+import json, os, sys
+manifest, output = sys.argv[1], sys.argv[2]
+root = os.path.dirname(manifest)
+kinds = {}
+with open(manifest, encoding="utf-8") as lines:
+    next(lines)
+    for line in lines:
+        path, kind = line.rstrip("\n").split("\t")[:2]
+        kinds[os.path.join(root, path)] = kind
+found = {}
+with open(output, encoding="utf-8", errors="surrogateescape") as lines:
+    for line in lines:
+        event = json.loads(line)
+        if event.get("event") != "delete":
+            continue
+        for side in ("kept", "deleted"):
+            found.setdefault(kinds.get(event[side], "unknown"), set()).add(event[side])
+total = {}
+for kind in kinds.values():
+    total[kind] = total.get(kind, 0) + 1
+print(", ".join(f"{kind} {len(found.get(kind, ()))}/{total[kind]}"
+                for kind in sorted(total) if kind not in ("distinct",)))
+EOF
+}
+
+echo "## Speed and scale"
+echo
+echo "Made with \`bench/run_speed.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'): $(nproc) cores," \
+    "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')," \
+    "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo), Linux $(uname -r)," \
+    "libjpeg-turbo $(dpkg-query -W -f '${Version}' libjpeg62-turbo 2>/dev/null || echo '?')," \
+    "repository at $(git -C "$REPOSITORY" rev-parse --short HEAD)." \
+    "Each figure is the median of $RUNS runs with the files warm in the page cache; the load" \
+    "average before the run is given, the machine being shared. varnock-cli runs" \
+    "\`find --a CORPUS --json\` (dry run, tolerance 32); \`--threads 1\` keeps it on one thread," \
+    "\`--plain\` is the reference walk."
+
+if [[ -d $CORPORA/scale100k ]]; then
+    corpus=$CORPORA/scale100k
+    warm "$corpus"
+    timed scale-fast /dev/null "$CLI" find --a "$corpus" --json
+    timed scale-one /dev/null "$CLI" find --a "$corpus" --json --threads 1
+    timed scale-plain /dev/null "$CLI" find --a "$corpus" --json --plain
+    timed scale-floor /dev/null "$READ_FLOOR" "$corpus"
+    echo
+    echo "### 100,000 files of mostly distinct sizes (\`scale100k\`)"
+    echo
+    echo "Goal: at most 1.5× the bare walk that reads 4 KiB of each file."
+    table_head "× read floor"
+    row scale-fast "varnock-cli" scale-floor
+    row scale-one "varnock-cli --threads 1" scale-floor
+    row scale-plain "varnock-cli --plain" scale-floor
+    row scale-floor "floor: walk + read 4 KiB of each .jpg" scale-floor
+    echo
+    same_output scale-plain scale-fast scale-one
+fi
+
+if [[ -d $CORPORA/duplicates ]]; then
+    corpus=$CORPORA/duplicates
+    warm "$corpus"
+    colliding_files "$corpus"
+    timed dup-fast /dev/null "$CLI" find --a "$corpus" --json
+    timed dup-one /dev/null "$CLI" find --a "$corpus" --json --threads 1
+    timed dup-plain /dev/null "$CLI" find --a "$corpus" --json --plain
+    timed dup-djpeg "$WORK/colliding.txt" xargs -d '\n' -r -n 1 djpeg -outfile /dev/null
+    timed dup-decode "$WORK/colliding.txt" "$DECODE_FLOOR"
+    (cd "$WORK" && timed dup-rmlint /dev/null rmlint -T df -o "json:$WORK/rmlint.json" "$corpus")
+    timed dup-jdupes /dev/null jdupes -r -q "$corpus"
+    if [[ ${BENCH_SLOW:-0} == 1 ]]; then
+        find "$corpus" -iname '*.jpg' >"$WORK/files.txt"
+        RUNS=1 timed dup-findimagedupes "$WORK/files.txt" findimagedupes -- -
+    fi
+    echo
+    echo "### Photographs with copies (\`duplicates\`)"
+    echo
+    echo "Goals: at most 0.6× decoding every size-colliding file once with djpeg on one core;"
+    echo "at least 20× faster than findimagedupes; the re-encoded and brightened copies found."
+    table_head "× djpeg floor"
+    row dup-fast "varnock-cli" dup-djpeg
+    row dup-one "varnock-cli --threads 1" dup-djpeg
+    row dup-plain "varnock-cli --plain" dup-djpeg
+    row dup-djpeg "floor: djpeg per size-colliding file ($(wc -l <"$WORK/colliding.txt") files)" dup-djpeg
+    row dup-decode "floor: libjpeg-turbo decode of each, one process" dup-djpeg
+    row dup-rmlint "rmlint -T df" dup-djpeg
+    row dup-jdupes "jdupes -r" dup-djpeg
+    if [[ -f $WORK/dup-findimagedupes.time ]]; then
+        row dup-findimagedupes "findimagedupes (one run)" dup-djpeg
+        echo
+        echo "findimagedupes takes $(ratio "$(wall dup-findimagedupes)" "$(wall dup-fast)")×" \
+            "varnock-cli's wall time."
+    fi
+    echo
+    echo "Files in varnock-cli's similar pairs, by kind: $(kinds_found "$corpus" dup-fast)." \
+        "rmlint and jdupes group byte copies only (see the comparison tables)."
+    same_output dup-plain dup-fast dup-one
+fi
+
+if [[ -d $CORPORA/bytecopies ]]; then
+    corpus=$CORPORA/bytecopies
+    warm "$corpus"
+    timed bc-fast /dev/null "$CLI" find --a "$corpus" --json
+    timed bc-one /dev/null "$CLI" find --a "$corpus" --json --threads 1
+    timed bc-plain /dev/null "$CLI" find --a "$corpus" --json --plain
+    (cd "$WORK" && timed bc-rmlint /dev/null rmlint -T df -o "json:$WORK/rmlint.json" "$corpus")
+    timed bc-jdupes /dev/null jdupes -r -q "$corpus"
+    echo
+    echo "### Byte copies only (\`bytecopies\`)"
+    echo
+    echo "Goal: within 1.5× of rmlint."
+    table_head "× rmlint"
+    row bc-fast "varnock-cli" bc-rmlint
+    row bc-one "varnock-cli --threads 1" bc-rmlint
+    row bc-plain "varnock-cli --plain" bc-rmlint
+    row bc-rmlint "rmlint -T df" bc-rmlint
+    row bc-jdupes "jdupes -r" bc-rmlint
+    echo
+    same_output bc-plain bc-fast bc-one
+fi
+
+if [[ -d $CORPORA/onesize20k && -d $CORPORA/onesize40k ]]; then
+    echo
+    echo "### One run of equal sizes (\`onesize20k\`, \`onesize40k\`: 640×480, 1 % copies)"
+    echo
+    echo "Goals: the comparison walk of 40,000 files, every sample built beforehand, at most 2.5×"
+    echo "that of 20,000 files; peak memory growing linearly with the run. \`bench_walk\`"
+    echo "catalogues the folder, builds every sample, then times the walk alone; peak memory is"
+    echo "the process's after the samples and at the end."
+    echo
+    echo "| run | files | samples s | walk s | hits | deleted | peak after samples MiB | peak MiB | load before |"
+    echo "|---|---|---|---|---|---|---|---|---|"
+    for size in 20k 40k; do
+        corpus=$CORPORA/onesize$size
+        warm "$corpus"
+        for tuning in "" "--threads 1"; do
+            name=walk-$size${tuning:+-one}
+            : >"$WORK/$name.runs"
+            for ((run = 0; run < RUNS; ++run)); do
+                calm_down
+                before=$(load)
+                "$WALK" "$corpus" $tuning | sed "s/\$/ load=$before/" >>"$WORK/$name.runs"
+            done
+            # The run with the median walk time.
+            awk '{ for (i = 1; i <= NF; ++i) { split($i, pair, "="); value[pair[1]] = pair[2] }
+                   print value["walk_s"], $0 }' "$WORK/$name.runs" | sort -n |
+                awk -v middle=$(((RUNS + 1) / 2)) 'NR == middle { $1 = ""; print }' >"$WORK/$name.line"
+            awk -v label="bench_walk onesize$size${tuning:+ $tuning}" '{
+                    for (i = 1; i <= NF; ++i) { split($i, pair, "="); value[pair[1]] = pair[2] }
+                    printf "| %s | %s | %s | %s | %s | %s | %.0f | %.0f | %s |\n", label,
+                           value["files"], value["samples_s"], value["walk_s"], value["hits"],
+                           value["deleted"], value["peak_after_samples_kb"] / 1024,
+                           value["peak_kb"] / 1024, value["load"] }' "$WORK/$name.line"
+        done
+    done
+    walk_of() { awk '{ for (i = 1; i <= NF; ++i) { split($i, pair, "="); if (pair[1] == "walk_s") print pair[2] } }' "$WORK/$1.line"; }
+    echo
+    echo "Walk of 40,000 against 20,000: $(ratio "$(walk_of walk-40k)" "$(walk_of walk-20k)")×" \
+        "on every core, $(ratio "$(walk_of walk-40k-one)" "$(walk_of walk-20k-one)")× on one thread."
+    timed one20-fast /dev/null "$CLI" find --a "$CORPORA/onesize20k" --json
+    timed one40-fast /dev/null "$CLI" find --a "$CORPORA/onesize40k" --json
+    table_head "× 20,000 files"
+    row one20-fast "varnock-cli, 20,000 files" one20-fast
+    row one40-fast "varnock-cli, 40,000 files" one20-fast
+    if [[ ${BENCH_SLOW:-0} == 1 ]]; then
+        RUNS=1 timed one20-plain /dev/null "$CLI" find --a "$CORPORA/onesize20k" --json --plain
+        row one20-plain "varnock-cli --plain, 20,000 files (one run)" one20-fast
+        echo
+        same_output one20-plain one20-fast
+    fi
+fi
