@@ -15,8 +15,8 @@
 # Environment:
 #   VARNOCK_BUILD  build folder with src/cli/varnock-cli and bench/ (default: build)
 #   BENCH_RUNS     runs of each measurement, the median is reported (default 3)
-#   BENCH_CALM     wait before each measurement until the load average falls below this
-#                  (default 3), for at most BENCH_CALM_WAIT seconds (default 120)
+#   BENCH_CALM     wait before each measurement until fewer than this many cores are busy
+#                  over one second (default 1.5), for at most BENCH_CALM_WAIT seconds (default 120)
 #   BENCH_SLOW     set to 1 to add findimagedupes and the plain walk on the one-size corpus
 #
 # Nothing in the corpora is changed: every search is a dry run.
@@ -26,7 +26,7 @@ BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPOSITORY=$(dirname "$BENCH_DIR")
 BUILD=${VARNOCK_BUILD:-$REPOSITORY/build}
 RUNS=${BENCH_RUNS:-3}
-CALM=${BENCH_CALM:-3}
+CALM=${BENCH_CALM:-1.5}
 CALM_WAIT=${BENCH_CALM_WAIT:-120}
 CLI=$BUILD/src/cli/varnock-cli
 WALK=$BUILD/bench/bench_walk
@@ -51,29 +51,43 @@ done
 WORK=$(mktemp -d /tmp/varnock-speed.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 
-load() { cut -d' ' -f1 /proc/loadavg; }
+# Cores busy over the last second, from /proc/stat: other work on a shared machine slows every
+# figure, and the load average would count this script's own runs for a minute after.
+busy_cores() {
+    local before after
+    before=$(head -1 /proc/stat)
+    sleep 1
+    after=$(head -1 /proc/stat)
+    awk -v before="$before" -v after="$after" -v cores="$(nproc)" 'BEGIN {
+        split(before, b); split(after, a); total = 0
+        for (i = 2; i <= 9; ++i) total += a[i] - b[i]
+        idle = (a[5] - b[5]) + (a[6] - b[6])
+        printf "%.1f", total > 0 ? cores * (total - idle) / total : 0 }'
+}
 
-# Other work on a shared machine slows every figure; wait a while for it to pass.
+# Waits a while for other work to pass; prints how many cores were busy when it stopped waiting.
 calm_down() {
-    local waited=0
-    while awk -v load="$(load)" -v calm="$CALM" 'BEGIN { exit !(load >= calm) }' &&
+    local waited=0 busy
+    busy=$(busy_cores)
+    while awk -v busy="$busy" -v calm="$CALM" 'BEGIN { exit !(busy >= calm) }' &&
         [[ $waited -lt $CALM_WAIT ]]; do
-        sleep 5
+        sleep 4
         waited=$((waited + 5))
+        busy=$(busy_cores)
     done
+    echo "$busy"
 }
 
 # timed NAME INPUT COMMAND...: runs COMMAND RUNS times with INPUT on standard input; NAME.time
-# gets "wall user+system peak_KiB load" of the run with the median wall time, NAME.out the
+# gets "wall user+system peak_KiB busy_cores_before" of the run with the median wall time, NAME.out the
 # output of the last run.
 timed() {
     local name=$1 input=$2
     shift 2
     : >"$WORK/$name.runs"
     for ((run = 0; run < RUNS; ++run)); do
-        calm_down
         local before
-        before=$(load)
+        before=$(calm_down)
         /usr/bin/time -f '%e %U %S %M' -o "$WORK/$name.one" "$@" <"$input" >"$WORK/$name.out" \
             2>/dev/null ||
             note "$name exited with $?"
@@ -100,7 +114,7 @@ row() { # NAME LABEL [REFERENCE]
 }
 table_head() {
     echo
-    echo "| run | wall s | CPU s | peak MiB | load before | $1 |"
+    echo "| run | wall s | CPU s | peak MiB | busy cores before | $1 |"
     echo "|---|---|---|---|---|---|"
 }
 
@@ -161,8 +175,9 @@ echo "Made with \`bench/run_speed.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'): $(np
     "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo), Linux $(uname -r)," \
     "libjpeg-turbo $(dpkg-query -W -f '${Version}' libjpeg62-turbo 2>/dev/null || echo '?')," \
     "repository at $(git -C "$REPOSITORY" rev-parse --short HEAD)." \
-    "Each figure is the median of $RUNS runs with the files warm in the page cache; the load" \
-    "average before the run is given, the machine being shared. varnock-cli runs" \
+    "Each figure is the median of $RUNS runs with the files warm in the page cache; the machine" \
+    "is shared, and each row gives how many of its cores other work kept busy in the second" \
+    "before the run. varnock-cli runs" \
     "\`find --a CORPUS --json\` (dry run, tolerance 32); \`--threads 1\` keeps it on one thread," \
     "\`--plain\` is the reference walk."
 
@@ -257,7 +272,7 @@ if [[ -d $CORPORA/onesize20k && -d $CORPORA/onesize40k ]]; then
     echo "catalogues the folder, builds every sample, then times the walk alone; peak memory is"
     echo "the process's after the samples and at the end."
     echo
-    echo "| run | files | samples s | walk s | hits | deleted | peak after samples MiB | peak MiB | load before |"
+    echo "| run | files | samples s | walk s | hits | deleted | peak after samples MiB | peak MiB | busy cores before |"
     echo "|---|---|---|---|---|---|---|---|---|"
     for size in 20k 40k; do
         corpus=$CORPORA/onesize$size
@@ -266,8 +281,7 @@ if [[ -d $CORPORA/onesize20k && -d $CORPORA/onesize40k ]]; then
             name=walk-$size${tuning:+-one}
             : >"$WORK/$name.runs"
             for ((run = 0; run < RUNS; ++run)); do
-                calm_down
-                before=$(load)
+                before=$(calm_down)
                 "$WALK" "$corpus" $tuning | sed "s/\$/ load=$before/" >>"$WORK/$name.runs"
             done
             # The run with the median walk time.
