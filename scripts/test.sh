@@ -6,7 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 # sanitized_build FOLDER SANITIZERS GUI [TARGETS...]
 sanitized_build() {
@@ -33,3 +32,7 @@ unset TSAN_OPTIONS
 
 echo "== Fuzz targets over their corpus"
 scripts/fuzz.sh smoke
+
+# Last, so that its summary closes the output.
+echo "== Every test of build/"
+ctest --test-dir build --output-on-failure -j "$(nproc)"
