@@ -62,7 +62,7 @@ busy_cores() {
         split(before, b); split(after, a); total = 0
         for (i = 2; i <= 9; ++i) total += a[i] - b[i]
         idle = (a[5] - b[5]) + (a[6] - b[6])
-        printf "%.1f", total > 0 ? cores * (total - idle) / total : 0 }'
+        printf "%.1f", (total > 0 ? cores * (total - idle) / total : 0) }'
 }
 
 # Waits a while for other work to pass; prints how many cores were busy when it stopped waiting.
