@@ -7,6 +7,7 @@
 #include "search/recycle_file.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace varnock {
 
@@ -25,6 +26,21 @@ std::size_t runEnd(const ImageCatalog& catalog, std::size_t first) {
     while (last < catalog.size() && catalog.sortedKeys[last] == catalog.sortedKeys[first])
         ++last;
     return last;
+}
+
+// Coming pairs whose full tests may run at once. Each holds its two pictures, and each worker
+// runs one at a time, one decode after the other, with the decoder's buffers beside it:
+// twelve-megapixel photographs have four pairs ahead, 1920 × 1080 ones twice as many as workers.
+std::size_t speculationWindow(SizeKey key, std::size_t workers) {
+    if (workers == 0)
+        return 0;
+    const std::uint64_t pair = 2 * PICTURE_BYTES_PER_PIXEL * pixelsOf(key);
+    const std::uint64_t decode = WORKING_BYTES_PER_PIXEL * pixelsOf(key);
+    std::size_t window = 1;
+    while (window < SPECULATIONS_PER_WORKER * workers &&
+           (window + 1) * pair + std::min(window + 1, workers) * decode <= DECODE_BUDGET_BYTES)
+        ++window;
+    return window;
 }
 
 CatalogFile catalogFileAt(const ImageCatalog& catalog, std::size_t position) {
@@ -92,20 +108,24 @@ RunWalk::RunWalk(ImageCatalog& left, SearchProgress& progress, ImageCatalog* rig
     if (m_right)
         buildAhead(*m_right);
     makeIndex();
-    // Each coming pair holds two pictures, decoding them holds the decoder's buffers twice, and
-    // it leaves a picture to be kept: twelve-megapixel photographs have two pairs ahead.
-    const auto workers = static_cast<std::size_t>(context().workers().threadCount());
-    const std::size_t pairsInBudget =
-        fitInBudget(m_key, 3 * PICTURE_BYTES_PER_PIXEL + 2 * WORKING_BYTES_PER_PIXEL);
     m_speculationWindow =
-        workers == 0 ? 0 : std::min(pairsInBudget, SPECULATIONS_PER_WORKER * workers);
+        speculationWindow(m_key, static_cast<std::size_t>(context().workers().threadCount()));
     m_pictures = std::make_unique<PictureLoader>(context(), m_speculationWindow + 2);
 }
 
 RunWalk::~RunWalk() {
     // The workers' full tests read the catalogue's files through m_pictures.
     for (Speculation& speculation : m_speculations)
+        *speculation.wanted = false;
+    for (Speculation& speculation : m_speculations)
         speculation.result.wait();
+    for (auto& result : m_abandoned)
+        result.wait();
+    // Handing back the pictures' memory takes the system a while with many threads about; a
+    // worker does it while the walk goes on.
+    if (m_pictures)
+        context().workers().submit(
+            [pictures = std::move(m_pictures)]() mutable { pictures.reset(); });
     // Samples built ahead that no pair needed: the plain walk never built them.
     for (Side* side : { &m_left, m_right ? &*m_right : nullptr }) {
         if (!side)
@@ -263,6 +283,9 @@ std::vector<std::size_t> RunWalk::partnersToTest(std::size_t position, const Tur
 // walk's order, leaving out pairs the walk has passed and pairs with a recycled file.
 void RunWalk::speculate() {
     const SearchContext& search = context();
+    std::erase_if(m_abandoned, [](const std::future<FullTestResult>& result) {
+        return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     while (m_speculations.size() < m_speculationWindow) {
         if (m_speculatedPlan >= m_plans.size()) {
             if (m_plans.empty() || m_plannedPartners > PLANNED_PARTNERS)
@@ -291,11 +314,12 @@ void RunWalk::speculate() {
         if (search.removedFiles.contains(fileI.identity) ||
             search.removedFiles.contains(fileK.identity))
             continue;
-        m_speculations.push_back(Speculation {
-            plan.position, k,
-            search.workers().submit([this, fileI = std::move(fileI), fileK = std::move(fileK)] {
-                return fullTest(fileI, fileK, nullptr);
-            }) });
+        auto wanted = std::make_shared<std::atomic<bool>>(true);
+        auto result = search.workers().submit(
+            [this, wanted, fileI = std::move(fileI), fileK = std::move(fileK)] {
+                return *wanted ? fullTest(fileI, fileK, nullptr) : FullTestResult {};
+            });
+        m_speculations.push_back(Speculation { plan.position, k, wanted, std::move(result) });
     }
 }
 
@@ -308,7 +332,8 @@ std::optional<RunWalk::FullTestResult> RunWalk::speculatedResult(std::size_t k) 
         if (!before && (front.position != m_turnPosition || front.partner != k))
             return std::nullopt;
         if (before) {
-            front.result.wait();
+            *front.wanted = false;
+            m_abandoned.push_back(std::move(front.result));
             m_speculations.pop_front();
             continue;
         }

@@ -7,6 +7,7 @@
 #include "search/sample_index.h"
 #include "search/search_progress.h"
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <future>
@@ -71,6 +72,8 @@ private:
     struct Speculation {
         std::size_t position { 0 };
         std::size_t partner { 0 };
+        // Cleared when the walk no longer wants the result: a test not yet begun is skipped.
+        std::shared_ptr<std::atomic<bool>> wanted;
         std::future<FullTestResult> result;
     };
 
@@ -115,6 +118,8 @@ private:
     std::deque<TurnPlan> m_plans;           // the coming turns, in order
     std::size_t m_plannedPartners { 0 };    // partners proposed in m_plans
     std::deque<Speculation> m_speculations; // in the walk's order
+    // Tests the walk passed by, still to finish before the loader may go.
+    std::vector<std::future<FullTestResult>> m_abandoned;
     std::size_t m_speculationWindow { 0 };
     // Where speculation goes on: a turn of m_plans and a place in its passing partners.
     std::size_t m_speculatedPlan { 0 };
