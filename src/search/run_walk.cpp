@@ -15,10 +15,11 @@ namespace {
 
 // Below this many partners every pair is tested: the index would not pay for itself.
 constexpr std::size_t INDEXED_RUN_LENGTH = 32;
-// Partners of coming turns looked up at most at a time; a turn with more partners is looked up
-// alone. Eight bytes each.
+// Partners of coming turns looked up at most at a time, eight bytes each; a turn with more
+// partners is looked up alone. The first turns are looked up as if every partner were
+// proposed, the later ones as many as the proposals so far leave room for.
 constexpr std::size_t PLANNED_PARTNERS = 1 << 22;
-constexpr std::size_t PLANNED_TURNS = 1024;
+constexpr std::size_t PLANNED_TURNS = 8192;
 constexpr std::size_t SPECULATIONS_PER_WORKER = 2;
 
 std::size_t runEnd(const ImageCatalog& catalog, std::size_t first) {
@@ -214,16 +215,21 @@ void RunWalk::planFrom(std::size_t position) {
     const std::size_t last = m_right ? m_left.last : m_left.last - 1;
     if (position >= last)
         return;
-    const std::size_t partners = std::max<std::size_t>(right().last - right().first, 1);
+    const std::size_t perTurn = m_lookedUpTurns == 0 ? right().last - right().first
+                                                     : m_lookedUpPartners / m_lookedUpTurns + 1;
     const std::size_t turns =
         std::min({ last - position,
-                   std::clamp<std::size_t>(PLANNED_PARTNERS / partners, 1, PLANNED_TURNS) });
+                   std::clamp<std::size_t>(PLANNED_PARTNERS / std::max<std::size_t>(perTurn, 1), 1,
+                                           PLANNED_TURNS) });
     const std::size_t firstNew = m_plans.size();
     for (std::size_t turn = 0; turn < turns; ++turn)
         m_plans.push_back(TurnPlan { position + turn, false, {}, {} });
     context().workers().forEach(turns, [&](std::size_t turn) { lookUp(m_plans[firstNew + turn]); });
-    for (std::size_t plan = firstNew; plan < m_plans.size(); ++plan)
+    for (std::size_t plan = firstNew; plan < m_plans.size(); ++plan) {
         m_plannedPartners += m_plans[plan].proposed.size();
+        m_lookedUpPartners += m_plans[plan].proposed.size();
+    }
+    m_lookedUpTurns += turns;
 }
 
 const RunWalk::TurnPlan* RunWalk::planOf(std::size_t position) {

@@ -115,8 +115,10 @@ private:
     // Partners without a sample when the index was made: the index knows nothing of them.
     std::vector<std::size_t> m_unindexed;
     std::unique_ptr<PictureLoader> m_pictures;
-    std::deque<TurnPlan> m_plans;           // the coming turns, in order
-    std::size_t m_plannedPartners { 0 };    // partners proposed in m_plans
+    std::deque<TurnPlan> m_plans;        // the coming turns, in order
+    std::size_t m_plannedPartners { 0 }; // partners proposed in m_plans
+    std::size_t m_lookedUpTurns { 0 };   // over the whole run
+    std::size_t m_lookedUpPartners { 0 };
     std::deque<Speculation> m_speculations; // in the walk's order
     // Tests the walk passed by, still to finish before the loader may go.
     std::vector<std::future<FullTestResult>> m_abandoned;
