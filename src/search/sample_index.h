@@ -27,9 +27,6 @@ public:
     void candidates(const SampleBuffer& query, std::size_t from,
                     std::vector<std::size_t>& out) const;
 
-    // The grid positions the index looks at.
-    const std::vector<int>& indexedSamples() const { return m_indexedSamples; }
-
 private:
     // Channels of the indexed samples, channel-major (every sample's blue, then green, then
     // red), so that one pass over them tests all samples at once.
