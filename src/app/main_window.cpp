@@ -176,6 +176,15 @@ bool MainWindow::refuseWhileBusy() {
     return true;
 }
 
+int MainWindow::checkedChoice(std::initializer_list<std::pair<int, int>> choices,
+                              int otherwise) const {
+    for (const auto& [id, code] : choices) {
+        if (isChecked(id))
+            return code;
+    }
+    return otherwise;
+}
+
 bool MainWindow::isChecked(int id) const {
     const auto* button = qobject_cast<const QAbstractButton*>(control(id));
     return button && button->isChecked();
@@ -220,18 +229,17 @@ void MainWindow::startSearch() {
     m_viewer->releaseAndHide();
     auto request = std::make_unique<JobRequest>();
     request->kind = JobKind::JOB_FIND_SIMILAR;
-    request->policyA = isChecked(PASS_A_DELETE_OLDER)   ? POLICY_DELETE_OLDER
-                       : isChecked(PASS_A_DELETE_NEWER) ? POLICY_DELETE_NEWER
-                                                        : POLICY_NONE;
-    request->policyB = isChecked(PASS_B_DELETE_OLDER)   ? POLICY_DELETE_OLDER
-                       : isChecked(PASS_B_DELETE_NEWER) ? POLICY_DELETE_NEWER
-                                                        : POLICY_NONE;
-    request->policyAB = isChecked(PASS_AB_DELETE_B)   ? POLICY_DELETE_B
-                        : isChecked(PASS_AB_DELETE_A) ? POLICY_DELETE_A
-                                                      : POLICY_NONE;
-    request->threshold = isChecked(TOLERANCE_32)   ? THRESHOLD_32
-                         : isChecked(TOLERANCE_64) ? THRESHOLD_64
-                                                   : THRESHOLD_96;
+    request->policyA = checkedChoice({ { PASS_A_DELETE_OLDER, POLICY_DELETE_OLDER },
+                                       { PASS_A_DELETE_NEWER, POLICY_DELETE_NEWER } },
+                                     POLICY_NONE);
+    request->policyB = checkedChoice({ { PASS_B_DELETE_OLDER, POLICY_DELETE_OLDER },
+                                       { PASS_B_DELETE_NEWER, POLICY_DELETE_NEWER } },
+                                     POLICY_NONE);
+    request->policyAB = checkedChoice(
+        { { PASS_AB_DELETE_B, POLICY_DELETE_B }, { PASS_AB_DELETE_A, POLICY_DELETE_A } },
+        POLICY_NONE);
+    request->threshold = checkedChoice(
+        { { TOLERANCE_32, THRESHOLD_32 }, { TOLERANCE_64, THRESHOLD_64 } }, THRESHOLD_96);
     if (request->policyA == POLICY_NONE && request->policyB == POLICY_NONE &&
         request->policyAB == POLICY_NONE)
         return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 // Qt 6.4's moc cannot parse the C++20 standard library headers that the engine's headers reach;
 // it needs none of their declarations.
 #ifndef Q_MOC_RUN
@@ -83,6 +86,8 @@ private:
     // While a job runs, says so and answers true.
     bool refuseWhileBusy();
     bool isChecked(int id) const;
+    // The code of the first checked radio button among choices (id, code), else otherwise.
+    int checkedChoice(std::initializer_list<std::pair<int, int>> choices, int otherwise) const;
 
     // Runs function on the window thread and returns its result once it has run there.
     template <typename Function> auto onWindowThread(Function function);
