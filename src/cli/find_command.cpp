@@ -132,6 +132,8 @@ int runFindCommand(const Arguments& arguments) {
     request->threshold = options->threshold;
     request->effects = options->effects;
     request->tuning = options->tuning;
+    // Nothing here shows a pair's pictures.
+    request->tuning.pictures = PairPictures::NotShown;
     request->flags = &flags;
     request->window = &window;
     request->decoder = &decoder;

@@ -66,8 +66,7 @@ FullTestPicture PictureLoader::loadFromPath(const CatalogFile& file) const {
     return FullTestPicture { share(std::move(decoded->bitmap)), decoded->stamp, nullptr };
 }
 
-FullTestPicture PictureLoader::load(const CatalogFile& file) {
-    auto read = readWholeFile(file, m_context);
+FullTestPicture PictureLoader::load(const CatalogFile& file, std::optional<FileBytes> read) {
     if (!read)
         return loadFromPath(file);
     std::promise<std::shared_ptr<const Bitmap>> promise;

@@ -36,8 +36,8 @@ public:
         : m_context(context), m_keptPictures(keptPictures) {}
 
     // As loadBitmapFile gives the file's picture, apart from the recycled check; no bitmap where
-    // it gives none.
-    FullTestPicture load(const CatalogFile& file);
+    // it gives none. read is what readWholeFile gave for the file.
+    FullTestPicture load(const CatalogFile& file, std::optional<FileBytes> read);
 
 private:
     struct Decoded {

@@ -20,8 +20,14 @@ struct Content {
     std::unique_ptr<SampleBuffer> samples; // none when these bytes give no samples
 };
 
-std::unique_ptr<SampleBuffer> copyOf(const std::unique_ptr<SampleBuffer>& samples) {
-    return samples ? std::make_unique<SampleBuffer>(*samples) : nullptr;
+// The samples of another file of the same bytes, as taken from this one.
+std::unique_ptr<SampleBuffer> copyOf(const std::unique_ptr<SampleBuffer>& samples,
+                                     const FileStamp& source) {
+    if (!samples)
+        return nullptr;
+    auto copy = std::make_unique<SampleBuffer>(*samples);
+    copy->source = source;
+    return copy;
 }
 
 // Files of one size: each distinct set of bytes is decoded once.
@@ -43,14 +49,14 @@ void buildSameSizeFiles(ImageCatalog& catalog, const std::vector<std::size_t>& p
                    std::memcmp(c.bytes->data(), read->bytes->data(), c.bytes->size()) == 0;
         });
         if (known != contents.end()) {
-            catalog.samples[position] = copyOf(known->samples);
+            catalog.samples[position] = copyOf(known->samples, read->stamp);
             continue;
         }
         Content content { read->bytes, nullptr };
         if (auto decoded = context.decoder->decodeRowsOfBytes(
                 *read->bytes, { keyWidth(key), keyHeight(key), rows }))
-            content.samples = samplesOfRows(*decoded, grid);
-        catalog.samples[position] = copyOf(content.samples);
+            content.samples = samplesOfRows(*decoded, grid, read->stamp);
+        catalog.samples[position] = copyOf(content.samples, read->stamp);
         contents.push_back(std::move(content));
     }
 }

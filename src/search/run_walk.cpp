@@ -320,10 +320,15 @@ void RunWalk::speculate() {
         if (search.removedFiles.contains(fileI.identity) ||
             search.removedFiles.contains(fileK.identity))
             continue;
+        const auto& samplesI = m_left.catalog->samples[plan.position];
+        const auto& samplesK = right().catalog->samples[k];
+        if (!samplesI || !samplesK)
+            continue;
         auto wanted = std::make_shared<std::atomic<bool>>(true);
         auto result = search.workers().submit(
-            [this, wanted, fileI = std::move(fileI), fileK = std::move(fileK)] {
-                return *wanted ? fullTest(fileI, fileK, nullptr) : FullTestResult {};
+            [this, wanted, fileI = std::move(fileI), fileK = std::move(fileK),
+             sampled = SampledStamps { samplesI->source, samplesK->source }] {
+                return *wanted ? fullTest(fileI, fileK, sampled, nullptr) : FullTestResult {};
             });
         m_speculations.push_back(Speculation { plan.position, k, wanted, std::move(result) });
     }
@@ -352,18 +357,43 @@ std::optional<RunWalk::FullTestResult> RunWalk::speculatedResult(std::size_t k) 
 
 // As loadBitmapFile gives both pictures, apart from the recycled check, and the full test.
 RunWalk::FullTestResult RunWalk::fullTest(const CatalogFile& fileI, const CatalogFile& fileK,
-                                          WorkerPool* workers) const {
+                                          const SampledStamps& sampled, WorkerPool* workers) const {
+    auto readI = readWholeFile(fileI, context());
+    auto readK = readWholeFile(fileK, context());
+    if (auto copies = undecodedCopies(readI, readK, sampled))
+        return std::move(*copies);
     FullTestResult result;
     if (workers) {
-        auto pictureK = workers->submit([this, &fileK] { return m_pictures->load(fileK); });
-        result.pictureI = m_pictures->load(fileI);
+        auto pictureK = workers->submit(
+            [this, &fileK, &readK] { return m_pictures->load(fileK, std::move(readK)); });
+        result.pictureI = m_pictures->load(fileI, std::move(readI));
         result.pictureK = pictureK.get();
     } else {
-        result.pictureI = m_pictures->load(fileI);
-        result.pictureK = m_pictures->load(fileK);
+        result.pictureI = m_pictures->load(fileI, std::move(readI));
+        result.pictureK = m_pictures->load(fileK, std::move(readK));
     }
     result.means = comparePictures(result.pictureI, result.pictureK, m_key,
                                    m_left.catalog->threshold, workers);
+    return result;
+}
+
+// Files of equal bytes, each as it was when its samples were decoded, show one picture, and one
+// that decodes whole: taking the samples read all of its data. With nobody to show the pictures,
+// the pair passes as the full test would pass it, without a decode.
+std::optional<RunWalk::FullTestResult>
+RunWalk::undecodedCopies(const std::optional<FileBytes>& readI,
+                         const std::optional<FileBytes>& readK,
+                         const SampledStamps& sampled) const {
+    if (context().tuning.pictures != PairPictures::NotShown || m_left.catalog->threshold <= 0)
+        return std::nullopt;
+    if (!readI || !readK || readI->stamp != sampled.i || readK->stamp != sampled.k)
+        return std::nullopt;
+    if (*readI->bytes != *readK->bytes)
+        return std::nullopt;
+    FullTestResult result;
+    result.pictureI = FullTestPicture { nullptr, readI->stamp, readI->bytes };
+    result.pictureK = FullTestPicture { nullptr, readK->stamp, readK->bytes };
+    result.means = PixelMeans {};
     return result;
 }
 
@@ -436,7 +466,9 @@ void RunWalk::testFastPair(std::size_t k) {
         return;
     auto speculated = speculatedResult(k);
     const FullTestResult result =
-        speculated ? std::move(*speculated) : fullTest(fileI, fileK, &search.workers());
+        speculated
+            ? std::move(*speculated)
+            : fullTest(fileI, fileK, { samplesI->source, samplesK->source }, &search.workers());
     speculate();
     if (!result.means)
         return;

@@ -63,6 +63,10 @@ private:
         std::vector<std::size_t> passing;  // those of them that passed the sample test then
     };
 
+    struct SampledStamps {
+        FileStamp i;
+        FileStamp k;
+    };
     // The full test of a coming pair, running on a worker.
     struct FullTestResult {
         FullTestPicture pictureI;
@@ -95,9 +99,13 @@ private:
 
     void speculate();
     std::optional<FullTestResult> speculatedResult(std::size_t k);
-    // Shares the pixels among workers when given them.
+    // Shares the pixels among workers when given them. sampled: the two files as they were when
+    // their samples were taken.
     FullTestResult fullTest(const CatalogFile& fileI, const CatalogFile& fileK,
-                            WorkerPool* workers) const;
+                            const SampledStamps& sampled, WorkerPool* workers) const;
+    std::optional<FullTestResult> undecodedCopies(const std::optional<FileBytes>& readI,
+                                                  const std::optional<FileBytes>& readK,
+                                                  const SampledStamps& sampled) const;
 
     const CatalogFile& turnFile();
     const SampleBuffer* sampleAt(Side& side, std::size_t position, const CatalogFile* file);

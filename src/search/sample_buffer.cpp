@@ -7,8 +7,9 @@ namespace {
 // Row index y of the grid's rows is picture row rowOf(y).
 template <class RowOf>
 std::unique_ptr<SampleBuffer> gatherSamples(const Bitmap& bitmap, const SampleGrid& grid,
-                                            RowOf rowOf) {
+                                            const FileStamp& source, RowOf rowOf) {
     auto samples = std::make_unique<SampleBuffer>();
+    samples->source = source;
     samples->bytes.reserve(3 * static_cast<std::size_t>(grid.sampleCount));
     int rowIndex = 0;
     for (int y = grid.startY; y < grid.endY; y += grid.stepY, ++rowIndex) {
@@ -29,7 +30,7 @@ std::unique_ptr<SampleBuffer> buildFromWholePicture(const CatalogFile& file, Siz
     const Bitmap& bitmap = decoded->bitmap;
     if (bitmap.width != keyWidth(key) || bitmap.height != keyHeight(key))
         return nullptr;
-    return gatherSamples(bitmap, grid, [](int y, int) { return y; });
+    return gatherSamples(bitmap, grid, decoded->stamp, [](int y, int) { return y; });
 }
 
 std::unique_ptr<SampleBuffer> buildFromRows(const CatalogFile& file, SizeKey key,
@@ -41,7 +42,7 @@ std::unique_ptr<SampleBuffer> buildFromRows(const CatalogFile& file, SizeKey key
         context.decoder->decodeRows(file.path, { keyWidth(key), keyHeight(key), rows });
     if (!decoded || decoded->stamp.identity != file.identity)
         return nullptr;
-    return samplesOfRows(decoded->rows, grid);
+    return samplesOfRows(decoded->rows, grid, decoded->stamp);
 }
 
 } // namespace
@@ -73,8 +74,9 @@ std::vector<int> sampledRows(const SampleGrid& grid) {
     return rows;
 }
 
-std::unique_ptr<SampleBuffer> samplesOfRows(const Bitmap& rows, const SampleGrid& grid) {
-    return gatherSamples(rows, grid, [](int, int rowIndex) { return rowIndex; });
+std::unique_ptr<SampleBuffer> samplesOfRows(const Bitmap& rows, const SampleGrid& grid,
+                                            const FileStamp& source) {
+    return gatherSamples(rows, grid, source, [](int, int rowIndex) { return rowIndex; });
 }
 
 } // namespace varnock

@@ -16,6 +16,8 @@ namespace varnock {
 // Blue, green, red of each grid position, rows outer, columns inner.
 struct SampleBuffer {
     std::vector<unsigned char> bytes;
+    // The file as it was when these samples were decoded from it.
+    FileStamp source;
 };
 
 // A catalogued file: its path and which file on disk the catalogue saw there.
@@ -38,6 +40,7 @@ std::unique_ptr<SampleBuffer> buildSampleBuffer(const CatalogFile& file, SizeKey
 std::vector<int> sampledRows(const SampleGrid& grid);
 
 // The samples of a picture of which only the grid's rows are at hand, in sampledRows order.
-std::unique_ptr<SampleBuffer> samplesOfRows(const Bitmap& rows, const SampleGrid& grid);
+std::unique_ptr<SampleBuffer> samplesOfRows(const Bitmap& rows, const SampleGrid& grid,
+                                            const FileStamp& source);
 
 } // namespace varnock

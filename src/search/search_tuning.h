@@ -12,10 +12,16 @@ enum class WalkMethod {
     Plain,
 };
 
+// Whether the window shows the pictures of a similar pair. A front end that shows none lets the
+// fast walk pass two files of equal bytes without decoding them whole: their samples, taken from
+// those bytes, already prove that the whole picture decodes.
+enum class PairPictures { Shown, NotShown };
+
 struct SearchTuning {
     WalkMethod method { WalkMethod::Fast };
     // Threads that do the fast walk's work, the job thread included; 0 gives one per core.
     int threads { 0 };
+    PairPictures pictures { PairPictures::Shown };
 };
 
 } // namespace varnock

@@ -20,7 +20,8 @@ using testing::TempFolder;
 struct Transcript {
     std::vector<std::string> calls;
     std::vector<std::string> recycled;
-    std::string shownPair;
+    std::string shownPaths;
+    std::string shownPictures;
 };
 
 std::string describe(const RecycleRequest& request) {
@@ -60,8 +61,9 @@ const Policies POLICY_SETS[] = {
 };
 
 const SearchTuning TUNINGS[] = {
-    { WalkMethod::Fast, 1 },
-    { WalkMethod::Fast, 8 },
+    { WalkMethod::Fast, 1, PairPictures::Shown },
+    { WalkMethod::Fast, 8, PairPictures::Shown },
+    { WalkMethod::Fast, 8, PairPictures::NotShown },
 };
 
 class WalkEquivalence : public ::testing::TestWithParam<Policies> {
@@ -136,8 +138,9 @@ protected:
         }
         for (const auto& request : window.recycled())
             transcript.recycled.push_back(describe(request));
-        transcript.shownPair = progress.leftPath + " " + describe(progress.leftBitmap) + " | " +
-                               progress.rightPath + " " + describe(progress.rightBitmap);
+        transcript.shownPaths = progress.leftPath + " | " + progress.rightPath;
+        transcript.shownPictures =
+            describe(progress.leftBitmap) + " | " + describe(progress.rightBitmap);
         return transcript;
     }
 
@@ -148,9 +151,15 @@ protected:
         const Transcript plain = search(decoder, foldersA, foldersB, { WalkMethod::Plain, 1 });
         for (const SearchTuning& tuning : TUNINGS) {
             const Transcript fast = search(decoder, foldersA, foldersB, tuning);
-            EXPECT_EQ(fast.calls, plain.calls) << tuning.threads << " threads";
-            EXPECT_EQ(fast.recycled, plain.recycled) << tuning.threads << " threads";
-            EXPECT_EQ(fast.shownPair, plain.shownPair) << tuning.threads << " threads";
+            const bool shown = tuning.pictures == PairPictures::Shown;
+            EXPECT_EQ(fast.calls, plain.calls) << tuning.threads << " threads, shown " << shown;
+            EXPECT_EQ(fast.recycled, plain.recycled)
+                << tuning.threads << " threads, shown " << shown;
+            EXPECT_EQ(fast.shownPaths, plain.shownPaths)
+                << tuning.threads << " threads, shown " << shown;
+            if (shown) {
+                EXPECT_EQ(fast.shownPictures, plain.shownPictures) << tuning.threads << " threads";
+            }
         }
         return plain;
     }
@@ -221,7 +230,9 @@ TEST_P(WalkEquivalence, RealFilesGiveThePlainWalksResults) {
                         brightened(testing::gradientPicture(seed), 3));
     }
     const std::string whole = readFile(temp.file("photos/p4.jpg"));
+    // Equal bytes that do not decode are no pair, whether the pictures are shown or not.
     temp.writeFile("copies/damaged.jpg", whole.substr(0, whole.size() * 2 / 3));
+    copyFile("copies/damaged.jpg", "copies/damaged-copy.jpg");
     for (int quality = 50; quality < 90; ++quality)
         jpegPicture("flat/q" + std::to_string(quality) + ".jpg", 64, 48, flat(90, 120, 30),
                     { .quality = quality });
