@@ -66,39 +66,51 @@ FullTestPicture PictureLoader::loadFromPath(const CatalogFile& file) const {
     return FullTestPicture { share(std::move(decoded->bitmap)), decoded->stamp, nullptr };
 }
 
-FullTestPicture PictureLoader::load(const CatalogFile& file, std::optional<FileBytes> read) {
-    if (!read)
-        return loadFromPath(file);
-    std::promise<std::shared_ptr<const Bitmap>> promise;
-    std::shared_future<std::shared_ptr<const Bitmap>> bitmap;
-    bool decodeHere = false;
-    {
-        std::lock_guard lock(m_mutex);
-        for (const Decoded& recent : m_recent) {
-            if (equalBytes(*recent.bytes, *read->bytes)) {
-                read->bytes = recent.bytes;
-                bitmap = recent.bitmap;
-                break;
-            }
-        }
-        if (!bitmap.valid()) {
-            bitmap = promise.get_future().share();
-            decodeHere = true;
-            m_recent.push_front(Decoded { read->bytes, bitmap });
-            if (m_recent.size() > m_keptPictures)
-                m_recent.pop_back();
+PictureLoader::Claim PictureLoader::claim(const CatalogFile& file, std::optional<FileBytes> read) {
+    Claim claim;
+    claim.m_file = &file;
+    claim.m_read = std::move(read);
+    if (!claim.m_read)
+        return claim;
+    std::lock_guard lock(m_mutex);
+    for (const Decoded& recent : m_recent) {
+        if (equalBytes(*recent.bytes, *claim.m_read->bytes)) {
+            claim.m_read->bytes = recent.bytes;
+            claim.m_bitmap = recent.bitmap;
+            return claim;
         }
     }
-    if (decodeHere) {
-        try {
-            promise.set_value(share(m_context.decoder->decodeBytes(*read->bytes, takeSpare())));
-        } catch (...) {
-            // Whoever shares the picture sees the same failure.
-            promise.set_exception(std::current_exception());
-            throw;
-        }
+    claim.m_decode = std::make_unique<std::promise<SharedBitmap>>();
+    claim.m_bitmap = claim.m_decode->get_future().share();
+    m_recent.push_front(Decoded { claim.m_read->bytes, claim.m_bitmap });
+    if (m_recent.size() > m_keptPictures)
+        m_recent.pop_back();
+    return claim;
+}
+
+void PictureLoader::decodeClaimed(Claim& claim) const {
+    if (!claim.m_read) {
+        if (!claim.m_fromPath)
+            claim.m_fromPath = loadFromPath(*claim.m_file);
+        return;
     }
-    return FullTestPicture { bitmap.get(), read->stamp, read->bytes };
+    if (!claim.m_decode)
+        return;
+    const auto decode = std::move(claim.m_decode);
+    try {
+        decode->set_value(share(m_context.decoder->decodeBytes(*claim.m_read->bytes, takeSpare())));
+    } catch (...) {
+        // Whoever shares the picture sees the same failure.
+        decode->set_exception(std::current_exception());
+        throw;
+    }
+}
+
+FullTestPicture PictureLoader::picture(Claim& claim) const {
+    decodeClaimed(claim);
+    if (claim.m_fromPath)
+        return *claim.m_fromPath;
+    return FullTestPicture { claim.m_bitmap.get(), claim.m_read->stamp, claim.m_read->bytes };
 }
 
 } // namespace varnock

@@ -28,21 +28,48 @@ inline constexpr std::uint64_t MAX_SHARED_FILE_BYTES = 256ull << 20;
 std::optional<FileBytes> readWholeFile(const CatalogFile& file, const SearchContext& context);
 
 // Pictures for the fast walk's full tests. A file whose bytes equal those of a picture decoded
-// lately takes that picture rather than being decoded again. load may be called from several
-// threads at once; it never reads the job's recycled files, which are the caller's to check.
+// lately takes that picture rather than being decoded again. Its methods may be called from
+// several threads at once; it never reads the job's recycled files, which are the caller's to
+// check.
+//
+// A full test claims both its pictures first, decodes the ones it claimed first, and only then
+// waits for the others. Nobody waits while holding a decode others wait for, so tests that share
+// pictures run side by side without deadlock.
 class PictureLoader final {
 public:
+    using SharedBitmap = std::shared_ptr<const Bitmap>;
+
+    // One file's picture as one full test holds it.
+    class Claim final {
+    public:
+        Claim() = default;
+
+    private:
+        friend class PictureLoader;
+        const CatalogFile* m_file { nullptr };
+        std::optional<FileBytes> m_read;
+        std::shared_future<SharedBitmap> m_bitmap;
+        // Present while the decode is this claim's to do.
+        std::unique_ptr<std::promise<SharedBitmap>> m_decode;
+        // A file decoded from its path, with the file as it was then.
+        std::optional<FullTestPicture> m_fromPath;
+    };
+
     PictureLoader(const SearchContext& context, std::size_t keptPictures)
         : m_context(context), m_keptPictures(keptPictures) {}
 
+    // read is what readWholeFile gave for the file; the file outlives the claim.
+    Claim claim(const CatalogFile& file, std::optional<FileBytes> read);
+    // Decodes the picture if the claim is the first of its bytes.
+    void decodeClaimed(Claim& claim) const;
     // As loadBitmapFile gives the file's picture, apart from the recycled check; no bitmap where
-    // it gives none. read is what readWholeFile gave for the file.
-    FullTestPicture load(const CatalogFile& file, std::optional<FileBytes> read);
+    // it gives none. Waits for whoever decodes it: call decodeClaimed for every claim first.
+    FullTestPicture picture(Claim& claim) const;
 
 private:
     struct Decoded {
         std::shared_ptr<const std::vector<unsigned char>> bytes;
-        std::shared_future<std::shared_ptr<const Bitmap>> bitmap;
+        std::shared_future<SharedBitmap> bitmap;
     };
 
     // The memory of pictures nobody holds any more, lent to the next decodes. It lives as long
@@ -53,7 +80,7 @@ private:
     };
 
     FullTestPicture loadFromPath(const CatalogFile& file) const;
-    std::shared_ptr<const Bitmap> share(std::optional<Bitmap> bitmap) const;
+    SharedBitmap share(std::optional<Bitmap> bitmap) const;
     Bitmap takeSpare() const;
 
     const SearchContext& m_context;

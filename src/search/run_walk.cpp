@@ -362,16 +362,19 @@ RunWalk::FullTestResult RunWalk::fullTest(const CatalogFile& fileI, const Catalo
     auto readK = readWholeFile(fileK, context());
     if (auto copies = undecodedCopies(readI, readK, sampled))
         return std::move(*copies);
-    FullTestResult result;
+    PictureLoader::Claim claimI = m_pictures->claim(fileI, std::move(readI));
+    PictureLoader::Claim claimK = m_pictures->claim(fileK, std::move(readK));
     if (workers) {
-        auto pictureK = workers->submit(
-            [this, &fileK, &readK] { return m_pictures->load(fileK, std::move(readK)); });
-        result.pictureI = m_pictures->load(fileI, std::move(readI));
-        result.pictureK = pictureK.get();
+        auto decodedK = workers->submit([this, &claimK] { m_pictures->decodeClaimed(claimK); });
+        m_pictures->decodeClaimed(claimI);
+        decodedK.get();
     } else {
-        result.pictureI = m_pictures->load(fileI, std::move(readI));
-        result.pictureK = m_pictures->load(fileK, std::move(readK));
+        m_pictures->decodeClaimed(claimI);
+        m_pictures->decodeClaimed(claimK);
     }
+    FullTestResult result;
+    result.pictureI = m_pictures->picture(claimI);
+    result.pictureK = m_pictures->picture(claimK);
     result.means = comparePictures(result.pictureI, result.pictureK, m_key,
                                    m_left.catalog->threshold, workers);
     return result;
