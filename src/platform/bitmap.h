@@ -28,18 +28,6 @@ struct Bitmap {
     unsigned char* row(int y) { return pixels.get() + static_cast<std::size_t>(y) * stride; }
 };
 
-inline std::optional<Bitmap> Bitmap::tryAllocate(int width, int height) {
-    Bitmap bitmap;
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.stride = 4 * static_cast<std::size_t>(width);
-    bitmap.pixels.reset(
-        new (std::nothrow) unsigned char[bitmap.stride * static_cast<std::size_t>(height)]);
-    if (!bitmap.pixels)
-        return std::nullopt;
-    return bitmap;
-}
-
 inline Bitmap Bitmap::allocate(int width, int height) {
     auto bitmap = tryAllocate(width, height);
     if (!bitmap)
