@@ -325,10 +325,11 @@ void RunWalk::speculate() {
         if (!samplesI || !samplesK)
             continue;
         auto wanted = std::make_shared<std::atomic<bool>>(true);
-        auto result = search.workers().submit(
-            [this, wanted, fileI = std::move(fileI), fileK = std::move(fileK),
+        WorkerPool& workers = search.workers();
+        auto result = workers.submit(
+            [this, wanted, &workers, fileI = std::move(fileI), fileK = std::move(fileK),
              sampled = SampledStamps { samplesI->source, samplesK->source }] {
-                return *wanted ? fullTest(fileI, fileK, sampled, nullptr) : FullTestResult {};
+                return *wanted ? fullTest(fileI, fileK, sampled, workers) : FullTestResult {};
             });
         m_speculations.push_back(Speculation { plan.position, k, wanted, std::move(result) });
     }
@@ -357,26 +358,21 @@ std::optional<RunWalk::FullTestResult> RunWalk::speculatedResult(std::size_t k) 
 
 // As loadBitmapFile gives both pictures, apart from the recycled check, and the full test.
 RunWalk::FullTestResult RunWalk::fullTest(const CatalogFile& fileI, const CatalogFile& fileK,
-                                          const SampledStamps& sampled, WorkerPool* workers) const {
+                                          const SampledStamps& sampled, WorkerPool& workers) const {
     auto readI = readWholeFile(fileI, context());
     auto readK = readWholeFile(fileK, context());
     if (auto copies = undecodedCopies(readI, readK, sampled))
         return std::move(*copies);
     PictureLoader::Claim claimI = m_pictures->claim(fileI, std::move(readI));
     PictureLoader::Claim claimK = m_pictures->claim(fileK, std::move(readK));
-    if (workers) {
-        auto decodedK = workers->submit([this, &claimK] { m_pictures->decodeClaimed(claimK); });
-        m_pictures->decodeClaimed(claimI);
-        decodedK.get();
-    } else {
-        m_pictures->decodeClaimed(claimI);
-        m_pictures->decodeClaimed(claimK);
-    }
+    // forEach never waits for a helper that has not started, so a worker may use it too.
+    workers.forEach(
+        2, [&](std::size_t which) { m_pictures->decodeClaimed(which == 0 ? claimI : claimK); });
     FullTestResult result;
     result.pictureI = m_pictures->picture(claimI);
     result.pictureK = m_pictures->picture(claimK);
     result.means = comparePictures(result.pictureI, result.pictureK, m_key,
-                                   m_left.catalog->threshold, workers);
+                                   m_left.catalog->threshold, &workers);
     return result;
 }
 
@@ -471,7 +467,7 @@ void RunWalk::testFastPair(std::size_t k) {
     const FullTestResult result =
         speculated
             ? std::move(*speculated)
-            : fullTest(fileI, fileK, { samplesI->source, samplesK->source }, &search.workers());
+            : fullTest(fileI, fileK, { samplesI->source, samplesK->source }, search.workers());
     speculate();
     if (!result.means)
         return;

@@ -99,10 +99,10 @@ private:
 
     void speculate();
     std::optional<FullTestResult> speculatedResult(std::size_t k);
-    // Shares the pixels among workers when given them. sampled: the two files as they were when
-    // their samples were taken.
+    // The decodes and the pixels are shared among the workers that are free. sampled: the two
+    // files as they were when their samples were taken.
     FullTestResult fullTest(const CatalogFile& fileI, const CatalogFile& fileK,
-                            const SampledStamps& sampled, WorkerPool* workers) const;
+                            const SampledStamps& sampled, WorkerPool& workers) const;
     std::optional<FullTestResult> undecodedCopies(const std::optional<FileBytes>& readI,
                                                   const std::optional<FileBytes>& readK,
                                                   const SampledStamps& sampled) const;
