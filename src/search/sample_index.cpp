@@ -1,6 +1,7 @@
 #include "search/sample_index.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace varnock {
 
@@ -8,8 +9,9 @@ namespace {
 
 // Spread positions per axis: 4 × 4 samples leave out nearly every pair of different pictures.
 constexpr int INDEXED_PER_AXIS = 4;
-// Members a leaf holds; a leaf's members are tested one by one.
-constexpr std::size_t LEAF_MEMBERS = 16;
+// Members a leaf holds; a leaf's members are tested one by one. Small leaves let the boxes of
+// the last levels leave out what a longer leaf would test member by member.
+constexpr std::size_t LEAF_MEMBERS = 4;
 
 // Evenly spread indices below count, without repeats.
 std::vector<int> spread(int count) {
@@ -33,6 +35,44 @@ std::vector<int> indexedSamplesOf(const SampleGrid& grid) {
             samples.push_back(row * columns + column);
     }
     return samples;
+}
+
+// Which place to split a node's members on: the one whose values vary most. A query's reach
+// on a place is the same for every place, so it falls on both sides of a split least often where
+// the values lie farthest apart around the middle; the widest place by lowest and highest value
+// is often wide because of a few odd files only.
+template <typename Features>
+std::size_t splitPlaceOf(std::span<const std::uint32_t> order, std::span<const Features> features,
+                         const Features& low, const Features& high) {
+    std::array<double, std::tuple_size_v<Features>> sums {};
+    std::array<double, std::tuple_size_v<Features>> squareSums {};
+    for (const std::uint32_t member : order) {
+        for (std::size_t place = 0; place < sums.size(); ++place) {
+            const double value = features[member][place];
+            sums[place] += value;
+            squareSums[place] += value * value;
+        }
+    }
+    const auto count = static_cast<double>(order.size());
+    std::size_t split = 0;
+    double largestSpread = -1;
+    for (std::size_t place = 0; place < sums.size(); ++place) {
+        // The spread times count squared, which orders places as the variance does.
+        const double spread = count * squareSums[place] - sums[place] * sums[place];
+        if (high[place] != low[place] && spread > largestSpread) {
+            largestSpread = spread;
+            split = place;
+        }
+    }
+    return split;
+}
+
+// Both children of a node that passed are tested next; asking for them now hides the wait for
+// memory behind the tests of the nodes before them.
+template <typename Node> void prefetchPair(const Node* first) {
+    const auto* bytes = reinterpret_cast<const char*>(first);
+    for (std::size_t offset = 0; offset < 2 * sizeof(Node); offset += 64)
+        __builtin_prefetch(bytes + offset);
 }
 
 } // namespace
@@ -91,18 +131,18 @@ void SampleIndex::build() {
             }
             node.lastMember = std::max(node.lastMember, m_members[order[at]]);
         }
-        std::size_t widest = 0;
-        for (std::size_t place = 1; place < node.low.size(); ++place) {
-            if (node.high[place] - node.low[place] > node.high[widest] - node.low[widest])
-                widest = place;
-        }
+        if (part.end - part.begin <= LEAF_MEMBERS)
+            continue;
+        const std::size_t split =
+            splitPlaceOf<Features>(std::span(order).subspan(part.begin, part.end - part.begin),
+                                   m_features, node.low, node.high);
         // Members that agree on every indexed sample cannot be told apart here.
-        if (part.end - part.begin <= LEAF_MEMBERS || node.high[widest] == node.low[widest])
+        if (node.high[split] == node.low[split])
             continue;
         const std::uint32_t middle = part.begin + (part.end - part.begin) / 2;
         std::nth_element(order.begin() + part.begin, order.begin() + middle,
                          order.begin() + part.end, [&](std::uint32_t a, std::uint32_t b) {
-                             return m_features[a][widest] < m_features[b][widest];
+                             return m_features[a][split] < m_features[b][split];
                          });
         const auto firstChild = static_cast<std::uint32_t>(m_nodes.size());
         node.firstChild = firstChild; // before the nodes move
@@ -157,6 +197,7 @@ void SampleIndex::candidates(const SampleBuffer& query, std::size_t from,
         if (node.lastMember < from || !boxCanPass(node.low, node.high, queryFeatures))
             continue;
         if (node.firstChild != 0) {
+            prefetchPair(&m_nodes[node.firstChild]);
             stack.push_back(node.firstChild);
             stack.push_back(node.firstChild + 1);
             continue;
