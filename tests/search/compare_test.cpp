@@ -224,5 +224,64 @@ TEST_F(CompareTest, SumsDoNotOverflowOnLargePicturesUnderTheWidestTolerance) {
     EXPECT_EQ(match->meanDelta, 285);
 }
 
+// Rows are compared several pixels at a time with the rest one by one: a pixel at the threshold
+// must fail wherever it stands, the sums must hold every pixel once, and the unused fourth byte
+// of a pixel must not count.
+TEST(ComparePictures, EveryPixelCountsWhereverItStandsInTheRow) {
+    int made = 0;
+    const auto picture = [&made](int width, int height, auto colourOf) {
+        ++made;
+        auto bitmap = Bitmap::allocate(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                unsigned char* pixel = bitmap.row(y) + 4 * static_cast<std::size_t>(x);
+                const Colour colour = colourOf(x, y);
+                pixel[0] = colour.blue;
+                pixel[1] = colour.green;
+                pixel[2] = colour.red;
+                pixel[3] = static_cast<unsigned char>(x * 37 + y * made); // anything at all
+            }
+        }
+        return FullTestPicture { std::make_shared<const Bitmap>(std::move(bitmap)), {}, nullptr };
+    };
+    const auto base = [](int x, int y) {
+        return Colour { static_cast<std::uint8_t>(100 + x % 50), static_cast<std::uint8_t>(90 + y),
+                        static_cast<std::uint8_t>(80) };
+    };
+    for (const int width : { 1, 3, 4, 5, 8, 11, 8195 }) {
+        const int height = 3;
+        const SizeKey key = makeSizeKey(width, height);
+        const auto plain = picture(width, height, base);
+        // 31 darker in every channel: below 3072 everywhere.
+        const auto darker = picture(width, height, [&](int x, int y) {
+            const Colour colour = base(x, y);
+            return Colour { static_cast<std::uint8_t>(colour.red - 31),
+                            static_cast<std::uint8_t>(colour.green - 31),
+                            static_cast<std::uint8_t>(colour.blue - 31) };
+        });
+        const auto means = comparePictures(plain, darker, key, 3072, nullptr);
+        ASSERT_TRUE(means) << width;
+        EXPECT_EQ(means->delta, 93) << width;
+        EXPECT_EQ(means->distance, 2883) << width;
+        for (const int column : { 0, 1, 2, 3, 4, width / 2, width - 1 }) {
+            if (column >= width)
+                continue;
+            // 32 brighter in each channel at one pixel of the last row: exactly 3072.
+            const auto spot = picture(width, height, [&](int x, int y) {
+                const Colour colour = base(x, y);
+                if (x != column || y != height - 1)
+                    return colour;
+                return Colour { static_cast<std::uint8_t>(colour.red + 32),
+                                static_cast<std::uint8_t>(colour.green + 32),
+                                static_cast<std::uint8_t>(colour.blue + 32) };
+            });
+            EXPECT_FALSE(comparePictures(plain, spot, key, 3072, nullptr))
+                << width << " wide, column " << column;
+            EXPECT_TRUE(comparePictures(plain, spot, key, 3073, nullptr))
+                << width << " wide, column " << column;
+        }
+    }
+}
+
 } // namespace
 } // namespace varnock
