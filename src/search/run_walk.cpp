@@ -22,13 +22,6 @@ constexpr std::size_t PLANNED_PARTNERS = 1 << 22;
 constexpr std::size_t PLANNED_TURNS = 8192;
 constexpr std::size_t SPECULATIONS_PER_WORKER = 2;
 
-std::size_t runEnd(const ImageCatalog& catalog, std::size_t first) {
-    std::size_t last = first + 1;
-    while (last < catalog.size() && catalog.sortedKeys[last] == catalog.sortedKeys[first])
-        ++last;
-    return last;
-}
-
 // Coming pairs whose full tests may run at once. Each holds its two pictures, and each worker
 // runs one at a time, one decode after the other, with the decoder's buffers beside it:
 // twelve-megapixel photographs have four pairs ahead, 1920 × 1080 ones twice as many as workers.
@@ -83,6 +76,13 @@ void recycleLoser(SearchProgress& progress, ImageCatalog& catalog, const Candida
 }
 
 } // namespace
+
+std::size_t runEnd(const ImageCatalog& catalog, std::size_t first) {
+    std::size_t last = first + 1;
+    while (last < catalog.size() && catalog.sortedKeys[last] == catalog.sortedKeys[first])
+        ++last;
+    return last;
+}
 
 RunWalk::RunWalk(ImageCatalog& catalog, SearchProgress& progress, std::size_t first)
     : RunWalk(catalog, progress, nullptr, first, first) {}

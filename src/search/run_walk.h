@@ -17,6 +17,9 @@
 
 namespace varnock {
 
+// Just past the run of equal keys that starts at first.
+std::size_t runEnd(const ImageCatalog& catalog, std::size_t first);
+
 // The pairs of one run of equal keys. Within a list each position of the run meets the later
 // positions of its run; between the lists each position of A's run meets every position of B's
 // run. A turn tests one position's pairs in the walk's order and recycles the loser of each
@@ -42,6 +45,8 @@ public:
 
     // Whether position is one of the run's (of A's run, between the lists).
     bool holds(std::size_t position) const;
+    // Just past the run's last position (of A's run, between the lists).
+    std::size_t last() const { return m_left.last; }
     void turn(std::size_t position);
 
 private:

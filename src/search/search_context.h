@@ -7,11 +7,37 @@
 #include "search/worker_pool.h"
 
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <unordered_set>
 
 namespace varnock {
 
 using FileIdentitySet = std::unordered_set<FileIdentity, FileIdentityHash>;
+
+// Files recycled during a job. The job thread adds to it while workers preparing the next run
+// of equal keys read it.
+class RemovedFiles final {
+public:
+    explicit RemovedFiles(FileIdentitySet files = {}) : m_files(std::move(files)) {}
+
+    bool contains(const FileIdentity& identity) const {
+        std::shared_lock lock(m_mutex);
+        return m_files.contains(identity);
+    }
+    void insert(const FileIdentity& identity) {
+        std::unique_lock lock(m_mutex);
+        m_files.insert(identity);
+    }
+    void clear() {
+        std::unique_lock lock(m_mutex);
+        m_files.clear();
+    }
+
+private:
+    mutable std::shared_mutex m_mutex;
+    FileIdentitySet m_files;
+};
 
 // What one search job works with, shared by its catalogues and passes.
 struct SearchContext {
@@ -21,13 +47,12 @@ struct SearchContext {
     SearchWindow* window { nullptr };
     const ImageDecoder* decoder { nullptr };
     // Files recycled during this job. They count as gone for every later pair, whichever path
-    // reaches them, in a dry run as in a real one. Written by the job thread only, while no
-    // worker reads it.
-    FileIdentitySet removedFiles;
+    // reaches them, in a dry run as in a real one. Written by the job thread only.
+    RemovedFiles removedFiles;
     SearchTuning tuning;
 
     bool fastWalk() const { return tuning.method == WalkMethod::Fast; }
-    // The fast walk's helpers, started when first asked for; call from the job thread.
+    // The fast walk's helpers, started when the job thread first asks for them.
     WorkerPool& workers() const;
 
 private:

@@ -3,6 +3,7 @@
 #include "search/policies.h"
 #include "search/run_walk.h"
 #include "search/text_format.h"
+#include "search/within_list_runs.h"
 
 #include <optional>
 
@@ -77,17 +78,14 @@ void walkCrossLists(ImageCatalog& catalogA, SearchProgress& progress, ImageCatal
 
 void walkWithinList(ImageCatalog& catalog, SearchProgress& progress) {
     const std::size_t count = catalog.size();
-    std::optional<RunWalk> run;
+    WithinListRuns runs(catalog, progress);
     for (std::size_t i = 0; i + 1 < count; ++i) {
         if (catalog.stopRequested())
             break;
         ++progress.comparedCount;
         progress.currentKey = catalog.sortedKeys[i];
-        if (catalog.sortedKeys[i + 1] == catalog.sortedKeys[i]) {
-            if (!run || !run->holds(i))
-                run.emplace(catalog, progress, i);
-            run->turn(i);
-        }
+        if (catalog.sortedKeys[i + 1] == catalog.sortedKeys[i])
+            runs.at(i).turn(i);
         catalog.samples[i].reset();
     }
 }

@@ -1,0 +1,58 @@
+#include "search/within_list_runs.h"
+
+namespace varnock {
+
+namespace {
+
+// A longer run is made when the walk reaches it: making it ahead would gain little beside its
+// own walk, and a stop would have to wait for all of its samples.
+constexpr std::size_t MOST_PREPARED_FILES = 1024;
+
+} // namespace
+
+WithinListRuns::~WithinListRuns() {
+    dropPrepared();
+}
+
+RunWalk& WithinListRuns::at(std::size_t position) {
+    if (m_current && m_current->holds(position))
+        return *m_current;
+    // The run before hands back its workers' pictures first, as without a prepared run.
+    m_current.reset();
+    if (m_prepared.valid() && m_preparedFirst == position) {
+        m_current = m_prepared.get();
+    } else {
+        dropPrepared();
+        m_current = std::make_unique<RunWalk>(m_catalog, m_progress, position);
+    }
+    prepareAfter(m_current->last());
+    return *m_current;
+}
+
+void WithinListRuns::prepareAfter(std::size_t position) {
+    const SearchContext& context = *m_catalog.context;
+    if (!context.fastWalk() || context.workers().threadCount() == 0)
+        return;
+    const std::size_t count = m_catalog.size();
+    while (position + 1 < count &&
+           m_catalog.sortedKeys[position + 1] != m_catalog.sortedKeys[position])
+        ++position;
+    if (position + 1 >= count || runEnd(m_catalog, position) - position > MOST_PREPARED_FILES)
+        return;
+    m_preparedFirst = position;
+    m_prepared = context.workers().submit(
+        [this, position] { return std::make_unique<RunWalk>(m_catalog, m_progress, position); });
+}
+
+void WithinListRuns::dropPrepared() {
+    if (!m_prepared.valid())
+        return;
+    m_prepared.wait();
+    try {
+        m_prepared.get();
+    } catch (...) {
+        // Nothing of a walk never taken was shown or decided.
+    }
+}
+
+} // namespace varnock

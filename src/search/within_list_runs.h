@@ -1,0 +1,37 @@
+#pragma once
+
+#include "search/run_walk.h"
+
+#include <cstddef>
+#include <future>
+#include <memory>
+
+namespace varnock {
+
+// The walks of one list's runs of equal keys, one after the other. While a run is walked, a
+// worker makes the next run's walk, building its samples and its index: a run's files have a
+// key no other run's files have, so nothing the current walk recycles can be among them.
+class WithinListRuns final {
+public:
+    WithinListRuns(ImageCatalog& catalog, SearchProgress& progress)
+        : m_catalog(catalog), m_progress(progress) {}
+    // Waits for the walk being made: it reads the catalogue.
+    ~WithinListRuns();
+    WithinListRuns(const WithinListRuns&) = delete;
+    WithinListRuns& operator=(const WithinListRuns&) = delete;
+
+    // The walk of the run that holds position, a position of a run.
+    RunWalk& at(std::size_t position);
+
+private:
+    void prepareAfter(std::size_t position);
+    void dropPrepared();
+
+    ImageCatalog& m_catalog;
+    SearchProgress& m_progress;
+    std::unique_ptr<RunWalk> m_current;
+    std::size_t m_preparedFirst { 0 };
+    std::future<std::unique_ptr<RunWalk>> m_prepared;
+};
+
+} // namespace varnock
