@@ -22,17 +22,20 @@ constexpr std::size_t PLANNED_PARTNERS = 1 << 22;
 constexpr std::size_t PLANNED_TURNS = 8192;
 constexpr std::size_t SPECULATIONS_PER_WORKER = 2;
 
-// Coming pairs whose full tests may run at once. Each holds its two pictures, and each worker
-// runs one at a time, one decode after the other, with the decoder's buffers beside it:
-// twelve-megapixel photographs have four pairs ahead, 1920 × 1080 ones twice as many as workers.
-std::size_t speculationWindow(SizeKey key, std::size_t workers) {
-    if (workers == 0)
-        return 0;
-    const std::uint64_t pair = 2 * PICTURE_BYTES_PER_PIXEL * pixelsOf(key);
+// Bytes a run's coming pairs hold at most: both pictures of each, and the decoders' buffers of
+// the decodes running at once, two for each pair and one for each thread at most.
+std::uint64_t speculationBytes(SizeKey key, std::size_t window, std::size_t threads) {
+    const std::uint64_t pictures = 2 * PICTURE_BYTES_PER_PIXEL * pixelsOf(key);
     const std::uint64_t decode = WORKING_BYTES_PER_PIXEL * pixelsOf(key);
-    std::size_t window = 1;
+    return window * pictures + std::min(2 * window, threads) * decode;
+}
+
+// Coming pairs whose full tests may run at once within budget: twelve-megapixel photographs
+// have three pairs ahead, 1920 × 1080 ones twice as many as workers.
+std::size_t speculationWindow(SizeKey key, std::size_t workers, std::uint64_t budget) {
+    std::size_t window = 0;
     while (window < SPECULATIONS_PER_WORKER * workers &&
-           (window + 1) * pair + std::min(window + 1, workers) * decode <= DECODE_BUDGET_BYTES)
+           speculationBytes(key, window + 1, workers + 1) <= budget)
         ++window;
     return window;
 }
@@ -109,8 +112,7 @@ RunWalk::RunWalk(ImageCatalog& left, SearchProgress& progress, ImageCatalog* rig
     if (m_right)
         buildAhead(*m_right);
     makeIndex();
-    m_speculationWindow =
-        speculationWindow(m_key, static_cast<std::size_t>(context().workers().threadCount()));
+    m_speculationWindow = fullWindow();
     m_pictures = std::make_unique<PictureLoader>(context(), m_speculationWindow + 2);
 }
 
@@ -166,6 +168,32 @@ std::size_t RunWalk::firstPartner(std::size_t position) const {
     return m_right ? m_right->first : position + 1;
 }
 
+std::size_t RunWalk::workerCount() const {
+    return static_cast<std::size_t>(context().workers().threadCount());
+}
+
+// A picture too large for the budget still has one pair ahead.
+std::size_t RunWalk::fullWindow() const {
+    const std::size_t workers = workerCount();
+    return std::max<std::size_t>(workers > 0 ? 1 : 0,
+                                 speculationWindow(m_key, workers, DECODE_BUDGET_BYTES));
+}
+
+std::uint64_t RunWalk::speculationBytes() const {
+    return varnock::speculationBytes(m_key, m_speculationWindow, workerCount() + 1);
+}
+
+void RunWalk::startAhead(std::uint64_t budget) {
+    if (!fast())
+        return;
+    m_ahead = true;
+    m_speculationWindow =
+        std::min(m_speculationWindow, speculationWindow(m_key, workerCount(), budget));
+    m_turnPosition = m_left.first;
+    planOf(m_left.first);
+    speculate();
+}
+
 void RunWalk::turn(std::size_t position) {
     m_turnPosition = position;
     m_turnFile.reset();
@@ -175,6 +203,10 @@ void RunWalk::turn(std::size_t position) {
         return;
     }
     m_testedPartner.reset();
+    if (m_ahead) {
+        m_ahead = false;
+        m_speculationWindow = fullWindow();
+    }
     const TurnPlan* plan = planOf(position);
     const std::vector<std::size_t> partners = partnersToTest(position, plan);
     speculate();

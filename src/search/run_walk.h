@@ -49,6 +49,12 @@ public:
     std::size_t last() const { return m_left.last; }
     void turn(std::size_t position);
 
+    // Looks up the first turns and starts the full tests of their pairs before the walk
+    // reaches the run, with pictures of at most budget bytes until it does.
+    void startAhead(std::uint64_t budget);
+    // What the pictures of the coming pairs may take at most now.
+    std::uint64_t speculationBytes() const;
+
 private:
     struct Side {
         ImageCatalog* catalog { nullptr };
@@ -102,6 +108,8 @@ private:
     std::vector<std::size_t> partnersToTest(std::size_t position, const TurnPlan* plan);
     void forgetClaimed(Side& side, std::size_t before);
 
+    std::size_t workerCount() const;
+    std::size_t fullWindow() const;
     void speculate();
     std::optional<FullTestResult> speculatedResult(std::size_t k);
     // The decodes and the pixels are shared among the workers that are free. sampled: the two
@@ -136,6 +144,7 @@ private:
     // Tests the walk passed by, still to finish before the loader may go.
     std::vector<std::future<FullTestResult>> m_abandoned;
     std::size_t m_speculationWindow { 0 };
+    bool m_ahead { false }; // started ahead, with a smaller window, and not yet reached
     // Where speculation goes on: a turn of m_plans and a place in its passing partners.
     std::size_t m_speculatedPlan { 0 };
     std::size_t m_speculatedPartner { 0 };

@@ -1,5 +1,7 @@
 #include "search/within_list_runs.h"
 
+#include "search/decode_budget.h"
+
 namespace varnock {
 
 namespace {
@@ -39,9 +41,15 @@ void WithinListRuns::prepareAfter(std::size_t position) {
         ++position;
     if (position + 1 >= count || runEnd(m_catalog, position) - position > MOST_PREPARED_FILES)
         return;
+    // The two runs' pictures share one budget.
+    const std::uint64_t used = m_current ? m_current->speculationBytes() : 0;
+    const std::uint64_t budget = used < DECODE_BUDGET_BYTES ? DECODE_BUDGET_BYTES - used : 0;
     m_preparedFirst = position;
-    m_prepared = context.workers().submit(
-        [this, position] { return std::make_unique<RunWalk>(m_catalog, m_progress, position); });
+    m_prepared = context.workers().submit([this, position, budget] {
+        auto walk = std::make_unique<RunWalk>(m_catalog, m_progress, position);
+        walk->startAhead(budget);
+        return walk;
+    });
 }
 
 void WithinListRuns::dropPrepared() {

@@ -9,8 +9,9 @@
 namespace varnock {
 
 // The walks of one list's runs of equal keys, one after the other. While a run is walked, a
-// worker makes the next run's walk, building its samples and its index: a run's files have a
-// key no other run's files have, so nothing the current walk recycles can be among them.
+// worker makes the next run's walk, building its samples and its index and starting the full
+// tests of its first pairs: a run's files have a key no other run's files have, so nothing the
+// current walk recycles can be among them.
 class WithinListRuns final {
 public:
     WithinListRuns(ImageCatalog& catalog, SearchProgress& progress)
