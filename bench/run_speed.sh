@@ -214,7 +214,8 @@ if [[ -d $CORPORA/duplicates ]]; then
     timed dup-jdupes /dev/null jdupes -r -q "$corpus"
     if [[ ${BENCH_SLOW:-0} == 1 ]]; then
         find "$corpus" -iname '*.jpg' >"$WORK/files.txt"
-        RUNS=1 timed dup-findimagedupes "$WORK/files.txt" findimagedupes -- -
+        # A few runs: its wall time varies as much as varnock-cli's on a shared machine.
+        RUNS=3 timed dup-findimagedupes "$WORK/files.txt" findimagedupes -- -
     fi
     echo
     echo "### Photographs with copies (\`duplicates\`)"
@@ -230,7 +231,7 @@ if [[ -d $CORPORA/duplicates ]]; then
     row dup-rmlint "rmlint -T df" dup-djpeg
     row dup-jdupes "jdupes -r" dup-djpeg
     if [[ -f $WORK/dup-findimagedupes.time ]]; then
-        row dup-findimagedupes "findimagedupes (one run)" dup-djpeg
+        row dup-findimagedupes "findimagedupes (median of 3 runs)" dup-djpeg
         echo
         echo "findimagedupes takes $(ratio "$(wall dup-findimagedupes)" "$(wall dup-fast)")×" \
             "varnock-cli's wall time."
