@@ -5,15 +5,12 @@
 #include <optional>
 #include <set>
 #include <system_error>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace varnock {
 
 namespace {
-
-using IdentitySet = std::unordered_set<FileIdentity, FileIdentityHash>;
 
 // One folder of a depth-first walk while it is being walked, with what the job gathers for it.
 template <typename Gathered> struct WalkLevel {
@@ -39,7 +36,7 @@ typename Job::Gathered walkFolderTree(const std::string& folder, const std::atom
                                       Job& job) {
     using Level = WalkLevel<typename Job::Gathered>;
     std::vector<Level> levels;
-    IdentitySet onWalk;
+    FileIdentitySet onWalk;
     const auto enter = [&](std::string path) {
         Level level { std::move(path) };
         // A folder that cannot even be looked at is walked as one without entries.
@@ -136,6 +133,8 @@ private:
 
     // A folder that cannot be listed is not empty, as the trash could not take it either.
     bool countsAsEmpty(const std::string& path) const {
+        if (nothingRemembered())
+            return isDirectoryEmpty(path);
         if (isGone(path))
             return false;
         const auto entries = listFolder(path);
@@ -160,7 +159,7 @@ private:
     }
 
     const JobRequest& m_request;
-    IdentitySet m_recycledFolders;
+    FileIdentitySet m_recycledFolders;
     std::set<std::string> m_recycledLinks;
 };
 

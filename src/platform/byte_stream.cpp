@@ -9,14 +9,6 @@
 
 namespace varnock {
 
-namespace {
-
-bool isSameFile(const struct stat& left, const struct stat& right) {
-    return left.st_dev == right.st_dev && left.st_ino == right.st_ino;
-}
-
-} // namespace
-
 std::optional<FileStream> FileStream::open(const std::string& path) {
     // Opening a device can act on it (a tape rewinds, a watchdog starts), so anything that is not
     // a regular file is refused before it is opened; O_NONBLOCK covers a FIFO put in its place
@@ -28,18 +20,13 @@ std::optional<FileStream> FileStream::open(const std::string& path) {
     if (descriptor < 0)
         return std::nullopt;
     struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !isSameFile(before, status)) {
+    const bool sameFile = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                          stampOf(status).identity == stampOf(before).identity;
+    if (!sameFile) {
         ::close(descriptor);
         return std::nullopt;
     }
-    const FileStamp stamp {
-        { static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino) },
-        static_cast<std::uint64_t>(status.st_size),
-        FileTime { static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 +
-                   status.st_mtim.tv_nsec }
-    };
-    return FileStream(descriptor, stamp);
+    return FileStream(descriptor, stampOf(status));
 }
 
 FileStream::FileStream(FileStream&& other) noexcept

@@ -1,7 +1,6 @@
 #include "platform/desktop_shell.h"
 
-#include <gio/gio.h>
-#include <memory>
+#include "platform/gio_handles.h"
 
 namespace varnock {
 
@@ -11,21 +10,12 @@ constexpr const char* FOLDER_CONTENT_TYPE = "inode/directory";
 constexpr const char* NO_FOLDER_APPLICATION_TEXT = "No application is registered to open folders.";
 constexpr const char* APPLICATION_GONE_TEXT = "The application is no longer registered.";
 
-struct ObjectUnreference {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-using FileHandle = std::unique_ptr<GFile, ObjectUnreference>;
 using AppInfoHandle = std::unique_ptr<GAppInfo, ObjectUnreference>;
 
 struct TextFree {
     void operator()(char* text) const { g_free(text); }
 };
 using TextHandle = std::unique_ptr<char, TextFree>;
-
-struct ErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-using ErrorHandle = std::unique_ptr<GError, ErrorFree>;
 
 // Owns a list of applications and the reference it holds on each.
 struct AppInfoListFree {

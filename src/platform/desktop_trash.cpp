@@ -1,24 +1,13 @@
 #include "file_system.h"
+#include "gio_handles.h"
 #include "trash.h"
 
-#include <gio/gio.h>
-#include <memory>
 #include <optional>
 #include <sys/statvfs.h>
 
 namespace varnock {
 
 namespace {
-
-struct ObjectUnreference {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-using FileHandle = std::unique_ptr<GFile, ObjectUnreference>;
-
-struct ErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-using ErrorHandle = std::unique_ptr<GError, ErrorFree>;
 
 // Room the trash needs for a file's .trashinfo record (freedesktop.org Trash specification).
 constexpr unsigned long long MIN_FREE_BYTES_FOR_RECORD = 64 * 1024;

@@ -21,7 +21,7 @@ unsigned char foldAsciiCase(unsigned char byte) {
     return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
 }
 
-FileTime toFileTime(const timespec& time) {
+template <typename Time> FileTime toFileTime(const Time& time) {
     return FileTime { static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec };
 }
 
@@ -150,14 +150,18 @@ bool isDirectoryEmpty(const std::string& path) {
     }
 }
 
-std::optional<FileStamp> statPath(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0)
-        return std::nullopt;
+FileStamp stampOf(const struct stat& status) {
     return FileStamp { { static_cast<std::uint64_t>(status.st_dev),
                          static_cast<std::uint64_t>(status.st_ino) },
                        static_cast<std::uint64_t>(status.st_size),
                        toFileTime(status.st_mtim) };
+}
+
+std::optional<FileStamp> statPath(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return stampOf(status);
 }
 
 std::optional<FolderTimes> readFolderTimes(const std::string& path) {
@@ -165,14 +169,9 @@ std::optional<FolderTimes> readFolderTimes(const std::string& path) {
     if (statx(AT_FDCWD, path.c_str(), 0, STATX_MTIME | STATX_BTIME, &status) != 0)
         return std::nullopt;
     FolderTimes times;
-    times.lastWriteTime =
-        FileTime { static_cast<std::int64_t>(status.stx_mtime.tv_sec) * 1'000'000'000 +
-                   status.stx_mtime.tv_nsec };
-    if (status.stx_mask & STATX_BTIME) {
-        times.creationTime =
-            FileTime { static_cast<std::int64_t>(status.stx_btime.tv_sec) * 1'000'000'000 +
-                       status.stx_btime.tv_nsec };
-    }
+    times.lastWriteTime = toFileTime(status.stx_mtime);
+    if (status.stx_mask & STATX_BTIME)
+        times.creationTime = toFileTime(status.stx_btime);
     return times;
 }
 

@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
+
+struct stat;
 
 namespace varnock {
 
@@ -32,6 +35,8 @@ struct FileIdentityHash {
                                            identity.device);
     }
 };
+
+using FileIdentitySet = std::unordered_set<FileIdentity, FileIdentityHash>;
 
 // What a file was when it was looked at; a later look that differs means the file changed.
 struct FileStamp {
@@ -77,6 +82,8 @@ bool isDirectoryEmpty(const std::string& path);
 
 // Follows links.
 std::optional<FileStamp> statPath(const std::string& path);
+// The stamp of what stat or fstat gave.
+FileStamp stampOf(const struct stat& status);
 
 struct FolderTimes {
     std::optional<FileTime> creationTime; // none where the file system keeps no creation time

@@ -2,18 +2,12 @@
 
 #include "platform/byte_stream.h"
 
-#include <cstring>
-
 namespace varnock {
 
 namespace {
 
 // Spare pictures' memory kept at most; more would only hold memory the budget gave elsewhere.
 constexpr std::size_t MOST_SPARE_BITMAPS = 4;
-
-bool equalBytes(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
-}
 
 } // namespace
 
@@ -74,7 +68,7 @@ PictureLoader::Claim PictureLoader::claim(const CatalogFile& file, std::optional
         return claim;
     std::lock_guard lock(m_mutex);
     for (const Decoded& recent : m_recent) {
-        if (equalBytes(*recent.bytes, *claim.m_read->bytes)) {
+        if (*recent.bytes == *claim.m_read->bytes) {
             claim.m_read->bytes = recent.bytes;
             claim.m_bitmap = recent.bitmap;
             return claim;

@@ -4,7 +4,6 @@
 #include "search/picture_loader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
 namespace varnock {
@@ -44,10 +43,8 @@ void buildSameSizeFiles(ImageCatalog& catalog, const std::vector<std::size_t>& p
             catalog.samples[position] = buildSampleBuffer(file, key, grid, context);
             continue;
         }
-        const auto known = std::find_if(contents.begin(), contents.end(), [&](const Content& c) {
-            return c.bytes->size() == read->bytes->size() &&
-                   std::memcmp(c.bytes->data(), read->bytes->data(), c.bytes->size()) == 0;
-        });
+        const auto known = std::find_if(contents.begin(), contents.end(),
+                                        [&](const Content& c) { return *c.bytes == *read->bytes; });
         if (known != contents.end()) {
             catalog.samples[position] = copyOf(known->samples, read->stamp);
             continue;

@@ -9,11 +9,8 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
-#include <unordered_set>
 
 namespace varnock {
-
-using FileIdentitySet = std::unordered_set<FileIdentity, FileIdentityHash>;
 
 // Files recycled during a job. The job thread adds to it while workers preparing the next run
 // of equal keys read it.
