@@ -117,10 +117,11 @@ void CliWindow::recycleRefused(const RecycleRequest& request, std::string_view r
 }
 
 void CliWindow::folderStamped(const FolderStamp& stamp) {
-    const char* result = m_effects == JobEffects::DryRun         ? "dry-run"
-                         : stamp.result == SetTimeResult::Done   ? "set"
-                         : stamp.result == SetTimeResult::Failed ? "failed"
-                                                                 : "unsupported";
+    // A time the system cannot set is not one a dry run would set either.
+    const char* result = stamp.result == SetTimeResult::Unsupported ? "unsupported"
+                         : m_effects == JobEffects::DryRun          ? "dry-run"
+                         : stamp.result == SetTimeResult::Done      ? "set"
+                                                                    : "failed";
     if (m_format == OutputFormat::Json) {
         printLine(formatText("{\"event\":\"stamp\",\"folder\":%s,\"time\":\"%s\",\"value\":%s,"
                              "\"result\":\"%s\"}",

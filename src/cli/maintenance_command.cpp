@@ -28,7 +28,6 @@ int runMaintenance(JobKind kind, const Arguments& arguments, const std::string& 
     SearchProgress progress;
     DesktopTrash trash;
     CliWindow window(format, effects, progress, trash);
-    window.addFolder(ListId::A, folder);
     JobFlags flags;
     auto request = std::make_unique<JobRequest>();
     request->kind = kind;
