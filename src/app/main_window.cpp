@@ -89,7 +89,7 @@ template <typename Function> auto MainWindow::onWindowThread(Function function) 
 
 MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starter,
                        FolderBrowser browser, std::unique_ptr<Trash> trash)
-    : m_state(state), m_flags(flags), m_starter(std::move(starter)), m_trash(std::move(trash)) {
+    : m_flags(flags), m_starter(std::move(starter)), m_trash(std::move(trash)) {
     assert(m_trash && "a window without a trash could not recycle");
     setWindowTitle(QString::fromUtf8(WINDOW_TITLE));
     resize(WINDOW_WIDTH, WINDOW_HEIGHT);
@@ -105,14 +105,13 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
     m_statusHeight = m_statusBar->sizeHint().height();
     m_lists = new FolderLists(*this, m_flags, std::move(browser));
     m_contextMenu = new ListContextMenu(
-        *m_lists, m_flags, m_state.toolPath, m_shell,
+        *m_lists, m_flags, state.toolPath, m_shell,
         [this](std::unique_ptr<JobRequest> request) { startRequest(std::move(request)); }, *this);
     connect(m_contextMenu, &ListContextMenu::actionFailed, m_statusBar, &StatusBar::setStatusText);
     createControlRows();
     setMinimumSize(0, m_statusHeight + MINIMUM_LISTS_AND_BAND_HEIGHT);
-    if (!m_state.startFolder.empty())
-        m_lists->addCommandLineFolder(m_state.startFolder);
-    m_progress.passNumber = 0;
+    if (!state.startFolder.empty())
+        m_lists->addCommandLineFolder(state.startFolder);
     m_viewer = new MatchViewer(m_progress, this);
     layoutWindow();
 }
@@ -128,7 +127,6 @@ void MainWindow::createControlRows() {
         QButtonGroup* group = nullptr;
         for (const ControlSpec& spec : CONTROL_ROWS[row]) {
             QWidget* widget = createControl(spec, this);
-            m_rows[row].push_back(widget);
             m_controls.insert(spec.id, widget);
             auto* button = qobject_cast<QAbstractButton*>(widget);
             if (!button)
@@ -151,8 +149,8 @@ void MainWindow::layoutWindow() {
         const RowBand band = layout.rows[row];
         const std::vector<ControlSpan> spans = layoutControlRow(CONTROL_ROWS[row], width());
         for (std::size_t index = 0; index < spans.size(); ++index) {
-            m_rows[row][index]->setGeometry(spans[index].x, band.top, spans[index].width,
-                                            band.bottom - band.top);
+            control(CONTROL_ROWS[row][index].id)
+                ->setGeometry(spans[index].x, band.top, spans[index].width, band.bottom - band.top);
         }
     }
     m_statusBar->setGeometry(layout.statusBar);

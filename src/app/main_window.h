@@ -20,10 +20,8 @@
 
 #include <QHash>
 #include <QWidget>
-#include <array>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace varnock {
 
@@ -55,7 +53,6 @@ public:
     StatusBar& statusBar() { return *m_statusBar; }
     MatchViewer& viewer() { return *m_viewer; }
     SearchProgress& progress() { return m_progress; }
-    const AppState& state() const { return m_state; }
     int statusHeight() const { return m_statusHeight; }
 
     // Window thread: what a click on the control with that id, or the popup entry, does.
@@ -92,7 +89,6 @@ private:
     // Runs function on the window thread and returns its result once it has run there.
     template <typename Function> auto onWindowThread(Function function);
 
-    const AppState m_state;
     JobFlags& m_flags;
     JobStarter m_starter;
     SearchProgress m_progress;
@@ -103,7 +99,6 @@ private:
     int m_statusHeight { 0 }; // measured once, when the status bar is made
     FolderLists* m_lists { nullptr };
     ListContextMenu* m_contextMenu { nullptr };
-    std::array<std::vector<QWidget*>, CONTROL_ROW_COUNT> m_rows;
     QHash<int, QWidget*> m_controls;
     MatchViewer* m_viewer { nullptr }; // a window of its own, owned by this one
 };

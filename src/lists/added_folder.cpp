@@ -2,19 +2,11 @@
 
 #include "platform/file_system.h"
 
-#include <algorithm>
-#include <sys/stat.h>
-
 namespace varnock {
 
 namespace {
 
 constexpr std::string_view ALL_FILES_PATTERN = "*.*";
-
-bool isExistingFile(const std::string& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
-}
 
 // A bare name lies in the current folder.
 std::string folderOf(const std::string& path) {
@@ -29,18 +21,13 @@ std::string_view fileNamePart(const std::string& path) {
                                       : std::string_view(path).substr(slash + 1);
 }
 
-char lowerAscii(char character) {
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
-                                                : character;
-}
-
 } // namespace
 
 std::string commandLineFolder(const std::string& text) {
     std::string folder = text;
     if (fileNamePart(folder) == ALL_FILES_PATTERN)
         folder = folderOf(folder);
-    if (isExistingFile(folder))
+    if (isExistingNonDirectory(folder))
         folder = folderOf(folder);
     return folder;
 }
@@ -48,14 +35,13 @@ std::string commandLineFolder(const std::string& text) {
 std::optional<std::string> folderForPath(const std::string& path) {
     if (path.empty() || path.size() > MAX_PATH_BYTES)
         return std::nullopt;
-    if (isExistingFile(path))
+    if (isExistingNonDirectory(path))
         return folderOf(path);
     return path;
 }
 
 bool sameFolderText(const std::string& left, const std::string& right) {
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
-                      [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
+    return equalIgnoringAsciiCase(left, right);
 }
 
 } // namespace varnock

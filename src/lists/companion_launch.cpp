@@ -1,17 +1,12 @@
 #include "lists/companion_launch.h"
 
-#include <sys/stat.h>
+#include "platform/file_system.h"
 
 namespace varnock {
 
 namespace {
 
 constexpr const char* TOOL_MISSING_TEXT = "The tool is no longer a file.";
-
-bool isFile(const std::string& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
-}
 
 } // namespace
 
@@ -24,7 +19,7 @@ std::string withoutTrailingSeparator(const std::string& folder) {
 
 ShellResult launchCompanionTool(DesktopShell& shell, const std::string& toolPath,
                                 const std::string& folder) {
-    if (!isFile(toolPath))
+    if (!isExistingNonDirectory(toolPath))
         return { false, TOOL_MISSING_TEXT };
     return shell.startDetached(toolPath, { withoutTrailingSeparator(folder), COMPANION_TOOL_MODE });
 }

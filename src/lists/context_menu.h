@@ -3,8 +3,8 @@
 // Qt 6.4's moc cannot parse the C++20 standard library headers that the engine's headers reach;
 // it needs none of their declarations.
 #ifndef Q_MOC_RUN
-#include "app/app_state.h"
 #include "jobs/job_request.h"
+#include "lists/companion_launch.h"
 #include "platform/desktop_shell.h"
 #endif
 #include "lists/folder_lists.h"
@@ -101,7 +101,6 @@ inline constexpr const char* COPY_PATH_TEXT = "パスをコピー";
 inline constexpr const char* OPEN_FAILED_TEXT = "開けません: %1 (%2)";
 inline constexpr const char* LAUNCH_FAILED_TEXT = "起動できません: %1 (%2)";
 
-using ToolPaths = std::array<std::string, COMPANION_TOOL_COUNT>;
 // Hands a filled maintenance request on to the job runner.
 using JobHandOver = std::function<void(std::unique_ptr<JobRequest>)>;
 

@@ -42,6 +42,13 @@ bool isDotEntry(const char* name) {
 
 } // namespace
 
+bool equalIgnoringAsciiCase(std::string_view left, std::string_view right) {
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
+        return foldAsciiCase(static_cast<unsigned char>(a)) ==
+               foldAsciiCase(static_cast<unsigned char>(b));
+    });
+}
+
 bool nameLess(std::string_view left, std::string_view right) {
     const std::size_t common = std::min(left.size(), right.size());
     for (std::size_t i = 0; i < common; ++i) {
@@ -133,6 +140,11 @@ std::string parentFolder(std::string_view path) {
 bool isDirectory(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool isExistingNonDirectory(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 bool isDirectoryEmpty(const std::string& path) {

@@ -65,6 +65,8 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& fold
 
 // Orders names as listDirectory does.
 bool nameLess(std::string_view left, std::string_view right);
+// Equal but for the case of ASCII letters.
+bool equalIgnoringAsciiCase(std::string_view left, std::string_view right);
 
 // True for names that "*.jpg" matches: ending in ".jpg" in any letter case.
 bool matchesJpegPattern(std::string_view name);
@@ -76,8 +78,10 @@ std::optional<std::string> joinPath(std::string_view folder, std::string_view na
 // The folder a path lies in ("/" for a top-level entry); the path itself when it has none.
 std::string parentFolder(std::string_view path);
 
-// Both follow links. A folder that cannot be read is not empty.
+// These follow links. A folder that cannot be read is not empty.
 bool isDirectory(const std::string& path);
+// Something that is not a folder: a file, a device, a FIFO.
+bool isExistingNonDirectory(const std::string& path);
 bool isDirectoryEmpty(const std::string& path);
 
 // Follows links.

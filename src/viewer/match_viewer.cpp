@@ -130,12 +130,18 @@ void MatchViewer::keyPressEvent(QKeyEvent* event) {
 }
 
 void MatchViewer::paintEvent(QPaintEvent*) {
+    // The job thread swaps the pictures under this lock. Holding them here keeps them alive while
+    // they are drawn, and the job's next pair need not wait for the scaling.
+    std::shared_ptr<const Bitmap> left;
+    std::shared_ptr<const Bitmap> right;
+    {
+        std::lock_guard lock(m_progress.bitmapMutex);
+        left = m_progress.leftBitmap;
+        right = m_progress.rightBitmap;
+    }
     QPainter painter(this);
-    // The job thread swaps the pictures under this lock. Holding it for the whole painting means
-    // a picture is never freed while it is being drawn.
-    std::lock_guard lock(m_progress.bitmapMutex);
-    paintHalf(painter, ViewerHalf::Left, m_progress.leftBitmap.get());
-    paintHalf(painter, ViewerHalf::Right, m_progress.rightBitmap.get());
+    paintHalf(painter, ViewerHalf::Left, left.get());
+    paintHalf(painter, ViewerHalf::Right, right.get());
 }
 
 void MatchViewer::resizeEvent(QResizeEvent* event) {
