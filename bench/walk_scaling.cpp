@@ -10,6 +10,7 @@
 #include "search/image_catalog.h"
 #include "search/policies.h"
 #include "search/prebuild_samples.h"
+#include "search/run_walk.h"
 #include "search/sample_grid.h"
 #include "search/sample_index.h"
 #include "search/search_passes.h"
@@ -115,9 +116,7 @@ int run(int argc, char** argv) {
     std::size_t longestRun = 0;
     std::size_t longestFirst = 0;
     for (std::size_t first = 0; first < catalog.size();) {
-        std::size_t last = first + 1;
-        while (last < catalog.size() && catalog.sortedKeys[last] == catalog.sortedKeys[first])
-            ++last;
+        const std::size_t last = runEnd(catalog, first);
         if (last - first > 1) {
             const SizeKey key = catalog.sortedKeys[first];
             prebuildSamples(catalog, first, last, key, computeSampleGrid(key));

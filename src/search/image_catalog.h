@@ -45,6 +45,9 @@ struct ImageCatalog {
     FileIdentity identityAt(std::size_t position) const {
         return fileIdentities[static_cast<std::size_t>(order[position])];
     }
+    CatalogFile fileAt(std::size_t position) const {
+        return CatalogFile { pathAt(position), identityAt(position) };
+    }
 };
 
 // Adds every "*.jpg" file below folder whose header yields a size, subfolders first.

@@ -10,10 +10,6 @@ namespace varnock {
 
 namespace {
 
-CatalogFile catalogFileAt(const ImageCatalog& catalog, std::size_t position) {
-    return CatalogFile { catalog.pathAt(position), catalog.identityAt(position) };
-}
-
 struct Content {
     std::shared_ptr<const std::vector<unsigned char>> bytes;
     std::unique_ptr<SampleBuffer> samples; // none when these bytes give no samples
@@ -35,7 +31,7 @@ void buildSameSizeFiles(ImageCatalog& catalog, const std::vector<std::size_t>& p
     const SearchContext& context = *catalog.context;
     std::vector<Content> contents;
     for (const std::size_t position : positions) {
-        const CatalogFile file = catalogFileAt(catalog, position);
+        const CatalogFile file = catalog.fileAt(position);
         if (context.removedFiles.contains(file.identity))
             continue;
         const auto read = readWholeFile(file, context);
@@ -102,7 +98,7 @@ std::vector<std::size_t> prebuildSamples(ImageCatalog& catalog, std::size_t firs
             const auto& group = groups[index];
             if (group.size() == 1) {
                 catalog.samples[group.front()] =
-                    buildSampleBuffer(catalogFileAt(catalog, group.front()), key, grid, context);
+                    buildSampleBuffer(catalog.fileAt(group.front()), key, grid, context);
                 return;
             }
             buildSameSizeFiles(catalog, group, key, grid, rows);

@@ -40,10 +40,6 @@ std::size_t speculationWindow(SizeKey key, std::size_t workers, std::uint64_t bu
     return window;
 }
 
-CatalogFile catalogFileAt(const ImageCatalog& catalog, std::size_t position) {
-    return CatalogFile { catalog.pathAt(position), catalog.identityAt(position) };
-}
-
 struct Candidate {
     const CatalogFile* file;
     std::size_t fileIndex;
@@ -153,14 +149,14 @@ void RunWalk::buildAhead(Side& side) {
 
 void RunWalk::makeIndex() {
     const Side& partners = right();
-    if (partners.last - partners.first < INDEXED_RUN_LENGTH)
-        return;
     std::vector<const SampleBuffer*> samples;
     for (std::size_t position = partners.first; position < partners.last; ++position) {
         samples.push_back(partners.catalog->samples[position].get());
         if (!samples.back())
             m_unindexed.push_back(position);
     }
+    if (partners.last - partners.first < INDEXED_RUN_LENGTH)
+        return;
     m_index = std::make_unique<SampleIndex>(samples, m_grid, m_left.catalog->threshold);
 }
 
@@ -179,8 +175,9 @@ std::size_t RunWalk::fullWindow() const {
                                  speculationWindow(m_key, workers, DECODE_BUDGET_BYTES));
 }
 
+// A walk started ahead widens its window when it is reached, so it counts the full window.
 std::uint64_t RunWalk::speculationBytes() const {
-    return varnock::speculationBytes(m_key, m_speculationWindow, workerCount() + 1);
+    return varnock::speculationBytes(m_key, fullWindow(), workerCount() + 1);
 }
 
 void RunWalk::startAhead(std::uint64_t budget) {
@@ -279,10 +276,10 @@ const RunWalk::TurnPlan* RunWalk::planOf(std::size_t position) {
     return m_plans.empty() ? nullptr : &m_plans.front();
 }
 
-// The partners whose pair can change anything: those that can pass the sample test, those the
-// index knows nothing of (their build is tried again), and those whose sample built ahead is
-// claimed at this pair. The plan's look-up holds as long as the position's sample does: a
-// sample is never replaced, only dropped.
+// The partners whose pair can change anything: those that passed the sample test when looked
+// up, those without a sample then (their build is tried again), and those whose sample built
+// ahead is claimed at this pair. The plan's look-up holds as long as the position's sample does:
+// a sample is never replaced, only dropped, so a pair that failed cannot pass later.
 std::vector<std::size_t> RunWalk::partnersToTest(std::size_t position, const TurnPlan* plan) {
     Side& partners = right();
     const std::size_t from = firstPartner(position);
@@ -293,11 +290,11 @@ std::vector<std::size_t> RunWalk::partnersToTest(std::size_t position, const Tur
         return tested;
     }
     if (plan && plan->lookedUp) {
-        tested = plan->proposed;
+        tested = plan->passing;
     } else {
         TurnPlan now { position, false, {}, {} };
         lookUp(now);
-        tested = std::move(now.proposed);
+        tested = std::move(now.passing);
     }
     const std::size_t proposed = tested.size();
     for (auto k = std::lower_bound(m_unindexed.begin(), m_unindexed.end(), from);
@@ -347,8 +344,8 @@ void RunWalk::speculate() {
             (plan.position == m_turnPosition && m_testedPartner && k <= *m_testedPartner);
         if (passed)
             continue;
-        CatalogFile fileI = catalogFileAt(*m_left.catalog, plan.position);
-        CatalogFile fileK = catalogFileAt(*right().catalog, k);
+        CatalogFile fileI = m_left.catalog->fileAt(plan.position);
+        CatalogFile fileK = right().catalog->fileAt(k);
         if (search.removedFiles.contains(fileI.identity) ||
             search.removedFiles.contains(fileK.identity))
             continue;
@@ -436,7 +433,7 @@ void RunWalk::forgetClaimed(Side& side, std::size_t before) {
 
 const CatalogFile& RunWalk::turnFile() {
     if (!m_turnFile)
-        m_turnFile = catalogFileAt(*m_left.catalog, m_turnPosition);
+        m_turnFile = m_left.catalog->fileAt(m_turnPosition);
     return *m_turnFile;
 }
 
@@ -453,7 +450,7 @@ const SampleBuffer* RunWalk::sampleAt(Side& side, std::size_t position, const Ca
         if (file)
             slot = buildSampleBuffer(*file, m_key, m_grid, search);
         else
-            slot = buildSampleBuffer(catalogFileAt(*side.catalog, position), m_key, m_grid, search);
+            slot = buildSampleBuffer(side.catalog->fileAt(position), m_key, m_grid, search);
     }
     return slot.get();
 }
@@ -461,7 +458,7 @@ const SampleBuffer* RunWalk::sampleAt(Side& side, std::size_t position, const Ca
 void RunWalk::testPlainPair(std::size_t k) {
     Side& partners = right();
     const CatalogFile& fileI = turnFile();
-    const CatalogFile fileK = catalogFileAt(*partners.catalog, k);
+    const CatalogFile fileK = partners.catalog->fileAt(k);
     // Two paths to one file on disk (a folder ticked twice, a link, a hard link) are no pair.
     if (fileI.identity == fileK.identity)
         return;
@@ -490,7 +487,7 @@ void RunWalk::testFastPair(std::size_t k) {
         return;
     ++m_progress.hitCount;
     const CatalogFile& fileI = turnFile();
-    const CatalogFile fileK = catalogFileAt(*partners.catalog, k);
+    const CatalogFile fileK = partners.catalog->fileAt(k);
     const SearchContext& search = context();
     if (search.removedFiles.contains(fileI.identity) ||
         search.removedFiles.contains(fileK.identity))

@@ -52,7 +52,7 @@ public:
     // Looks up the first turns and starts the full tests of their pairs before the walk
     // reaches the run, with pictures of at most budget bytes until it does.
     void startAhead(std::uint64_t budget);
-    // What the pictures of the coming pairs may take at most now.
+    // What the pictures of the coming pairs may take at most once the walk reaches the run.
     std::uint64_t speculationBytes() const;
 
 private:
@@ -133,7 +133,7 @@ private:
     SizeKey m_key { 0 };
     SampleGrid m_grid;
     std::unique_ptr<SampleIndex> m_index;
-    // Partners without a sample when the index was made: the index knows nothing of them.
+    // Partners without a sample when the run was made: no look-up knows anything of them.
     std::vector<std::size_t> m_unindexed;
     std::unique_ptr<PictureLoader> m_pictures;
     std::deque<TurnPlan> m_plans;        // the coming turns, in order

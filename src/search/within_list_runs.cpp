@@ -55,7 +55,6 @@ void WithinListRuns::prepareAfter(std::size_t position) {
 void WithinListRuns::dropPrepared() {
     if (!m_prepared.valid())
         return;
-    m_prepared.wait();
     try {
         m_prepared.get();
     } catch (...) {
