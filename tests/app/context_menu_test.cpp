@@ -77,8 +77,7 @@ QList<QList<QByteArray>> stubRecords() {
     for (const auto& entry : std::filesystem::directory_iterator(testDesktop->records)) {
         if (entry.path().filename().string().starts_with('.'))
             continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes { std::istreambuf_iterator<char>(file), {} };
+        const std::string bytes = varnock::testing::readWholeFile(entry.path());
         QList<QByteArray> arguments = QByteArray::fromStdString(bytes).split('\0');
         arguments.removeLast(); // after the last terminator
         records << arguments;

@@ -10,21 +10,12 @@
 
 #include <QLabel>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace varnock;
 using varnock::testing::clickButton;
 using varnock::testing::TempFolder;
 
 namespace {
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 bool exists(const std::string& path) {
     return std::filesystem::exists(path);
@@ -48,9 +39,9 @@ private slots:
         const std::string newer = photos + "/b.jpg";
         const std::string different = photos + "/c.jpg";
         varnock::testing::writeJpegFile(older, 64, 48, varnock::testing::patternPicture(1));
-        folder.writeFile("photos/b.jpg", contentsOf(older));
+        folder.writeFile("photos/b.jpg", varnock::testing::readWholeFile(older));
         varnock::testing::writeJpegFile(different, 64, 48, varnock::testing::patternPicture(2));
-        const std::string olderBytes = contentsOf(older);
+        const std::string olderBytes = varnock::testing::readWholeFile(older);
         QCOMPARE(setLastWriteTime(older, FileTime { 1'600'000'000'000'000'000 }),
                  SetTimeResult::Done);
         QCOMPARE(setLastWriteTime(newer, FileTime { 1'700'000'000'000'000'000 }),
@@ -83,7 +74,7 @@ private slots:
         QVERIFY(exists(different));
         const std::string trashed =
             std::string(std::getenv("XDG_DATA_HOME")) + "/Trash/files/a.jpg";
-        QCOMPARE(contentsOf(trashed), olderBytes);
+        QCOMPARE(varnock::testing::readWholeFile(trashed), olderBytes);
 
         QVERIFY(window.viewer().isVisible());
         const auto times = readFolderTimes(photos);

@@ -164,13 +164,6 @@ struct JobHarness {
         return parseFinalLine(window.resultLine(line)).value_or(FinalLine {});
     }
 
-    std::vector<std::string> recycledPaths() const {
-        std::vector<std::string> paths;
-        for (const auto& request : window.recycled())
-            paths.push_back(request.path);
-        return paths;
-    }
-
     // Runs action when the job makes a call of the given kind, optionally with the given text.
     void when(std::string what, std::function<void()> action, std::string text = {}) {
         window.onCall = [this, what = std::move(what), text = std::move(text),
@@ -268,7 +261,7 @@ TEST_F(FaultTest, AFolderRemovedBeforeItsRowIsScannedIsPassedOver) {
         "status", [&] { std::filesystem::remove_all(temp.file("A2")); }, "１．ロード=2");
     job.search(POLICY_DELETE_NEWER);
     EXPECT_EQ(job.finalLine(ResultLine::PassA), (FinalLine { 2, 1, 1, 1, 0 }));
-    EXPECT_EQ(job.recycledPaths(), std::vector<std::string> { temp.file("A1/b.jpg") });
+    EXPECT_EQ(job.window.recycledPaths(), std::vector<std::string> { temp.file("A1/b.jpg") });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -318,7 +311,7 @@ TEST_P(ChangedBeforeComparison, IsNotComparedAsTheFileCatalogued) {
     job.when(
         "status", [&] { applyChange(GetParam().change, b, 2); }, "１．カウント ");
     job.search(POLICY_DELETE_NEWER);
-    EXPECT_TRUE(job.recycledPaths().empty());
+    EXPECT_TRUE(job.window.recycledPaths().empty());
     EXPECT_EQ(job.finalLine(ResultLine::PassA).deleted, 0);
     EXPECT_TRUE(holdsPicture(a, 1));
     EXPECT_TRUE(holdsPicture(c, 2));
@@ -384,7 +377,7 @@ TEST_P(ChangedAfterComparison, IsNotDeleted) {
     };
     job.when("pair", change);
     job.search(POLICY_DELETE_NEWER);
-    EXPECT_TRUE(job.recycledPaths().empty());
+    EXPECT_TRUE(job.window.recycledPaths().empty());
     const FinalLine line = job.finalLine(ResultLine::PassA);
     EXPECT_EQ(line.deleted, GetParam().counted);
     EXPECT_EQ(line.failed, GetParam().counted);
@@ -412,7 +405,7 @@ TEST_F(FaultTest, AKeptFileOfTheOtherListReplacedAfterTheComparisonSavesTheLoser
     job.tick(ListId::B, temp.file("B"));
     job.when("pair", [&] { replaceFile(keeper, picture(2), 1000); });
     job.search(POLICY_NONE, POLICY_NONE, POLICY_DELETE_B);
-    EXPECT_TRUE(job.recycledPaths().empty());
+    EXPECT_TRUE(job.window.recycledPaths().empty());
     EXPECT_EQ(job.finalLine(ResultLine::CrossPass).failed, 1);
     EXPECT_TRUE(holdsPicture(loser, 1));
 }
@@ -513,7 +506,7 @@ TEST_P(HostileEntry, IsRefusedWithoutHarmToTheSoundPair) {
     EXPECT_EQ(line.loaded, 2 + GetParam().catalogued);
     EXPECT_EQ(line.deleted, 1);
     EXPECT_EQ(line.failed, 0);
-    EXPECT_EQ(job.recycledPaths(), std::vector<std::string> { newer });
+    EXPECT_EQ(job.window.recycledPaths(), std::vector<std::string> { newer });
     EXPECT_TRUE(exists(kept));
     // Every hostile entry is still there.
     const auto after = listDirectory(folder, EntryTimes::Skip);
@@ -545,7 +538,7 @@ TEST_F(FaultTest, AFolderHoldingOnlyAFifoOrALinkIsNotEmpty) {
     ASSERT_EQ(symlink("nowhere", temp.file("R/link/u.jpg").c_str()), 0);
     const std::string empty = temp.makeFolder("R/empty");
     job.maintain(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, root);
-    EXPECT_EQ(job.recycledPaths(), std::vector<std::string> { empty });
+    EXPECT_EQ(job.window.recycledPaths(), std::vector<std::string> { empty });
     EXPECT_TRUE(exists(temp.file("R/fifo/z.jpg")));
     EXPECT_TRUE(exists(temp.file("R/link/u.jpg")));
 }
@@ -586,7 +579,7 @@ TEST_F(FaultTest, FolderJobsOverLinkLoopsEnd) {
     job.maintain(JobKind::JOB_FOLDER_MODIFIED_NEWEST, temp.file("C"));
     EXPECT_EQ(lastWriteSeconds(temp.file("C")), 4000);
     job.maintain(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, temp.file("A"));
-    EXPECT_TRUE(job.recycledPaths().empty());
+    EXPECT_TRUE(job.window.recycledPaths().empty());
     EXPECT_TRUE(exists(temp.file("A/sub/back")));
 }
 
@@ -717,7 +710,8 @@ TEST_F(FaultTest, TheDeepestTreeIsSearchedAndWhatLiesBeyondThePathLimitIsLeftAlo
     job.tick(ListId::A, root);
     job.search(POLICY_DELETE_NEWER);
     EXPECT_EQ(job.finalLine(ResultLine::PassA), (FinalLine { 2, 1, 1, 1, 0 }));
-    EXPECT_EQ(job.recycledPaths(), std::vector<std::string> { chain.path(usable) + "/b.jpg" });
+    EXPECT_EQ(job.window.recycledPaths(),
+              std::vector<std::string> { chain.path(usable) + "/b.jpg" });
     EXPECT_TRUE(chain.fileExists(usable, "a.jpg"));
     EXPECT_TRUE(chain.fileExists(usable + 20, "c.jpg"));
     EXPECT_TRUE(chain.fileExists(usable + 20, "d.jpg"));
@@ -730,7 +724,7 @@ TEST_F(FaultTest, TheDeepestEmptyTreeGoesToTheTrashFromTheBottomUp) {
     FolderChain chain(root, depth);
     ASSERT_EQ(chain.depth(), depth);
     job.maintain(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, root);
-    const auto recycled = job.recycledPaths();
+    const auto recycled = job.window.recycledPaths();
     ASSERT_EQ(recycled.size(), static_cast<std::size_t>(depth));
     EXPECT_EQ(recycled.front(), chain.path(depth));
     EXPECT_EQ(recycled.back(), chain.path(1));
@@ -760,7 +754,7 @@ TEST_F(FaultTest, NamesThatAreNotUtf8OrHoldNewlinesArePassedOnByteForByte) {
     job.tick(ListId::A, folder);
     job.search(POLICY_DELETE_NEWER);
     EXPECT_EQ(job.finalLine(ResultLine::PassA).deleted, 2);
-    const auto recycled = job.recycledPaths();
+    const auto recycled = job.window.recycledPaths();
     EXPECT_EQ(std::set<std::string>(recycled.begin(), recycled.end()),
               (std::set<std::string> { latin1, newline }));
 }
@@ -812,7 +806,7 @@ TEST_F(FaultTest, APathOneByteTooLongIsSkippedNeverCut) {
     job.tick(ListId::A, temp.file("A"));
     job.search(POLICY_DELETE_NEWER);
     EXPECT_EQ(job.finalLine(ResultLine::PassA).loaded, 2);
-    EXPECT_EQ(job.recycledPaths(), std::vector<std::string> { newer });
+    EXPECT_EQ(job.window.recycledPaths(), std::vector<std::string> { newer });
     EXPECT_TRUE(exists(atLimit));
     EXPECT_TRUE(holdsPicture(cutPath, 1));
     EXPECT_EQ(entryNames(folder).size(), 3u);
@@ -1027,7 +1021,7 @@ TEST(StopAtAnyMoment, SearchEndsPromptlyWithConsistentCountersAndNothingHalfDone
     makeSearchTree(full);
     const auto everyPhoto = allPhotos(full);
     searchAll(full);
-    const auto fullRecycled = full.recycledPaths();
+    const auto fullRecycled = full.window.recycledPaths();
     const std::size_t fullCalls = full.window.calls().size();
     ASSERT_GE(fullRecycled.size(), 4u);
 
@@ -1108,7 +1102,7 @@ TEST(StopAtAnyMoment, EmptyFolderDeletionStopsWithoutTouchingWhatIsNotEmpty) {
     JobHarness full;
     makeFolderTree(full);
     full.maintain(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, full.temp.file("R"));
-    const auto fullRecycled = full.recycledPaths();
+    const auto fullRecycled = full.window.recycledPaths();
     const std::size_t fullCalls = full.window.calls().size();
     ASSERT_EQ(fullRecycled.size(), 7u);
 
@@ -1124,7 +1118,7 @@ TEST(StopAtAnyMoment, EmptyFolderDeletionStopsWithoutTouchingWhatIsNotEmpty) {
         EXPECT_FALSE(job.flags.busy);
         EXPECT_EQ(job.window.texts("thread").back(), "thread=0");
         // The thread count at the start is call 1: everything after it is cut short.
-        const auto recycled = job.recycledPaths();
+        const auto recycled = job.window.recycledPaths();
         ASSERT_LE(recycled.size(), fullRecycled.size());
         for (std::size_t i = 0; i < recycled.size(); ++i)
             EXPECT_EQ(recycled[i].substr(job.temp.path().size()),

@@ -89,10 +89,6 @@ std::string noise(std::size_t length) {
     return bytes;
 }
 
-testing::PixelFunction solid(Colour colour) {
-    return [colour](int, int) { return colour; };
-}
-
 void expectNear(const unsigned char* pixel, Colour colour, int tolerance,
                 const std::string& where) {
     EXPECT_NEAR(pixel[0], colour.blue, tolerance) << where << " blue";
@@ -131,7 +127,7 @@ class SolidColour : public JpegDecoderTest, public ::testing::WithParamInterface
 // Byte 0 is blue whatever the file stores; an odd size leaves partial blocks at the edges.
 TEST_P(SolidColour, DecodesToBlueGreenRedAndFull) {
     const ColourCase& row = GetParam();
-    std::string bytes = encodeJpeg(37, 23, solid(ORANGE), row.options);
+    std::string bytes = encodeJpeg(37, 23, testing::flatPicture(ORANGE), row.options);
     if (row.withoutAdobeMarker)
         bytes = withoutSegment(bytes, APP14_ADOBE);
     const auto decoded = decode(bytes);

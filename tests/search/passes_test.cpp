@@ -78,13 +78,6 @@ protected:
         runCrossListPass(catalogA, progress, catalogB);
     }
 
-    std::vector<std::string> recycledPaths() const {
-        std::vector<std::string> paths;
-        for (const auto& request : window.recycled())
-            paths.push_back(request.path);
-        return paths;
-    }
-
     static bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 };
 
@@ -107,7 +100,7 @@ TEST_P(ThreeSimilarFiles, LeaveExactlyOneByPolicy) {
     std::vector<std::string> expected;
     for (const auto& name : GetParam().recycled)
         expected.push_back(folder + "/" + name);
-    EXPECT_EQ(recycledPaths(), expected);
+    EXPECT_EQ(window.recycledPaths(), expected);
     EXPECT_EQ(progress.deletedCount, 2);
     // The pair of the two recycled files still passes the sample test.
     EXPECT_EQ(progress.hitCount, 3);
@@ -128,7 +121,7 @@ TEST_F(PassTest, EqualTimesAreOrderedByCatalogueIndex) {
     const std::string second = picture("F/b.jpg", 1000);
     tick(ListId::A, folder);
     runWithin(ListId::A, POLICY_DELETE_NEWER);
-    EXPECT_EQ(recycledPaths(), std::vector<std::string> { second });
+    EXPECT_EQ(window.recycledPaths(), std::vector<std::string> { second });
     ASSERT_TRUE(exists(first));
 
     picture("F/b.jpg", 1000);
@@ -299,7 +292,7 @@ TEST_F(PassTest, CrossPassDeleteADeletesOnceAtTheFirstMatch) {
     runWithin(ListId::A, POLICY_NONE);
     runWithin(ListId::B, POLICY_NONE);
     runCross(POLICY_DELETE_A);
-    EXPECT_EQ(recycledPaths(), std::vector<std::string> { temp.file("A/a.jpg") });
+    EXPECT_EQ(window.recycledPaths(), std::vector<std::string> { temp.file("A/a.jpg") });
     EXPECT_EQ(window.resultLine(ResultLine::CrossPass),
               "３．ロード=3 カウント=1 ヒットテスト=2 削除=1 失敗=0");
     EXPECT_EQ(window.texts("refresh"), (std::vector<std::string> { "A", "B" }));
@@ -315,7 +308,7 @@ TEST_F(PassTest, CrossPassDeleteBDeletesTheSharedCopyOnce) {
     runWithin(ListId::A, POLICY_NONE);
     runWithin(ListId::B, POLICY_NONE);
     runCross(POLICY_DELETE_B);
-    EXPECT_EQ(recycledPaths(), std::vector<std::string> { temp.file("B/b.jpg") });
+    EXPECT_EQ(window.recycledPaths(), std::vector<std::string> { temp.file("B/b.jpg") });
     EXPECT_EQ(progress.deletedCount, 1);
     // Steps: B's smaller key passed, then each of A's two positions.
     EXPECT_EQ(progress.comparedCount, 3);
@@ -332,7 +325,7 @@ TEST_F(PassTest, FilesRecycledInEarlierPassesTakePartInNoLaterPair) {
     runWithin(ListId::A, POLICY_DELETE_OLDER);
     runWithin(ListId::B, POLICY_NONE);
     runCross(POLICY_DELETE_A);
-    EXPECT_EQ(recycledPaths(),
+    EXPECT_EQ(window.recycledPaths(),
               (std::vector<std::string> { temp.file("A/a1.jpg"), temp.file("A/a2.jpg") }));
 }
 

@@ -88,19 +88,8 @@ protected:
     }
 
     void copyFile(const std::string& from, const std::string& to) {
-        const std::string path = temp.writeFile(to, readFile(temp.file(from)));
+        const std::string path = temp.writeFile(to, testing::readWholeFile(temp.file(from)));
         stamp(path);
-    }
-
-    static std::string readFile(const std::string& path) {
-        std::string bytes;
-        if (FILE* file = std::fopen(path.c_str(), "rb")) {
-            char buffer[4096];
-            for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-                bytes.append(buffer, count);
-            std::fclose(file);
-        }
-        return bytes;
     }
 
     void stamp(const std::string& path) {
@@ -229,7 +218,7 @@ TEST_P(WalkEquivalence, RealFilesGiveThePlainWalksResults) {
             jpegPicture("edited/p" + std::to_string(seed) + ".JPG", 120, 90,
                         brightened(testing::gradientPicture(seed), 3));
     }
-    const std::string whole = readFile(temp.file("photos/p4.jpg"));
+    const std::string whole = testing::readWholeFile(temp.file("photos/p4.jpg"));
     // Equal bytes that do not decode are no pair, whether the pictures are shown or not.
     temp.writeFile("copies/damaged.jpg", whole.substr(0, whole.size() * 2 / 3));
     copyFile("copies/damaged.jpg", "copies/damaged-copy.jpg");

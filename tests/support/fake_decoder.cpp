@@ -47,8 +47,4 @@ std::string headerOnlyJpeg(int width, int height) {
     };
 }
 
-PixelFunction flatPicture(Colour colour) {
-    return [colour](int, int) { return colour; };
-}
-
 } // namespace varnock::testing

@@ -32,7 +32,4 @@ private:
 // nothing else, for use with FakeDecoder.
 std::string headerOnlyJpeg(int width, int height);
 
-// A picture of one colour.
-PixelFunction flatPicture(Colour colour);
-
 } // namespace varnock::testing

@@ -86,6 +86,10 @@ std::string encodeJpeg(int width, int height, const PixelFunction& pixels,
     return bytes;
 }
 
+PixelFunction flatPicture(Colour colour) {
+    return [colour](int, int) { return colour; };
+}
+
 PixelFunction patternPicture(int seed) {
     return [seed](int x, int y) {
         const unsigned value = static_cast<unsigned>((x * 7 + seed * 31) ^ (y * 13 + seed * 17));

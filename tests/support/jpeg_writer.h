@@ -34,6 +34,9 @@ using PixelFunction = std::function<Colour(int x, int y)>;
 std::string encodeJpeg(int width, int height, const PixelFunction& pixels,
                        const JpegOptions& options = {});
 
+// A picture of one colour.
+PixelFunction flatPicture(Colour colour);
+
 // A picture with detail everywhere, different for each seed.
 PixelFunction patternPicture(int seed);
 

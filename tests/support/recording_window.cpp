@@ -68,6 +68,13 @@ std::vector<RecycleRequest> RecordingWindow::recycled() const {
     return m_recycled;
 }
 
+std::vector<std::string> RecordingWindow::recycledPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& request : recycled())
+        paths.push_back(request.path);
+    return paths;
+}
+
 std::vector<FolderDatesUpdate> RecordingWindow::dateUpdates() const {
     std::lock_guard lock(m_mutex);
     return m_dateUpdates;

@@ -44,6 +44,8 @@ public:
     // Texts of one kind of call, in order.
     std::vector<std::string> texts(std::string_view what) const;
     std::vector<RecycleRequest> recycled() const;
+    // The paths of recycled(), in order.
+    std::vector<std::string> recycledPaths() const;
     std::vector<FolderDatesUpdate> dateUpdates() const;
     std::vector<FolderStamp> stamps() const;
     std::string resultLine(ResultLine line) const;
