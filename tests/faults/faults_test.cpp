@@ -5,6 +5,7 @@
 #include "platform/image_decoder.h"
 #include "platform/trash.h"
 #include "recording_window.h"
+#include "scoped_mount.h"
 #include "temp_folder.h"
 #include "trash_info.h"
 
@@ -19,8 +20,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
-#include <sstream>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -46,6 +45,7 @@ std::string picture(int seed) {
 
 using testing::entryNames;
 using testing::readWholeFile;
+using testing::ScopedMount;
 
 // Compared here rather than in an assertion, which would print two whole files.
 bool holdsPicture(const std::string& path, int seed) {
@@ -866,27 +866,6 @@ TEST_F(FaultTest, TrashedCopiesCanBeRestoredToTheirOriginalPaths) {
     for (const std::string& loser : losers)
         EXPECT_TRUE(holdsPicture(loser, seed++)) << loser;
 }
-
-// Unmounts at the end of the test, before the temporary folder holding the mount point goes.
-class ScopedMount {
-public:
-    ScopedMount(const std::string& source, const std::string& target, const char* type,
-                unsigned long flags, const char* options)
-        : m_target(target) {
-        m_mounted = mount(source.c_str(), target.c_str(), type, flags, options) == 0;
-    }
-    ~ScopedMount() {
-        if (m_mounted)
-            umount2(m_target.c_str(), MNT_DETACH);
-    }
-    ScopedMount(const ScopedMount&) = delete;
-    ScopedMount& operator=(const ScopedMount&) = delete;
-    bool mounted() const { return m_mounted; }
-
-private:
-    std::string m_target;
-    bool m_mounted { false };
-};
 
 void expectRefusedAndKept(const std::optional<std::string>& result, const std::string& kept,
                           const std::string& loser, const std::string& trash) {

@@ -1,6 +1,7 @@
 #include "child_process.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
+#include "scoped_mount.h"
 #include "temp_folder.h"
 #include "trash_info.h"
 
@@ -8,12 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,31 +236,13 @@ TEST_F(DesktopTrashTest, ReportsAMissingFile) {
     EXPECT_FALSE(outcome->result.error.empty());
 }
 
-// Unmounts at the end of the test, before the temporary folder holding the mount point goes.
-class ScopedTmpfs {
-public:
-    explicit ScopedTmpfs(std::string mountPoint) : m_mountPoint(std::move(mountPoint)) {
-        m_mounted = mount("varnock-test", m_mountPoint.c_str(), "tmpfs", 0, "size=1m") == 0;
-    }
-    ~ScopedTmpfs() {
-        if (m_mounted)
-            umount2(m_mountPoint.c_str(), MNT_DETACH);
-    }
-    ScopedTmpfs(const ScopedTmpfs&) = delete;
-    ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
-    bool mounted() const { return m_mounted; }
-
-private:
-    std::string m_mountPoint;
-    bool m_mounted { false };
-};
-
 // GIO keeps no trash on system mounts such as tmpfs; the file must stay and the move fail.
 TEST_F(DesktopTrashTest, LeavesAFileOnATmpfsMountWhereGioKeepsNoTrash) {
     if (geteuid() != 0)
         GTEST_SKIP() << "mounting a tmpfs needs root";
     const TrashEnvironment used = environment(DataHome::Existing);
-    const ScopedTmpfs tmpfs(folder.makeFolder("mount"));
+    const testing::ScopedMount tmpfs("varnock-test", folder.makeFolder("mount"), "tmpfs", 0,
+                                     "size=1m");
     if (!tmpfs.mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here";
     const std::string path = folder.writeFile("mount/a.jpg", "kept");

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <sys/mount.h>
+
+namespace varnock::testing {
+
+// A mount for one test (as root only). Unmounts at the end of the test, before the temporary
+// folder holding the mount point goes.
+class ScopedMount {
+public:
+    ScopedMount(const std::string& source, const std::string& target, const char* type,
+                unsigned long flags, const char* options)
+        : m_target(target) {
+        m_mounted = mount(source.c_str(), target.c_str(), type, flags, options) == 0;
+    }
+    ~ScopedMount() {
+        if (m_mounted)
+            umount2(m_target.c_str(), MNT_DETACH);
+    }
+    ScopedMount(const ScopedMount&) = delete;
+    ScopedMount& operator=(const ScopedMount&) = delete;
+    bool mounted() const { return m_mounted; }
+
+private:
+    std::string m_target;
+    bool m_mounted { false };
+};
+
+} // namespace varnock::testing
