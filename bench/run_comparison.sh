@@ -18,6 +18,8 @@ set -euo pipefail
 
 BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPOSITORY=$(dirname "$BENCH_DIR")
+# shellcheck source=common.sh
+source "$BENCH_DIR/common.sh"
 TIMEOUT=${BENCH_TIMEOUT:-600}
 TOLERANCE=${BENCH_TOLERANCE:-32}
 ALL_TOOLS="varnock findimagedupes rmlint jdupes read-floor decode-floor djpeg-floor"
@@ -57,8 +59,7 @@ ensure_command() {
     command -v "$command" >/dev/null && return
     [[ $(id -u) -eq 0 ]] || fail "$command is missing: apt-get install $package"
     note "installing $package"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$package" >&2 ||
-        fail "could not install $package"
+    apt_install "$package" || fail "could not install $package"
 }
 ensure_command /usr/bin/time time
 ensure_command findimagedupes findimagedupes
@@ -71,8 +72,7 @@ ensure_command c++ g++
 if ! "$PYTHON" -c 'import numpy, PIL' 2>/dev/null; then
     [[ $(id -u) -eq 0 ]] || fail "the pixel check needs apt-get install python3-numpy python3-pil"
     note "installing python3-numpy python3-pil"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q python3-numpy python3-pil >&2 ||
-        fail "could not install python3-numpy python3-pil"
+    apt_install python3-numpy python3-pil || fail "could not install python3-numpy python3-pil"
 fi
 
 WORK=$(mktemp -d /tmp/varnock-bench.XXXXXX)
@@ -107,14 +107,12 @@ FILE_COUNT=$(wc -l <"$WORK/files.txt")
 # Other work on the machine slows every row; the report says how busy it was.
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 note "warming the cache: reading every file of $CORPUS"
-find "$CORPUS" -type f -print0 | xargs -0 cat >/dev/null
+warm_cache "$CORPUS"
 
 # The files whose pixel size another file shares: the only ones a pixel comparison decodes.
 "$CLI" catalog "$CORPUS" >"$WORK/catalog.out" 2>"$WORK/catalog.err" ||
     note "varnock-cli catalog exited with $? (see the report's checks)"
-awk -F '\t' 'NF == 3 { key = $1 "x" $2; count[key]++; path[NR] = $3; size[NR] = key }
-             END { for (i in path) if (count[size[i]] > 1) print path[i] }' \
-    "$WORK/catalog.out" | LC_ALL=C sort >"$WORK/colliding.txt"
+size_colliding_paths <"$WORK/catalog.out" >"$WORK/colliding.txt"
 
 # measure NAME INPUT COMMAND...: runs COMMAND with INPUT on standard input, keeping its output
 # in NAME.out, its errors in NAME.err and GNU time's wall, user, system, peak KiB and status.

@@ -24,6 +24,8 @@ set -euo pipefail
 
 BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPOSITORY=$(dirname "$BENCH_DIR")
+# shellcheck source=common.sh
+source "$BENCH_DIR/common.sh"
 BUILD=${VARNOCK_BUILD:-$REPOSITORY/build}
 RUNS=${BENCH_RUNS:-3}
 CALM=${BENCH_CALM:-1.5}
@@ -118,8 +120,6 @@ table_head() {
     echo "|---|---|---|---|---|---|"
 }
 
-warm() { find "$1" -type f -print0 | xargs -0 cat >/dev/null; }
-
 # The plain walk, the fast one on one thread and on every core must print the same.
 same_output() {
     local first=$1
@@ -133,12 +133,7 @@ same_output() {
     echo "The outputs of $* and $first are identical byte for byte."
 }
 
-colliding_files() {
-    "$CLI" catalog "$1" |
-        awk -F '\t' 'NF == 3 { key = $1 "x" $2; count[key]++; path[NR] = $3; size[NR] = key }
-                     END { for (i in path) if (count[size[i]] > 1) print path[i] }' |
-        LC_ALL=C sort >"$WORK/colliding.txt"
-}
+colliding_files() { "$CLI" catalog "$1" | size_colliding_paths >"$WORK/colliding.txt"; }
 
 # How many files of each kind the delete events name, from the corpus manifest.
 kinds_found() {
@@ -183,7 +178,7 @@ echo "Made with \`bench/run_speed.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'): $(np
 
 if [[ -d $CORPORA/scale100k ]]; then
     corpus=$CORPORA/scale100k
-    warm "$corpus"
+    warm_cache "$corpus"
     timed scale-fast /dev/null "$CLI" find --a "$corpus" --json
     timed scale-one /dev/null "$CLI" find --a "$corpus" --json --threads 1
     timed scale-plain /dev/null "$CLI" find --a "$corpus" --json --plain
@@ -203,7 +198,7 @@ fi
 
 if [[ -d $CORPORA/duplicates ]]; then
     corpus=$CORPORA/duplicates
-    warm "$corpus"
+    warm_cache "$corpus"
     colliding_files "$corpus"
     timed dup-fast /dev/null "$CLI" find --a "$corpus" --json
     timed dup-one /dev/null "$CLI" find --a "$corpus" --json --threads 1
@@ -244,7 +239,7 @@ fi
 
 if [[ -d $CORPORA/bytecopies ]]; then
     corpus=$CORPORA/bytecopies
-    warm "$corpus"
+    warm_cache "$corpus"
     timed bc-fast /dev/null "$CLI" find --a "$corpus" --json
     timed bc-one /dev/null "$CLI" find --a "$corpus" --json --threads 1
     timed bc-plain /dev/null "$CLI" find --a "$corpus" --json --plain
@@ -277,7 +272,7 @@ if [[ -d $CORPORA/onesize20k && -d $CORPORA/onesize40k ]]; then
     echo "|---|---|---|---|---|---|---|---|---|"
     for size in 20k 40k; do
         corpus=$CORPORA/onesize$size
-        warm "$corpus"
+        warm_cache "$corpus"
         for tuning in "" "--threads 1"; do
             name=walk-$size${tuning:+-one}
             : >"$WORK/$name.runs"
