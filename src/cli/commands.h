@@ -20,7 +20,7 @@ int runModifiedNewestCommand(const Arguments& arguments);
 // Prints "varnock-cli: message" to standard error and returns EXIT_BAD_ARGUMENTS.
 int reportBadArguments(const std::string& message);
 
-// The folder a command names, or none after telling the user why it cannot be used.
+// Whether a command can use folder; when it cannot, the user is told why.
 bool checkFolder(const std::string& folder);
 
 } // namespace varnock

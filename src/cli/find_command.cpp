@@ -115,6 +115,10 @@ int runFindCommand(const Arguments& arguments) {
     const auto options = parseFindOptions(arguments);
     if (!options)
         return EXIT_BAD_ARGUMENTS;
+    // With all three policies "none" the desktop program starts nothing either.
+    if (options->policyA == POLICY_NONE && options->policyB == POLICY_NONE &&
+        options->policyAB == POLICY_NONE)
+        return EXIT_DONE;
     SearchProgress progress;
     DesktopTrash trash;
     CliWindow window(options->format, options->effects, progress, trash);
@@ -138,10 +142,6 @@ int runFindCommand(const Arguments& arguments) {
     request->window = &window;
     request->decoder = &decoder;
     request->progress = &progress;
-    // With all three policies "none" the desktop program starts nothing either.
-    if (options->policyA == POLICY_NONE && options->policyB == POLICY_NONE &&
-        options->policyAB == POLICY_NONE)
-        return EXIT_DONE;
     runJobToEnd(std::move(request), flags);
     return EXIT_DONE;
 }
