@@ -1,5 +1,12 @@
 # Helpers shared by the benchmark scripts; sourced, not run.
 
+# Messages name the script that sourced this file.
+fail() {
+    echo "${0##*/}: $*" >&2
+    exit 1
+}
+note() { echo "${0##*/}: $*" >&2; }
+
 # Reads every file below a folder, so that the runs after find it in the page cache.
 warm_cache() { find "$1" -type f -print0 | xargs -0 cat >/dev/null; }
 

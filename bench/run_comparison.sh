@@ -26,12 +26,6 @@ ALL_TOOLS="varnock findimagedupes rmlint jdupes read-floor decode-floor djpeg-fl
 TOOLS=${BENCH_TOOLS:-$ALL_TOOLS}
 PYTHON=/usr/bin/python3
 
-fail() {
-    echo "run_comparison.sh: $*" >&2
-    exit 1
-}
-note() { echo "run_comparison.sh: $*" >&2; }
-
 [[ $# -eq 1 ]] || fail "usage: run_comparison.sh CORPUS_DIR"
 [[ -d $1 && -f $1/manifest.tsv && -f $1/corpus.json ]] ||
     fail "$1 is not a corpus written by bench/make_corpus.py (no manifest.tsv)"

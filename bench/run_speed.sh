@@ -35,12 +35,6 @@ WALK=$BUILD/bench/bench_walk
 READ_FLOOR=$BUILD/bench/bench_read_floor
 DECODE_FLOOR=$BUILD/bench/bench_decode_floor
 
-fail() {
-    echo "run_speed.sh: $*" >&2
-    exit 1
-}
-note() { echo "run_speed.sh: $*" >&2; }
-
 [[ $# -eq 1 && -d $1 ]] || fail "usage: run_speed.sh CORPORA_DIR"
 CORPORA=$(realpath "$1")
 for program in "$CLI" "$WALK" "$READ_FLOOR" "$DECODE_FLOOR"; do
@@ -133,6 +127,21 @@ same_output() {
     echo "The outputs of $* and $first are identical byte for byte."
 }
 
+# varnock-cli on every core, on one thread and the plain reference walk, on one corpus.
+time_walks() {
+    local prefix=$1 corpus=$2
+    timed "$prefix-fast" /dev/null "$CLI" find --a "$corpus" --json
+    timed "$prefix-one" /dev/null "$CLI" find --a "$corpus" --json --threads 1
+    timed "$prefix-plain" /dev/null "$CLI" find --a "$corpus" --json --plain
+}
+
+walk_rows() {
+    local prefix=$1 reference=$2
+    row "$prefix-fast" "varnock-cli" "$reference"
+    row "$prefix-one" "varnock-cli --threads 1" "$reference"
+    row "$prefix-plain" "varnock-cli --plain" "$reference"
+}
+
 colliding_files() { "$CLI" catalog "$1" | size_colliding_paths >"$WORK/colliding.txt"; }
 
 # How many files of each kind the delete events name, from the corpus manifest.
@@ -179,18 +188,14 @@ echo "Made with \`bench/run_speed.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'): $(np
 if [[ -d $CORPORA/scale100k ]]; then
     corpus=$CORPORA/scale100k
     warm_cache "$corpus"
-    timed scale-fast /dev/null "$CLI" find --a "$corpus" --json
-    timed scale-one /dev/null "$CLI" find --a "$corpus" --json --threads 1
-    timed scale-plain /dev/null "$CLI" find --a "$corpus" --json --plain
+    time_walks scale "$corpus"
     timed scale-floor /dev/null "$READ_FLOOR" "$corpus"
     echo
     echo "### 100,000 files of mostly distinct sizes (\`scale100k\`)"
     echo
     echo "Goal: at most 1.5× the bare walk that reads 4 KiB of each file."
     table_head "× read floor"
-    row scale-fast "varnock-cli" scale-floor
-    row scale-one "varnock-cli --threads 1" scale-floor
-    row scale-plain "varnock-cli --plain" scale-floor
+    walk_rows scale scale-floor
     row scale-floor "floor: walk + read 4 KiB of each .jpg" scale-floor
     echo
     same_output scale-plain scale-fast scale-one
@@ -200,9 +205,7 @@ if [[ -d $CORPORA/duplicates ]]; then
     corpus=$CORPORA/duplicates
     warm_cache "$corpus"
     colliding_files "$corpus"
-    timed dup-fast /dev/null "$CLI" find --a "$corpus" --json
-    timed dup-one /dev/null "$CLI" find --a "$corpus" --json --threads 1
-    timed dup-plain /dev/null "$CLI" find --a "$corpus" --json --plain
+    time_walks dup "$corpus"
     timed dup-djpeg "$WORK/colliding.txt" xargs -d '\n' -r -n 1 djpeg -outfile /dev/null
     timed dup-decode "$WORK/colliding.txt" "$DECODE_FLOOR"
     (cd "$WORK" && timed dup-rmlint /dev/null rmlint -T df -o "json:$WORK/rmlint.json" "$corpus")
@@ -218,9 +221,7 @@ if [[ -d $CORPORA/duplicates ]]; then
     echo "Goals: at most 0.6× decoding every size-colliding file once with djpeg on one core;"
     echo "at least 20× faster than findimagedupes; the re-encoded and brightened copies found."
     table_head "× djpeg floor"
-    row dup-fast "varnock-cli" dup-djpeg
-    row dup-one "varnock-cli --threads 1" dup-djpeg
-    row dup-plain "varnock-cli --plain" dup-djpeg
+    walk_rows dup dup-djpeg
     row dup-djpeg "floor: djpeg per size-colliding file ($(wc -l <"$WORK/colliding.txt") files)" dup-djpeg
     row dup-decode "floor: libjpeg-turbo decode of each, one process" dup-djpeg
     row dup-rmlint "rmlint -T df" dup-djpeg
@@ -240,9 +241,7 @@ fi
 if [[ -d $CORPORA/bytecopies ]]; then
     corpus=$CORPORA/bytecopies
     warm_cache "$corpus"
-    timed bc-fast /dev/null "$CLI" find --a "$corpus" --json
-    timed bc-one /dev/null "$CLI" find --a "$corpus" --json --threads 1
-    timed bc-plain /dev/null "$CLI" find --a "$corpus" --json --plain
+    time_walks bc "$corpus"
     (cd "$WORK" && timed bc-rmlint /dev/null rmlint -T df -o "json:$WORK/rmlint.json" "$corpus")
     timed bc-jdupes /dev/null jdupes -r -q "$corpus"
     echo
@@ -250,9 +249,7 @@ if [[ -d $CORPORA/bytecopies ]]; then
     echo
     echo "Goal: within 1.5× of rmlint."
     table_head "× rmlint"
-    row bc-fast "varnock-cli" bc-rmlint
-    row bc-one "varnock-cli --threads 1" bc-rmlint
-    row bc-plain "varnock-cli --plain" bc-rmlint
+    walk_rows bc bc-rmlint
     row bc-rmlint "rmlint -T df" bc-rmlint
     row bc-jdupes "jdupes -r" bc-rmlint
     echo

@@ -21,6 +21,8 @@ set -euo pipefail
 
 BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPOSITORY=$(dirname "$BENCH_DIR")
+# shellcheck source=common.sh
+source "$BENCH_DIR/common.sh"
 SIZES=${WINDOW_LOAD_SIZES:-25000 50000 100000}
 RUNS=${WINDOW_LOAD_RUNS:-3}
 BUILD_DIR=${BUILD_DIR:-$REPOSITORY/build-load}
@@ -28,12 +30,6 @@ TIMEOUT=${BENCH_TIMEOUT:-300}
 HEAPTRACK=${BENCH_HEAPTRACK:-1}
 XVFB=${BENCH_XVFB:-1}
 PYTHON=/usr/bin/python3
-
-fail() {
-    echo "run_window_load.sh: $*" >&2
-    exit 1
-}
-note() { echo "run_window_load.sh: $*" >&2; }
 
 [[ $# -eq 1 ]] || fail "usage: run_window_load.sh CORPUS_ROOT"
 mkdir -p "$1"
@@ -95,7 +91,7 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for size in $SIZES; do
     corpus=$ROOT/scale$size
     note "scale$size: warming the page cache"
-    find "$corpus" -type f -name '*.jpg' -print0 | xargs -0 cat >/dev/null
+    warm_cache "$corpus"
     for run in $(seq 1 "$RUNS"); do
         note "scale$size: window run $run"
         run_window "$corpus" "$WORK/window-$size-$run"
