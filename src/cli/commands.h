@@ -9,6 +9,7 @@ using Arguments = std::vector<std::string>;
 
 // Exit codes of every command.
 inline constexpr int EXIT_DONE = 0;
+inline constexpr int EXIT_NOT_STARTED = 1; // the job thread could not be started
 inline constexpr int EXIT_BAD_ARGUMENTS = 2;
 
 int runCatalogCommand(const Arguments& arguments);

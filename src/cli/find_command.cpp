@@ -142,8 +142,7 @@ int runFindCommand(const Arguments& arguments) {
     request->window = &window;
     request->decoder = &decoder;
     request->progress = &progress;
-    runJobToEnd(std::move(request), flags);
-    return EXIT_DONE;
+    return runJobToEnd(std::move(request), flags) ? EXIT_DONE : EXIT_NOT_STARTED;
 }
 
 } // namespace varnock

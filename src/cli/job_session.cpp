@@ -19,11 +19,11 @@ extern "C" void requestStop(int) {
 
 } // namespace
 
-void runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags) {
+bool runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags) {
     static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal");
     if (startJob(std::move(request)) != JobStart::Started) {
         std::fputs("varnock-cli: the job thread could not be started\n", stderr);
-        return;
+        return false;
     }
     // The job cleared the stop flag as it started; only now may Ctrl-C set it.
     g_stopFlag = &flags.stop;
@@ -36,6 +36,7 @@ void runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags) {
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     g_stopFlag = nullptr;
+    return true;
 }
 
 } // namespace varnock

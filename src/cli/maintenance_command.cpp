@@ -37,8 +37,7 @@ int runMaintenance(JobKind kind, const Arguments& arguments, const std::string& 
     request->flags = &flags;
     request->window = &window;
     request->progress = &progress;
-    runJobToEnd(std::move(request), flags);
-    return EXIT_DONE;
+    return runJobToEnd(std::move(request), flags) ? EXIT_DONE : EXIT_NOT_STARTED;
 }
 
 } // namespace
