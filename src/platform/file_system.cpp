@@ -27,12 +27,8 @@ template <typename Time> FileTime toFileTime(const Time& time) {
 
 timespec toTimespec(FileTime time) {
     timespec result {};
-    result.tv_sec = static_cast<time_t>(time.nanoseconds / 1'000'000'000);
-    result.tv_nsec = static_cast<long>(time.nanoseconds % 1'000'000'000);
-    if (result.tv_nsec < 0) {
-        result.tv_nsec += 1'000'000'000;
-        result.tv_sec -= 1;
-    }
+    result.tv_sec = static_cast<time_t>(time.wholeSeconds());
+    result.tv_nsec = static_cast<long>(time.nanoseconds - time.wholeSeconds() * 1'000'000'000);
     return result;
 }
 

@@ -20,6 +20,11 @@ struct FileTime {
     std::int64_t nanoseconds { 0 };
     auto operator<=>(const FileTime&) const = default;
     bool isSet() const { return nanoseconds != 0; }
+    // Rounded down, so that a time before 1970 still falls in the right second.
+    std::int64_t wholeSeconds() const {
+        const std::int64_t seconds = nanoseconds / 1'000'000'000;
+        return nanoseconds % 1'000'000'000 < 0 ? seconds - 1 : seconds;
+    }
 };
 
 // Two paths name the same file exactly when their identities are equal.

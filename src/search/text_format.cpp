@@ -25,11 +25,7 @@ std::string formatText(const char* format, ...) {
 }
 
 std::string formatDateText(FileTime time) {
-    // Floor division, so that a time before 1970 still falls in the right second.
-    std::int64_t seconds = time.nanoseconds / 1'000'000'000;
-    if (time.nanoseconds % 1'000'000'000 < 0)
-        --seconds;
-    const std::time_t value = static_cast<std::time_t>(seconds);
+    const std::time_t value = static_cast<std::time_t>(time.wholeSeconds());
     std::tm local {};
     localtime_r(&value, &local);
     return formatText("%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
