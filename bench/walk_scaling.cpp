@@ -7,12 +7,12 @@
 // deletion as done without touching the file. --index times the sample index of the longest run
 // instead of the walk: its building and one query for each file.
 
+#include "search/fast/prebuild_samples.h"
+#include "search/fast/run_walk.h"
+#include "search/fast/sample_index.h"
 #include "search/image_catalog.h"
 #include "search/policies.h"
-#include "search/prebuild_samples.h"
-#include "search/run_walk.h"
 #include "search/sample_grid.h"
-#include "search/sample_index.h"
 #include "search/search_passes.h"
 
 #include <chrono>

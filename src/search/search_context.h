@@ -2,9 +2,9 @@
 
 #include "platform/file_system.h"
 #include "platform/image_decoder.h"
+#include "search/fast/worker_pool.h"
 #include "search/search_tuning.h"
 #include "search/search_window.h"
-#include "search/worker_pool.h"
 
 #include <memory>
 #include <mutex>

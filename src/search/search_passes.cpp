@@ -1,9 +1,9 @@
 #include "search/search_passes.h"
 
+#include "search/fast/run_walk.h"
+#include "search/fast/within_list_runs.h"
 #include "search/policies.h"
-#include "search/run_walk.h"
 #include "search/text_format.h"
-#include "search/within_list_runs.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "search/prebuild_samples.h"
+#include "search/fast/prebuild_samples.h"
 
-#include "search/decode_budget.h"
-#include "search/picture_loader.h"
+#include "search/fast/decode_budget.h"
+#include "search/fast/picture_loader.h"
 
 #include <algorithm>
 #include <map>

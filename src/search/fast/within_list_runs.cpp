@@ -1,6 +1,6 @@
-#include "search/within_list_runs.h"
+#include "search/fast/within_list_runs.h"
 
-#include "search/decode_budget.h"
+#include "search/fast/decode_budget.h"
 
 namespace varnock {
 

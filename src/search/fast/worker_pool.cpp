@@ -1,4 +1,4 @@
-#include "search/worker_pool.h"
+#include "search/fast/worker_pool.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "search/picture_loader.h"
+#include "search/fast/picture_loader.h"
 
 #include "platform/byte_stream.h"
 

@@ -1,9 +1,9 @@
-#include "search/run_walk.h"
+#include "search/fast/run_walk.h"
 
 #include "search/compare_images.h"
-#include "search/decode_budget.h"
+#include "search/fast/decode_budget.h"
+#include "search/fast/prebuild_samples.h"
 #include "search/policies.h"
-#include "search/prebuild_samples.h"
 #include "search/recycle_file.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "search/sample_index.h"
+#include "search/fast/sample_index.h"
 
 #include <algorithm>
 #include <tuple>

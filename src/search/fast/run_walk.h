@@ -1,10 +1,10 @@
 #pragma once
 
 #include "search/compare_images.h"
+#include "search/fast/picture_loader.h"
+#include "search/fast/sample_index.h"
 #include "search/image_catalog.h"
-#include "search/picture_loader.h"
 #include "search/sample_grid.h"
-#include "search/sample_index.h"
 #include "search/search_progress.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/run_walk.h"
+#include "search/fast/run_walk.h"
 
 #include <cstddef>
 #include <future>

@@ -1,6 +1,6 @@
 #include "search/compare_images.h"
+#include "search/fast/sample_index.h"
 #include "search/policies.h"
-#include "search/sample_index.h"
 
 #include <gtest/gtest.h>
 #include <random>
