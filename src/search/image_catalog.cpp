@@ -2,6 +2,7 @@
 
 #include "platform/byte_stream.h"
 #include "search/jpeg_header.h"
+#include "search/walk_method.h"
 
 #include <algorithm>
 #include <cassert>
@@ -77,13 +78,13 @@ bool isCandidate(const DirectoryEntry& entry) {
 // The folder's own "*.jpg" files, in listing order. The fast walk's workers read the headers
 // ahead; they are added one by one all the same, with the stop flag tested before each entry.
 void catalogueFolderFiles(const WalkFrame& frame, ImageCatalog& catalog, SearchProgress& progress) {
-    const bool readAhead = catalog.context && catalog.context->fastWalk();
+    WorkerPool* readers = catalog.context ? headerReaders(*catalog.context) : nullptr;
     const auto& entries = frame.entries;
     for (std::size_t first = 0; first < entries.size(); first += HEADERS_AHEAD) {
         const std::size_t last = std::min(entries.size(), first + HEADERS_AHEAD);
         std::vector<std::optional<FoundHeader>> found(last - first);
-        if (readAhead && !catalog.stopRequested()) {
-            catalog.context->workers().forEach(last - first, [&](std::size_t index) {
+        if (readers && !catalog.stopRequested()) {
+            readers->forEach(last - first, [&](std::size_t index) {
                 const DirectoryEntry& entry = entries[first + index];
                 if (isCandidate(entry) && !catalog.stopRequested())
                     found[index] = readHeaderOf(frame.folder, entry.name);
@@ -97,7 +98,7 @@ void catalogueFolderFiles(const WalkFrame& frame, ImageCatalog& catalog, SearchP
             if (!isCandidate(entry))
                 continue;
             const auto header =
-                readAhead ? found[index - first] : readHeaderOf(frame.folder, entry.name);
+                readers ? found[index - first] : readHeaderOf(frame.folder, entry.name);
             if (header)
                 addFile(frame.folder, entry.name, *header, catalog, progress);
         }

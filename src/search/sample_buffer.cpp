@@ -21,30 +21,6 @@ std::unique_ptr<SampleBuffer> gatherSamples(const Bitmap& bitmap, const SampleGr
     return samples;
 }
 
-std::unique_ptr<SampleBuffer> buildFromWholePicture(const CatalogFile& file, SizeKey key,
-                                                    const SampleGrid& grid,
-                                                    const SearchContext& context) {
-    const auto decoded = loadBitmapFile(file, context);
-    if (!decoded)
-        return nullptr;
-    const Bitmap& bitmap = decoded->bitmap;
-    if (bitmap.width != keyWidth(key) || bitmap.height != keyHeight(key))
-        return nullptr;
-    return gatherSamples(bitmap, grid, decoded->stamp, [](int y, int) { return y; });
-}
-
-std::unique_ptr<SampleBuffer> buildFromRows(const CatalogFile& file, SizeKey key,
-                                            const SampleGrid& grid, const SearchContext& context) {
-    if (context.removedFiles.contains(file.identity) || keyWidth(key) == 0 || keyHeight(key) == 0)
-        return nullptr;
-    const std::vector<int> rows = sampledRows(grid);
-    const auto decoded =
-        context.decoder->decodeRows(file.path, { keyWidth(key), keyHeight(key), rows });
-    if (!decoded || decoded->stamp.identity != file.identity)
-        return nullptr;
-    return samplesOfRows(decoded->rows, grid, decoded->stamp);
-}
-
 } // namespace
 
 std::optional<DecodedFile> loadBitmapFile(const CatalogFile& file, const SearchContext& context) {
@@ -62,9 +38,26 @@ std::optional<DecodedFile> loadBitmapFile(const CatalogFile& file, const SearchC
 std::unique_ptr<SampleBuffer> buildSampleBuffer(const CatalogFile& file, SizeKey key,
                                                 const SampleGrid& grid,
                                                 const SearchContext& context) {
-    if (context.fastWalk())
-        return buildFromRows(file, key, grid, context);
-    return buildFromWholePicture(file, key, grid, context);
+    const auto decoded = loadBitmapFile(file, context);
+    if (!decoded)
+        return nullptr;
+    const Bitmap& bitmap = decoded->bitmap;
+    if (bitmap.width != keyWidth(key) || bitmap.height != keyHeight(key))
+        return nullptr;
+    return gatherSamples(bitmap, grid, decoded->stamp, [](int y, int) { return y; });
+}
+
+std::unique_ptr<SampleBuffer> buildSampleBufferFromRows(const CatalogFile& file, SizeKey key,
+                                                        const SampleGrid& grid,
+                                                        const SearchContext& context) {
+    if (context.removedFiles.contains(file.identity) || keyWidth(key) == 0 || keyHeight(key) == 0)
+        return nullptr;
+    const std::vector<int> rows = sampledRows(grid);
+    const auto decoded =
+        context.decoder->decodeRows(file.path, { keyWidth(key), keyHeight(key), rows });
+    if (!decoded || decoded->stamp.identity != file.identity)
+        return nullptr;
+    return samplesOfRows(decoded->rows, grid, decoded->stamp);
 }
 
 std::vector<int> sampledRows(const SampleGrid& grid) {

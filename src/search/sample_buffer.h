@@ -30,11 +30,16 @@ struct CatalogFile {
 // job, or when the path no longer leads to the file that was catalogued.
 std::optional<DecodedFile> loadBitmapFile(const CatalogFile& file, const SearchContext& context);
 
-// The fast walk decodes only the grid's rows; the plain walk decodes the whole picture. Both give
-// the same samples, and none for the same files.
+// The file's samples, from its whole picture; none when it cannot be decoded or is not of the
+// key's size.
 std::unique_ptr<SampleBuffer> buildSampleBuffer(const CatalogFile& file, SizeKey key,
                                                 const SampleGrid& grid,
                                                 const SearchContext& context);
+
+// The same samples, and none for the same files, decoding only the grid's rows: the fast walk's.
+std::unique_ptr<SampleBuffer> buildSampleBufferFromRows(const CatalogFile& file, SizeKey key,
+                                                        const SampleGrid& grid,
+                                                        const SearchContext& context);
 
 // The grid's rows, top to bottom.
 std::vector<int> sampledRows(const SampleGrid& grid);

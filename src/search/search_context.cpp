@@ -17,7 +17,7 @@ WorkerPool& SearchContext::workers() const {
                 ? tuning.threads
                 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         // The job thread is one of them.
-        m_workers = std::make_unique<WorkerPool>(fastWalk() ? threads - 1 : 0);
+        m_workers = std::make_unique<WorkerPool>(threads - 1);
     }
     return *m_workers;
 }

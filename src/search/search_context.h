@@ -48,8 +48,8 @@ struct SearchContext {
     RemovedFiles removedFiles;
     SearchTuning tuning;
 
-    bool fastWalk() const { return tuning.method == WalkMethod::Fast; }
-    // The fast walk's helpers, started when the job thread first asks for them.
+    // The fast walk's helpers, started when the job thread first asks for them. The plain walk
+    // never asks.
     WorkerPool& workers() const;
 
 private:

@@ -1,11 +1,8 @@
 #include "search/search_passes.h"
 
-#include "search/fast/run_walk.h"
-#include "search/fast/within_list_runs.h"
 #include "search/policies.h"
 #include "search/text_format.h"
-
-#include <optional>
+#include "search/walk_method.h"
 
 namespace varnock {
 
@@ -52,7 +49,7 @@ void scanTickedFolders(ImageCatalog& catalog, SearchProgress& progress) {
 void walkCrossLists(ImageCatalog& catalogA, SearchProgress& progress, ImageCatalog& catalogB) {
     std::size_t i = 0;
     std::size_t j = 0;
-    std::optional<RunWalk> run;
+    const auto walk = makePairWalk(catalogA, progress, &catalogB);
     while (i < catalogA.size() && j < catalogB.size() && !catalogA.stopRequested()) {
         ++progress.comparedCount;
         const SizeKey keyA = catalogA.sortedKeys[i];
@@ -65,9 +62,7 @@ void walkCrossLists(ImageCatalog& catalogA, SearchProgress& progress, ImageCatal
         }
         if (keyA == keyB) {
             // j stays while A's positions of this key pass, so they all meet the same run of B.
-            if (!run || !run->holds(i))
-                run.emplace(catalogA, progress, catalogB, i, j);
-            run->turn(i);
+            walk->turn(i, j);
         }
         catalogA.samples[i].reset();
         ++i;
@@ -78,14 +73,14 @@ void walkCrossLists(ImageCatalog& catalogA, SearchProgress& progress, ImageCatal
 
 void walkWithinList(ImageCatalog& catalog, SearchProgress& progress) {
     const std::size_t count = catalog.size();
-    WithinListRuns runs(catalog, progress);
+    const auto walk = makePairWalk(catalog, progress, nullptr);
     for (std::size_t i = 0; i + 1 < count; ++i) {
         if (catalog.stopRequested())
             break;
         ++progress.comparedCount;
         progress.currentKey = catalog.sortedKeys[i];
         if (catalog.sortedKeys[i + 1] == catalog.sortedKeys[i])
-            runs.at(i).turn(i);
+            walk->turn(i, i + 1);
         catalog.samples[i].reset();
     }
 }

@@ -41,6 +41,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ComputeSampleGrid,
                                            GridCase {
                                                65535, 1, { 15, 2047, 65519, 0, 1, 1, 32 } }));
 
+using SampleBuilder = std::unique_ptr<SampleBuffer> (*)(const CatalogFile&, SizeKey,
+                                                        const SampleGrid&, const SearchContext&);
+// The plain walk's samples from the whole picture and the fast walk's from the grid's rows.
+constexpr SampleBuilder SAMPLE_BUILDERS[] = { buildSampleBuffer, buildSampleBufferFromRows };
+
 class CompareTest : public ::testing::Test {
 protected:
     testing::TempFolder temp;
@@ -73,19 +78,22 @@ TEST_F(CompareTest, SamplesFollowTheGridRowsOuterColumnsInner) {
         return Colour { static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7 };
     });
     const SizeKey key = makeSizeKey(64, 2);
-    const auto samples = buildSampleBuffer(file, key, computeSampleGrid(key), context);
-    ASSERT_TRUE(samples);
-    ASSERT_EQ(samples->bytes.size(), 3u * 64);
-    // Blue, green, red of column 0, then column 2, ... of row 0; then row 1.
-    EXPECT_EQ((std::vector<int>(samples->bytes.begin(), samples->bytes.begin() + 6)),
-              (std::vector<int> { 7, 0, 0, 7, 0, 2 }));
-    EXPECT_EQ(samples->bytes[3 * 32 + 1], 1);
+    for (const SampleBuilder build : SAMPLE_BUILDERS) {
+        const auto samples = build(file, key, computeSampleGrid(key), context);
+        ASSERT_TRUE(samples);
+        ASSERT_EQ(samples->bytes.size(), 3u * 64);
+        // Blue, green, red of column 0, then column 2, ... of row 0; then row 1.
+        EXPECT_EQ((std::vector<int>(samples->bytes.begin(), samples->bytes.begin() + 6)),
+                  (std::vector<int> { 7, 0, 0, 7, 0, 2 }));
+        EXPECT_EQ(samples->bytes[3 * 32 + 1], 1);
+    }
 }
 
 TEST_F(CompareTest, DecodedSizeOtherThanTheKeyGivesNoSamples) {
     const auto file = picture("a.jpg", 64, 48, flatPicture({ 1, 2, 3 }));
     const SizeKey key = makeSizeKey(64, 47);
-    EXPECT_FALSE(buildSampleBuffer(file, key, computeSampleGrid(key), context));
+    for (const SampleBuilder build : SAMPLE_BUILDERS)
+        EXPECT_FALSE(build(file, key, computeSampleGrid(key), context));
 }
 
 TEST_F(CompareTest, IdenticalPicturesMatchWithZeroMeansAndShowThePair) {
@@ -191,13 +199,16 @@ TEST_F(CompareTest, FileThatCannotBeDecodedAfterTheQuickTestIsNoMatch) {
 
 TEST_F(CompareTest, FileReplacedOrRecycledSinceTheScanIsNotDecoded) {
     const SizeKey key = makeSizeKey(16, 16);
-    auto a = picture("a.jpg", 16, 16, flatPicture({ 9, 9, 9 }));
+    const auto a = picture("a.jpg", 16, 16, flatPicture({ 9, 9, 9 }));
     const SampleGrid grid = computeSampleGrid(key);
-    context.removedFiles.insert(a.identity);
-    EXPECT_FALSE(buildSampleBuffer(a, key, grid, context));
-    context.removedFiles.clear();
-    a.identity.inode += 1; // another file now stands at that path
-    EXPECT_FALSE(buildSampleBuffer(a, key, grid, context));
+    for (const SampleBuilder build : SAMPLE_BUILDERS) {
+        context.removedFiles.insert(a.identity);
+        EXPECT_FALSE(build(a, key, grid, context));
+        context.removedFiles.clear();
+        CatalogFile replaced = a;
+        replaced.identity.inode += 1; // another file now stands at that path
+        EXPECT_FALSE(build(replaced, key, grid, context));
+    }
 }
 
 TEST_F(CompareTest, StatisticsKeepTheLastAndTheLargestMagnitude) {

@@ -36,7 +36,7 @@ void buildSameSizeFiles(ImageCatalog& catalog, const std::vector<std::size_t>& p
             continue;
         const auto read = readWholeFile(file, context);
         if (!read) {
-            catalog.samples[position] = buildSampleBuffer(file, key, grid, context);
+            catalog.samples[position] = buildSampleBufferFromRows(file, key, grid, context);
             continue;
         }
         const auto known = std::find_if(contents.begin(), contents.end(),
@@ -98,7 +98,7 @@ std::vector<std::size_t> prebuildSamples(ImageCatalog& catalog, std::size_t firs
             const auto& group = groups[index];
             if (group.size() == 1) {
                 catalog.samples[group.front()] =
-                    buildSampleBuffer(catalog.fileAt(group.front()), key, grid, context);
+                    buildSampleBufferFromRows(catalog.fileAt(group.front()), key, grid, context);
                 return;
             }
             buildSameSizeFiles(catalog, group, key, grid, rows);

@@ -3,8 +3,7 @@
 #include "search/compare_images.h"
 #include "search/fast/decode_budget.h"
 #include "search/fast/prebuild_samples.h"
-#include "search/policies.h"
-#include "search/recycle_file.h"
+#include "search/pair_outcome.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,40 +39,6 @@ std::size_t speculationWindow(SizeKey key, std::size_t workers, std::uint64_t bu
     return window;
 }
 
-struct Candidate {
-    const CatalogFile* file;
-    std::size_t fileIndex;
-    FileStamp decoded; // as compared
-};
-
-// Of a similar pair, the one file the policy deletes: by last-write time, ties by catalogue index.
-const Candidate* chooseWithinList(const Candidate& first, const Candidate& second, int policy) {
-    const auto firstNow = statPath(first.file->path);
-    const auto secondNow = statPath(second.file->path);
-    if (!firstNow || !secondNow)
-        return nullptr;
-    const FileTime firstTime = firstNow->lastWriteTime;
-    const FileTime secondTime = secondNow->lastWriteTime;
-    const bool firstIsEarlier =
-        firstTime != secondTime ? firstTime < secondTime : first.fileIndex < second.fileIndex;
-    const Candidate& earlier = firstIsEarlier ? first : second;
-    const Candidate& later = firstIsEarlier ? second : first;
-    return policy == POLICY_DELETE_NEWER ? &later : &earlier;
-}
-
-void recycleLoser(SearchProgress& progress, ImageCatalog& catalog, const Candidate& loser,
-                  const Candidate& keeper, SizeKey key, const PairMatch& match) {
-    RecycleRequest request;
-    request.what = RecycleWhat::File;
-    request.path = loser.file->path;
-    request.keptPath = keeper.file->path;
-    request.passNumber = progress.passNumber;
-    request.key = key;
-    request.meanDelta = match.meanDelta;
-    request.meanDistance = match.meanDistance;
-    recycleFile(progress, catalog, request, loser.decoded, keeper.decoded);
-}
-
 } // namespace
 
 std::size_t runEnd(const ImageCatalog& catalog, std::size_t first) {
@@ -102,8 +67,6 @@ RunWalk::RunWalk(ImageCatalog& left, SearchProgress& progress, ImageCatalog* rig
         m_right->first = rightFirst;
         m_right->last = runEnd(*right, rightFirst);
     }
-    if (!fast())
-        return;
     buildAhead(m_left);
     if (m_right)
         buildAhead(*m_right);
@@ -122,9 +85,7 @@ RunWalk::~RunWalk() {
         result.wait();
     // Handing back the pictures' memory takes the system a while with many threads about; a
     // worker does it while the walk goes on.
-    if (m_pictures)
-        context().workers().submit(
-            [pictures = std::move(m_pictures)]() mutable { pictures.reset(); });
+    context().workers().submit([pictures = std::move(m_pictures)]() mutable { pictures.reset(); });
     // Samples built ahead that no pair needed: the plain walk never built them.
     for (Side* side : { &m_left, m_right ? &*m_right : nullptr }) {
         if (!side)
@@ -181,8 +142,6 @@ std::uint64_t RunWalk::speculationBytes() const {
 }
 
 void RunWalk::startAhead(std::uint64_t budget) {
-    if (!fast())
-        return;
     m_ahead = true;
     m_speculationWindow =
         std::min(m_speculationWindow, speculationWindow(m_key, workerCount(), budget));
@@ -194,11 +153,6 @@ void RunWalk::startAhead(std::uint64_t budget) {
 void RunWalk::turn(std::size_t position) {
     m_turnPosition = position;
     m_turnFile.reset();
-    if (!fast()) {
-        for (std::size_t k = firstPartner(position); k < right().last; ++k)
-            testPlainPair(k);
-        return;
-    }
     m_testedPartner.reset();
     if (m_ahead) {
         m_ahead = false;
@@ -208,7 +162,7 @@ void RunWalk::turn(std::size_t position) {
     const std::vector<std::size_t> partners = partnersToTest(position, plan);
     speculate();
     for (const std::size_t k : partners)
-        testFastPair(k);
+        testPair(k);
     forgetClaimed(m_left, position + 1);
     if (m_right)
         forgetClaimed(*m_right, m_right->first);
@@ -437,50 +391,29 @@ const CatalogFile& RunWalk::turnFile() {
     return *m_turnFile;
 }
 
-const SampleBuffer* RunWalk::sampleAt(Side& side, std::size_t position, const CatalogFile* file) {
+const SampleBuffer* RunWalk::sampleAt(Side& side, std::size_t position) {
     auto& slot = side.catalog->samples[position];
     const SearchContext& search = context();
-    if (!side.pending.empty() && side.pending[position - side.first]) {
+    if (side.pending[position - side.first]) {
         // The plain walk builds the sample here, and a file recycled by now gives none.
         side.pending[position - side.first] = 0;
         if (search.removedFiles.contains(side.catalog->identityAt(position)))
             slot.reset();
     }
-    if (!slot) {
-        if (file)
-            slot = buildSampleBuffer(*file, m_key, m_grid, search);
-        else
-            slot = buildSampleBuffer(side.catalog->fileAt(position), m_key, m_grid, search);
-    }
+    if (!slot)
+        slot = buildSampleBufferFromRows(side.catalog->fileAt(position), m_key, m_grid, search);
     return slot.get();
-}
-
-void RunWalk::testPlainPair(std::size_t k) {
-    Side& partners = right();
-    const CatalogFile& fileI = turnFile();
-    const CatalogFile fileK = partners.catalog->fileAt(k);
-    // Two paths to one file on disk (a folder ticked twice, a link, a hard link) are no pair.
-    if (fileI.identity == fileK.identity)
-        return;
-    const SampleBuffer* samplesI = sampleAt(m_left, m_turnPosition, &fileI);
-    const SampleBuffer* samplesK = sampleAt(partners, k, &fileK);
-    if (!samplesI || !samplesK)
-        return;
-    const auto match = compareImages(*samplesI, fileI, *samplesK, fileK, m_key, m_grid.sampleCount,
-                                     m_left.catalog->threshold, m_progress, context());
-    if (match)
-        settle(fileI, k, fileK, *match);
 }
 
 // The steps of compareImages, with the file paths made only for pairs that pass the sample test
 // and the full test taken from a worker when one has run it.
-void RunWalk::testFastPair(std::size_t k) {
+void RunWalk::testPair(std::size_t k) {
     m_testedPartner = k;
     Side& partners = right();
     if (m_left.catalog->identityAt(m_turnPosition) == partners.catalog->identityAt(k))
         return;
-    const SampleBuffer* samplesI = sampleAt(m_left, m_turnPosition, nullptr);
-    const SampleBuffer* samplesK = sampleAt(partners, k, nullptr);
+    const SampleBuffer* samplesI = sampleAt(m_left, m_turnPosition);
+    const SampleBuffer* samplesK = sampleAt(partners, k);
     if (!samplesI || !samplesK)
         return;
     if (!passesSampleTest(*samplesI, *samplesK, m_grid.sampleCount, m_left.catalog->threshold))
@@ -502,28 +435,8 @@ void RunWalk::testFastPair(std::size_t k) {
         return;
     const PairMatch match = recordMatch(result.pictureI, fileI, result.pictureK, fileK,
                                         *result.means, m_progress, search);
-    settle(fileI, k, fileK, match);
-}
-
-void RunWalk::settle(const CatalogFile& fileI, std::size_t k, const CatalogFile& fileK,
-                     const PairMatch& match) {
-    ImageCatalog& catalog = *m_left.catalog;
-    const Side& partners = right();
-    const Candidate first { &fileI, static_cast<std::size_t>(catalog.order[m_turnPosition]),
-                            match.stampA };
-    const Candidate second { &fileK, static_cast<std::size_t>(partners.catalog->order[k]),
-                             match.stampB };
-    if (!m_right) {
-        const Candidate* loser = chooseWithinList(first, second, catalog.policy);
-        if (loser)
-            recycleLoser(m_progress, catalog, *loser, loser == &first ? second : first, m_key,
-                         match);
-        return;
-    }
-    if (catalog.policy == POLICY_DELETE_A)
-        recycleLoser(m_progress, catalog, first, second, m_key, match);
-    else if (catalog.policy == POLICY_DELETE_B)
-        recycleLoser(m_progress, catalog, second, first, m_key, match);
+    settlePair(m_progress, *m_left.catalog, m_turnPosition, fileI, *partners.catalog, k, fileK,
+               match);
 }
 
 } // namespace varnock

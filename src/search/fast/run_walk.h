@@ -20,18 +20,18 @@ namespace varnock {
 // Just past the run of equal keys that starts at first.
 std::size_t runEnd(const ImageCatalog& catalog, std::size_t first);
 
-// The pairs of one run of equal keys. Within a list each position of the run meets the later
+// The fast walk of one run of equal keys. Within a list each position of the run meets the later
 // positions of its run; between the lists each position of A's run meets every position of B's
 // run. A turn tests one position's pairs in the walk's order and recycles the loser of each
 // similar pair.
 //
-// The plain walk tests every pair and builds each sample when a pair first needs it. The fast
-// walk builds the run's samples ahead on every core and tests only the pairs that can pass the
-// sample test, with exactly the outcome of the plain walk: a sample built ahead counts as built
-// only at the pair where the plain walk would build it, so a file recycled before that moment
-// has none, as it would have had none. The workers also look up the partners of the coming
-// turns and run the full tests of the coming pairs that pass the sample test, whose results the
-// walk then takes in its own order; a pair whose file is recycled meanwhile uses none of it.
+// The run's samples are built ahead on every core, and only the pairs that can pass the sample
+// test are tested, with exactly the outcome of the plain walk: a sample built ahead counts as
+// built only at the pair where the plain walk would build it, so a file recycled before that
+// moment has none, as it would have had none. The workers also look up the partners of the
+// coming turns and run the full tests of the coming pairs that pass the sample test, whose
+// results the walk then takes in its own order; a pair whose file is recycled meanwhile uses
+// none of it.
 class RunWalk final {
 public:
     // The run of catalog that starts at first.
@@ -97,7 +97,6 @@ private:
     Side& right() { return m_right ? *m_right : m_left; }
     const Side& right() const { return m_right ? *m_right : m_left; }
     const SearchContext& context() const { return *m_left.catalog->context; }
-    bool fast() const { return context().fastWalk(); }
     std::size_t firstPartner(std::size_t position) const;
 
     void buildAhead(Side& side);
@@ -121,11 +120,8 @@ private:
                                                   const SampledStamps& sampled) const;
 
     const CatalogFile& turnFile();
-    const SampleBuffer* sampleAt(Side& side, std::size_t position, const CatalogFile* file);
-    void testPlainPair(std::size_t k);
-    void testFastPair(std::size_t k);
-    void settle(const CatalogFile& fileI, std::size_t k, const CatalogFile& fileK,
-                const PairMatch& match);
+    const SampleBuffer* sampleAt(Side& side, std::size_t position);
+    void testPair(std::size_t k);
 
     SearchProgress& m_progress;
     Side m_left;

@@ -33,7 +33,7 @@ RunWalk& WithinListRuns::at(std::size_t position) {
 
 void WithinListRuns::prepareAfter(std::size_t position) {
     const SearchContext& context = *m_catalog.context;
-    if (!context.fastWalk() || context.workers().threadCount() == 0)
+    if (context.workers().threadCount() == 0)
         return;
     const std::size_t count = m_catalog.size();
     while (position + 1 < count &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/fast/run_walk.h"
+#include "search/pair_walk.h"
 
 #include <cstddef>
 #include <future>
@@ -12,19 +13,21 @@ namespace varnock {
 // worker makes the next run's walk, building its samples and its index and starting the full
 // tests of its first pairs: a run's files have a key no other run's files have, so nothing the
 // current walk recycles can be among them.
-class WithinListRuns final {
+class WithinListRuns final : public PairWalk {
 public:
     WithinListRuns(ImageCatalog& catalog, SearchProgress& progress)
         : m_catalog(catalog), m_progress(progress) {}
     // Waits for the walk being made: it reads the catalogue.
-    ~WithinListRuns();
+    ~WithinListRuns() override;
     WithinListRuns(const WithinListRuns&) = delete;
     WithinListRuns& operator=(const WithinListRuns&) = delete;
 
-    // The walk of the run that holds position, a position of a run.
-    RunWalk& at(std::size_t position);
+    // position is one of a run's; its partners are the later positions of its run.
+    void turn(std::size_t position, std::size_t) override { at(position).turn(position); }
 
 private:
+    // The walk of the run that holds position, a position of a run.
+    RunWalk& at(std::size_t position);
     void prepareAfter(std::size_t position);
     void dropPrepared();
 

@@ -1,0 +1,40 @@
+#include "search/fast/fast_walk.h"
+
+#include "search/fast/run_walk.h"
+#include "search/fast/within_list_runs.h"
+
+#include <optional>
+
+namespace varnock {
+
+namespace {
+
+// A's positions of one key all meet the same run of B, walked as one.
+class BetweenListRuns final : public PairWalk {
+public:
+    BetweenListRuns(ImageCatalog& catalogA, SearchProgress& progress, ImageCatalog& catalogB)
+        : m_catalogA(catalogA), m_progress(progress), m_catalogB(catalogB) {}
+
+    void turn(std::size_t position, std::size_t firstPartner) override {
+        if (!m_run || !m_run->holds(position))
+            m_run.emplace(m_catalogA, m_progress, m_catalogB, position, firstPartner);
+        m_run->turn(position);
+    }
+
+private:
+    ImageCatalog& m_catalogA;
+    SearchProgress& m_progress;
+    ImageCatalog& m_catalogB;
+    std::optional<RunWalk> m_run;
+};
+
+} // namespace
+
+std::unique_ptr<PairWalk> makeFastWalk(ImageCatalog& catalog, SearchProgress& progress,
+                                       ImageCatalog* partners) {
+    if (partners)
+        return std::make_unique<BetweenListRuns>(catalog, progress, *partners);
+    return std::make_unique<WithinListRuns>(catalog, progress);
+}
+
+} // namespace varnock

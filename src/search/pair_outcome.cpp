@@ -1,0 +1,66 @@
+#include "search/pair_outcome.h"
+
+#include "search/policies.h"
+#include "search/recycle_file.h"
+
+namespace varnock {
+
+namespace {
+
+struct Candidate {
+    const CatalogFile* file;
+    std::size_t fileIndex;
+    FileStamp decoded; // as compared
+};
+
+// Of a similar pair, the one file the policy deletes: by last-write time, ties by catalogue index.
+const Candidate* chooseWithinList(const Candidate& first, const Candidate& second, int policy) {
+    const auto firstNow = statPath(first.file->path);
+    const auto secondNow = statPath(second.file->path);
+    if (!firstNow || !secondNow)
+        return nullptr;
+    const FileTime firstTime = firstNow->lastWriteTime;
+    const FileTime secondTime = secondNow->lastWriteTime;
+    const bool firstIsEarlier =
+        firstTime != secondTime ? firstTime < secondTime : first.fileIndex < second.fileIndex;
+    const Candidate& earlier = firstIsEarlier ? first : second;
+    const Candidate& later = firstIsEarlier ? second : first;
+    return policy == POLICY_DELETE_NEWER ? &later : &earlier;
+}
+
+void recycleLoser(SearchProgress& progress, ImageCatalog& catalog, const Candidate& loser,
+                  const Candidate& keeper, SizeKey key, const PairMatch& match) {
+    RecycleRequest request;
+    request.what = RecycleWhat::File;
+    request.path = loser.file->path;
+    request.keptPath = keeper.file->path;
+    request.passNumber = progress.passNumber;
+    request.key = key;
+    request.meanDelta = match.meanDelta;
+    request.meanDistance = match.meanDistance;
+    recycleFile(progress, catalog, request, loser.decoded, keeper.decoded);
+}
+
+} // namespace
+
+void settlePair(SearchProgress& progress, ImageCatalog& catalog, std::size_t position,
+                const CatalogFile& fileI, const ImageCatalog& partners, std::size_t partner,
+                const CatalogFile& fileK, const PairMatch& match) {
+    const SizeKey key = catalog.sortedKeys[position];
+    const Candidate first { &fileI, static_cast<std::size_t>(catalog.order[position]),
+                            match.stampA };
+    const Candidate second { &fileK, static_cast<std::size_t>(partners.order[partner]),
+                             match.stampB };
+    if (&partners == &catalog) {
+        const Candidate* loser = chooseWithinList(first, second, catalog.policy);
+        if (loser)
+            recycleLoser(progress, catalog, *loser, loser == &first ? second : first, key, match);
+        return;
+    }
+    if (catalog.policy == POLICY_DELETE_A)
+        recycleLoser(progress, catalog, first, second, key, match);
+    else if (catalog.policy == POLICY_DELETE_B)
+        recycleLoser(progress, catalog, second, first, key, match);
+}
+
+} // namespace varnock
