@@ -1,5 +1,7 @@
 #include "search/compare_images.h"
 
+#include "search/fast/worker_pool.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 #include "search/image_catalog.h"
 
 #include "platform/byte_stream.h"
+#include "search/fast/worker_pool.h"
 #include "search/jpeg_header.h"
 #include "search/walk_method.h"
 

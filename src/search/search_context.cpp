@@ -1,5 +1,7 @@
 #include "search/search_context.h"
 
+#include "search/fast/worker_pool.h"
+
 #include <algorithm>
 #include <thread>
 #include <utility>
@@ -9,6 +11,8 @@ namespace varnock {
 SearchContext::SearchContext(SearchWindow* window, const ImageDecoder* decoder,
                              FileIdentitySet removedFiles, SearchTuning tuning)
     : window(window), decoder(decoder), removedFiles(std::move(removedFiles)), tuning(tuning) {}
+
+SearchContext::~SearchContext() = default;
 
 WorkerPool& SearchContext::workers() const {
     if (!m_workers) {

@@ -2,7 +2,6 @@
 
 #include "platform/file_system.h"
 #include "platform/image_decoder.h"
-#include "search/fast/worker_pool.h"
 #include "search/search_tuning.h"
 #include "search/search_window.h"
 
@@ -11,6 +10,8 @@
 #include <shared_mutex>
 
 namespace varnock {
+
+class WorkerPool;
 
 // Files recycled during a job. The job thread adds to it while workers preparing the next run
 // of equal keys read it.
@@ -40,6 +41,7 @@ private:
 struct SearchContext {
     SearchContext(SearchWindow* window, const ImageDecoder* decoder,
                   FileIdentitySet removedFiles = {}, SearchTuning tuning = {});
+    ~SearchContext();
 
     SearchWindow* window { nullptr };
     const ImageDecoder* decoder { nullptr };

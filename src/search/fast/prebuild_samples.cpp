@@ -2,6 +2,7 @@
 
 #include "search/fast/decode_budget.h"
 #include "search/fast/picture_loader.h"
+#include "search/fast/worker_pool.h"
 
 #include <algorithm>
 #include <map>

@@ -3,6 +3,7 @@
 #include "search/compare_images.h"
 #include "search/fast/decode_budget.h"
 #include "search/fast/prebuild_samples.h"
+#include "search/fast/worker_pool.h"
 #include "search/pair_outcome.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "search/fast/within_list_runs.h"
 
 #include "search/fast/decode_budget.h"
+#include "search/fast/worker_pool.h"
 
 namespace varnock {
 
