@@ -3,13 +3,14 @@
 #include "lists/companion_launch.h"
 
 #include <string>
+#include <vector>
 
 namespace varnock {
 
 // What start-up learnt, handed to the main window.
 struct AppState {
-    // The folder the command line named; empty when there is none.
-    std::string startFolder;
+    // The folders the command line named, in its order; each becomes a row of list A.
+    std::vector<std::string> startFolders;
     ToolPaths toolPath;
 };
 

@@ -1,5 +1,6 @@
 #include "app/companion_tools.h"
 #include "app/main_window.h"
+#include "app/program_look.h"
 #include "app/start_folder.h"
 
 #include <QApplication>
@@ -34,8 +35,7 @@ int main(int argc, char** argv) {
     }
     // Qt takes its own options out of argv; what is left is the program's.
     QApplication application(argc, argv);
-    // One font for every control: the one the desktop uses for message boxes.
-    QApplication::setFont(QApplication::font("QMessageBox"));
+    varnock::applyProgramLook();
     // The program's own texts are Japanese; the toolkit's (the folder dialog, the OK button)
     // follow the desktop's language where a translation is installed.
     QTranslator toolkitTexts;
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     // process does.
     static varnock::JobFlags flags;
     varnock::AppState state;
-    state.startFolder = varnock::startFolderFromArguments(argc, argv);
+    state.startFolders = varnock::startFoldersFromArguments(argc, argv);
     state.toolPath = varnock::locateCompanionTools(varnock::programFolder());
 
     varnock::MainWindow window(state, flags);

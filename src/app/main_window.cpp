@@ -1,15 +1,17 @@
 #include "app/main_window.h"
 
 #include "app/main_layout.h"
+#include "app/message_box.h"
+#include "app/program_look.h"
 #include "app/status_bar.h"
 #include "lists/ticked_folder_dates.h"
 #include "viewer/match_viewer.h"
+#include "widgets/fitted_label.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
@@ -25,6 +27,8 @@ constexpr int WINDOW_HEIGHT = 400;
 constexpr const char* WINDOW_TITLE = "Varnock";
 constexpr const char* POPUP_ENTRY_TEXT = "ポップアップ(&P)";
 constexpr const char* BUSY_TEXT = "Thread実行中です";
+constexpr const char* BUSY_ADVICE_TEXT = "先に「中止」を押してください。";
+constexpr const char* NOTHING_TO_DO_TEXT = "開始できません: どのパスも「何もしない」です。";
 constexpr const char* THREAD_FAILED_TEXT = "Threadを開始できません";
 constexpr const char* ABOUT_CAPTION = "バージョン情報";
 constexpr const char* ABOUT_TEXT = "Varnock\nVer 2,1,2012,1002\nRelease";
@@ -36,9 +40,11 @@ QString fromUtf8(std::string_view text) {
 }
 
 void showMessage(QWidget* owner, const char* caption, const char* text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(caption), QString::fromUtf8(text),
-                    QMessageBox::Ok, owner);
-    box.exec();
+    varnock::showMessage(owner, QString::fromUtf8(caption), QString::fromUtf8(text));
+}
+
+QString busyText() {
+    return QString::fromUtf8(BUSY_TEXT) + '\n' + QString::fromUtf8(BUSY_ADVICE_TEXT);
 }
 
 int resultLineId(ResultLine line) {
@@ -56,10 +62,10 @@ int resultLineId(ResultLine line) {
 QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
     const QString text = QString::fromUtf8(spec.text);
     if (spec.style == ControlStyle::StaticText) {
-        auto* label = new QLabel(text, parent);
+        // A result line with five-digit counters is wider than its share of the row.
+        auto* label = new FittedLabel(FontShrink::Allowed, parent);
+        label->setText(text);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setTextFormat(Qt::PlainText);
         return label;
     }
     QAbstractButton* button = spec.style == ControlStyle::PushButton
@@ -107,11 +113,14 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
     m_contextMenu = new ListContextMenu(
         *m_lists, m_flags, state.toolPath, m_shell,
         [this](std::unique_ptr<JobRequest> request) { startRequest(std::move(request)); }, *this);
-    connect(m_contextMenu, &ListContextMenu::actionFailed, m_statusBar, &StatusBar::setStatusText);
+    connect(m_contextMenu, &ListContextMenu::commandGiven, m_statusBar, &StatusBar::clearNotice);
+    connect(m_contextMenu, &ListContextMenu::actionFailed, m_statusBar, &StatusBar::showNotice);
+    connect(m_lists, &FolderLists::commandGiven, m_statusBar, &StatusBar::clearNotice);
+    connect(m_lists, &FolderLists::commandRefused, m_statusBar, &StatusBar::showNotice);
     createControlRows();
     setMinimumSize(0, m_statusHeight + MINIMUM_LISTS_AND_BAND_HEIGHT);
-    if (!state.startFolder.empty())
-        m_lists->addCommandLineFolder(state.startFolder);
+    for (const std::string& folder : state.startFolders)
+        m_lists->addCommandLineFolder(folder);
     m_viewer = new MatchViewer(m_progress, this);
     layoutWindow();
 }
@@ -170,7 +179,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::refuseWhileBusy() {
     if (!m_flags.busy)
         return false;
-    showMessage(this, WINDOW_TITLE, BUSY_TEXT);
+    varnock::showMessage(this, QString::fromUtf8(WINDOW_TITLE), busyText());
     return true;
 }
 
@@ -189,6 +198,7 @@ bool MainWindow::isChecked(int id) const {
 }
 
 void MainWindow::runCommand(int id) {
+    m_statusBar->clearNotice();
     switch (id) {
     case EXIT_BUTTON:
         if (!refuseWhileBusy())
@@ -198,7 +208,8 @@ void MainWindow::runCommand(int id) {
         m_flags.stop = true;
         return;
     case ABOUT_BUTTON:
-        showMessage(this, ABOUT_CAPTION, ABOUT_TEXT);
+        varnock::showMessage(this, QString::fromUtf8(ABOUT_CAPTION), QString::fromUtf8(ABOUT_TEXT),
+                             programIcon());
         return;
     case FOLDER_A_BUTTON:
         return m_lists->browseForFolder(ListId::A);
@@ -222,7 +233,7 @@ void MainWindow::runCommand(int id) {
 
 void MainWindow::startSearch() {
     if (m_flags.busy)
-        return;
+        return m_statusBar->showNotice(busyText().replace('\n', ' '));
     m_progress.passNumber = 0;
     m_viewer->releaseAndHide();
     auto request = std::make_unique<JobRequest>();
@@ -240,7 +251,7 @@ void MainWindow::startSearch() {
         { { TOLERANCE_32, THRESHOLD_32 }, { TOLERANCE_64, THRESHOLD_64 } }, THRESHOLD_96);
     if (request->policyA == POLICY_NONE && request->policyB == POLICY_NONE &&
         request->policyAB == POLICY_NONE)
-        return;
+        return m_statusBar->showNotice(QString::fromUtf8(NOTHING_TO_DO_TEXT));
     startRequest(std::move(request));
 }
 

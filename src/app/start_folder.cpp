@@ -1,18 +1,55 @@
 #include "app/start_folder.h"
 
 #include "platform/file_system.h"
+#include "widgets/local_path.h"
+
+#include <QUrl>
+#include <optional>
+#include <string_view>
 
 namespace varnock {
 
-std::string startFolderFromArguments(int argumentCount, const char* const* arguments) {
-    if (argumentCount < 2)
-        return {};
-    std::string folder = arguments[1];
-    if (argumentCount == 2)
-        folder = folder.substr(0, folder.find(','));
-    if (folder.size() > MAX_PATH_BYTES)
-        return {};
-    return folder;
+namespace {
+
+constexpr std::string_view FILE_URL_PREFIX = "file:";
+
+bool namesSomething(const std::string& path) {
+    return isDirectory(path) || isExistingNonDirectory(path);
+}
+
+// The path of a file:// address; none for any other text.
+std::optional<std::string> pathOfFileUrl(const std::string& argument) {
+    if (!argument.starts_with(FILE_URL_PREFIX))
+        return std::nullopt;
+    const QUrl url(QString::fromStdString(argument), QUrl::StrictMode);
+    if (!url.isValid() || !url.isLocalFile())
+        return std::nullopt;
+    return localPathOf(url);
+}
+
+// The folder text an argument stands for whole; none when it names nothing.
+std::optional<std::string> wholeArgument(const std::string& argument) {
+    if (auto path = pathOfFileUrl(argument))
+        return path;
+    if (namesSomething(argument))
+        return argument;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<std::string> startFoldersFromArguments(int argumentCount,
+                                                   const char* const* arguments) {
+    std::vector<std::string> folders;
+    for (int index = 1; index < argumentCount; ++index) {
+        const std::string argument = arguments[index];
+        std::optional<std::string> folder = wholeArgument(argument);
+        if (!folder && index == 1)
+            folder = argumentCount == 2 ? argument.substr(0, argument.find(',')) : argument;
+        if (folder && !folder->empty() && folder->size() <= MAX_PATH_BYTES)
+            folders.push_back(std::move(*folder));
+    }
+    return folders;
 }
 
 } // namespace varnock

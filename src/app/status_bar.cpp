@@ -1,5 +1,7 @@
 #include "app/status_bar.h"
 
+#include "widgets/fitted_label.h"
+
 #include <QLabel>
 #include <QSizeGrip>
 
@@ -8,10 +10,8 @@ namespace varnock {
 namespace {
 
 QLabel* makePart(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new FittedLabel(FontShrink::No, parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
@@ -22,7 +22,18 @@ StatusBar::StatusBar(QWidget* parent)
       m_sizeGrip(new QSizeGrip(this)) {}
 
 void StatusBar::setStatusText(const QString& text) {
+    m_showsNotice = false;
     m_statusPart->setText(text);
+}
+
+void StatusBar::showNotice(const QString& text) {
+    m_showsNotice = true;
+    m_statusPart->setText(text);
+}
+
+void StatusBar::clearNotice() {
+    if (m_showsNotice)
+        setStatusText(QString());
 }
 
 void StatusBar::setThreadText(const QString& text, JobThreads threads) {

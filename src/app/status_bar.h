@@ -13,7 +13,8 @@ inline constexpr int THREAD_PART_WIDTH = 90;
 enum class JobThreads { None, Running };
 
 // The main window's status bar: part 0 takes all but the last 90 pixels and shows what the jobs
-// report; part 1 shows the job thread count, red while a job thread runs.
+// report, a long text elided in the middle so that the file name at its end stays visible; part 1
+// shows the job thread count, red while a job thread runs.
 class StatusBar final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(StatusBar)
@@ -21,7 +22,12 @@ class StatusBar final : public QWidget {
 public:
     explicit StatusBar(QWidget* parent);
 
+    // What a job reports; it replaces any notice.
     void setStatusText(const QString& text);
+    // What the program says itself about a command it refused or that failed; the next command
+    // clears it.
+    void showNotice(const QString& text);
+    void clearNotice();
     void setThreadText(const QString& text, JobThreads threads);
     QString partText(int index) const;
     QLabel& part(int index) const;
@@ -35,6 +41,7 @@ private:
     QLabel* m_statusPart { nullptr };
     QLabel* m_threadPart { nullptr };
     QSizeGrip* m_sizeGrip { nullptr };
+    bool m_showsNotice { false };
 };
 
 } // namespace varnock

@@ -6,7 +6,7 @@ namespace varnock {
 
 namespace {
 
-constexpr const char* TOOL_MISSING_TEXT = "The tool is no longer a file.";
+constexpr const char* TOOL_MISSING_TEXT = "ツールがファイルではなくなりました";
 
 } // namespace
 

@@ -15,7 +15,7 @@ namespace varnock {
 
 namespace {
 
-constexpr const char* NO_SUCH_FOLDER_TEXT = "No such folder.";
+constexpr const char* NO_SUCH_FOLDER_TEXT = "フォルダがありません";
 constexpr const char* URI_LIST_TYPE = "text/uri-list";
 
 const ContextMenuItem* findItem(int id) {
@@ -103,6 +103,7 @@ void ListContextMenu::runListCommand(int id) {
     if (!m_pendingList || !item)
         return;
     const ListId list = *m_pendingList;
+    emit commandGiven();
     switch (id) {
     case BROWSE_FOLDER:
         return m_lists.browseForFolder(list);

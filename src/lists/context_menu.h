@@ -125,6 +125,8 @@ public:
     std::optional<ListId> pendingList() const { return m_pendingList; }
 
 signals:
+    // An entry was chosen; an old notice is out of date.
+    void commandGiven();
     // A shell action or a tool did not start; the text says which and why.
     void actionFailed(const QString& text);
 

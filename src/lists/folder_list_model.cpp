@@ -1,6 +1,7 @@
 #include "lists/folder_list_model.h"
 
 #include "lists/added_folder.h"
+#include "widgets/one_line_tool_tip.h"
 
 #include <QFile>
 #include <algorithm>
@@ -52,6 +53,9 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const {
     const FolderListRow& folderRow = row(index.row());
     if (role == Qt::CheckStateRole && index.column() == FOLDER_COLUMN)
         return folderRow.ticked ? Qt::Checked : Qt::Unchecked;
+    // A folder too long for its column is elided in the middle; the tooltip names it whole.
+    if (role == Qt::ToolTipRole && index.column() == FOLDER_COLUMN)
+        return oneLineToolTip(QFile::decodeName(QByteArray::fromStdString(folderRow.folder)));
     if (role != Qt::DisplayRole)
         return {};
     if (index.column() == FOLDER_COLUMN)

@@ -1,5 +1,7 @@
 #include "lists/folder_list_view.h"
 
+#include "widgets/local_path.h"
+
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -9,15 +11,12 @@ namespace varnock {
 
 namespace {
 
-// The file system's own bytes of each local file in the drop. The path is taken from the URL's
-// percent-encoded form, so that names which are not valid UTF-8 arrive unchanged.
+// The file system's own bytes of each local file in the drop.
 std::vector<std::string> localPaths(const QMimeData& mime) {
     std::vector<std::string> paths;
     for (const QUrl& url : mime.urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
-        paths.push_back(QByteArray::fromPercentEncoding(encoded).toStdString());
+        if (url.isLocalFile())
+            paths.push_back(localPathOf(url));
     }
     return paths;
 }
@@ -41,6 +40,8 @@ FolderListView::FolderListView(ListId list, int folderColumnWidth, QWidget* pare
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(true);
     setWordWrap(false);
+    // The end of a path is the part that tells folders apart.
+    setTextElideMode(Qt::ElideMiddle);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);

@@ -14,6 +14,8 @@ namespace varnock {
 namespace {
 
 constexpr const char* BROWSER_TITLE = "フォルダの選択";
+constexpr const char* ADD_REFUSED_TEXT =
+    "Thread実行中のため追加できません。先に「中止」を押してください。";
 
 ListId otherList(ListId list) {
     return list == ListId::A ? ListId::B : ListId::A;
@@ -70,8 +72,16 @@ void FolderLists::addCommandLineFolder(const std::string& text) {
     addFolderRow(ListId::A, commandLineFolder(text), ShowRow::Yes);
 }
 
+bool FolderLists::refusedWhileBusy() {
+    emit commandGiven();
+    if (!refused())
+        return false;
+    emit commandRefused(QString::fromUtf8(ADD_REFUSED_TEXT));
+    return true;
+}
+
 void FolderLists::browseForFolder(ListId list) {
-    if (refused())
+    if (refusedWhileBusy())
         return;
     std::string initialFolder;
     if (const auto row = commandRow(list))
@@ -84,7 +94,7 @@ void FolderLists::browseForFolder(ListId list) {
 }
 
 void FolderLists::addDroppedItems(ListId list, const std::vector<std::string>& paths) {
-    if (refused())
+    if (refusedWhileBusy())
         return;
     for (const std::string& path : paths) {
         if (const auto folder = folderForPath(path))

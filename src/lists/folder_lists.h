@@ -60,7 +60,15 @@ public:
     // Paints the list's rows at once.
     void repaintList(ListId list);
 
+signals:
+    // The user gave a command that adds folders; an old notice is out of date.
+    void commandGiven();
+    // A command that adds folders was refused; the text says why.
+    void commandRefused(const QString& text);
+
 private:
+    // While a job runs, says so and answers true.
+    bool refusedWhileBusy();
     static std::size_t index(ListId list) { return list == ListId::A ? 0 : 1; }
     bool refused() const { return m_flags.busy; }
     std::optional<int> selectedRow(ListId list) const;

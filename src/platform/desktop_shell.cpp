@@ -7,8 +7,9 @@ namespace varnock {
 namespace {
 
 constexpr const char* FOLDER_CONTENT_TYPE = "inode/directory";
-constexpr const char* NO_FOLDER_APPLICATION_TEXT = "No application is registered to open folders.";
-constexpr const char* APPLICATION_GONE_TEXT = "The application is no longer registered.";
+constexpr const char* NO_FOLDER_APPLICATION_TEXT =
+    "フォルダを開くアプリケーションが登録されていません";
+constexpr const char* APPLICATION_GONE_TEXT = "アプリケーションの登録がなくなりました";
 
 using AppInfoHandle = std::unique_ptr<GAppInfo, ObjectUnreference>;
 
@@ -27,7 +28,7 @@ ShellResult resultOf(bool done, GError* rawError) {
     const ErrorHandle error { rawError };
     if (done)
         return { true, {} };
-    return { false, error ? error->message : "The desktop did not say why." };
+    return { false, error ? error->message : "理由は不明です" };
 }
 
 ShellResult launchOn(GAppInfo* application, const std::string& folder) {

@@ -2,6 +2,7 @@
 
 #include "viewer/draw_bitmap_fitted.h"
 #include "viewer/viewer_statistics.h"
+#include "widgets/one_line_tool_tip.h"
 
 #include <QFile>
 #include <QHelpEvent>
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <QThread>
 #include <QToolTip>
 #include <cassert>
@@ -19,9 +19,10 @@ namespace varnock {
 
 namespace {
 
-// A resizable window with a title, a close box and a maximise box, owned by its parent.
+// A resizable window with a title, a close box and a maximise box, owned by its parent. As a dialog
+// it is transient for its owner, so the window manager keeps it above the main window.
 constexpr Qt::WindowFlags VIEWER_WINDOW_FLAGS =
-    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 
 // The first client size: 310 × 135 dialog units of the system font, whose base units are 8 × 16
@@ -44,10 +45,8 @@ QRect toQRect(const PixelRect& rect) {
     return QRect(rect.left, rect.top, rect.width(), rect.height());
 }
 
-// Paths are bytes; a path with "<" in it must still show as itself, not as markup.
 QString tooltipText(const std::string& path) {
-    return Qt::convertFromPlainText(QFile::decodeName(QByteArray::fromStdString(path)),
-                                    Qt::WhiteSpaceNoWrap);
+    return oneLineToolTip(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 } // namespace
@@ -57,6 +56,8 @@ MatchViewer::MatchViewer(SearchProgress& progress, QWidget* parent)
     setWindowTitle(QStringLiteral("画像表示"));
     // Closing only hides the viewer; it must never count as the program's last window.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // Every pair brings the viewer forward, but the keyboard stays with the main window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     m_statusBar = new QStatusBar(this);
     m_statisticsLine = new QLabel(m_statusBar);
@@ -90,6 +91,7 @@ void MatchViewer::showViewerStatistics() {
     m_statisticsLine->setText(QString::fromStdString(formatViewerStatistics(m_progress)));
     update();
     if (isVisible()) {
+        raise();
         return;
     }
     // The first time it appears it stands at the top left of its owner's client area; later it

@@ -517,7 +517,7 @@ private slots:
         QCOMPARE(failures.size(), 1);
         QCOMPARE(failures.at(0).at(0).toString(),
                  QString::fromUtf8(OPEN_FAILED_TEXT)
-                     .arg(QString::fromStdString(missing), "No such folder."));
+                     .arg(QString::fromStdString(missing), "フォルダがありません"));
         // Nothing is found for it, so there is no menu of its own either.
         rightClick(bench.view(ListId::A), std::nullopt);
         QCOMPARE(answers.seen.size(), 2);
@@ -685,7 +685,7 @@ private slots:
         rightClick(window->folderLists().view(ListId::A), std::nullopt);
         QCOMPARE(window->statusBar().partText(0),
                  QString::fromUtf8(OPEN_FAILED_TEXT)
-                     .arg(QString::fromStdString(missing), "No such folder."));
+                     .arg(QString::fromStdString(missing), "フォルダがありません"));
         QTRY_COMPARE_WITH_TIMEOUT(stubRecords().size(), 1, 10'000);
         QCOMPARE(stubRecords(), QList<QList<QByteArray>> { { bytes(m_folder->path()) } });
     }

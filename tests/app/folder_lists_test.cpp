@@ -166,7 +166,7 @@ private slots:
     void commandLineFolderIsATickedRowWithItsDates() {
         const std::string photos = folder("photos");
         AppState state;
-        state.startFolder = photos;
+        state.startFolders = { photos };
         const auto window = makeWindow(state);
         QCOMPARE(folders(*window, ListId::A), QStringList { qText(photos) });
         QVERIFY(ticked(*window, ListId::A, 0));
@@ -288,7 +288,7 @@ private slots:
         const std::string start = folder("start");
         const std::string chosen = folder("chosen");
         AppState state;
-        state.startFolder = start;
+        state.startFolders = { start };
         const auto window = makeWindow(state, browseWithFolderDialog);
         QString title;
         QString directory;

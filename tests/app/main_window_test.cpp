@@ -265,22 +265,32 @@ private slots:
         QVERIFY(!m_flags.busy);
         QVERIFY(!window->viewer().isVisible());
         QVERIFY(!window->progress().leftBitmap && !window->progress().rightBitmap);
+        QCOMPARE(window->statusBar().partText(0),
+                 QStringLiteral("開始できません: どのパスも「何もしない」です。"));
+        // The next command clears the old notice.
+        clickButton(window->control(TOLERANCE_64));
         QVERIFY(window->statusBar().partText(0).isEmpty());
     }
 
     void refusedWhileBusy_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("message");
-        QTest::newRow("終了") << EXIT_BUTTON << QStringLiteral("Thread実行中です");
-        QTest::newRow("title-bar close") << 0 << QStringLiteral("Thread実行中です");
-        QTest::newRow("開始") << START_BUTTON << QString();
-        QTest::newRow("Ａフォルダ") << FOLDER_A_BUTTON << QString();
-        QTest::newRow("Ｂフォルダ") << FOLDER_B_BUTTON << QString();
+        QTest::addColumn<QString>("notice");
+        const QString busy = QStringLiteral("Thread実行中です\n先に「中止」を押してください。");
+        const QString notAdded =
+            QStringLiteral("Thread実行中のため追加できません。先に「中止」を押してください。");
+        QTest::newRow("終了") << EXIT_BUTTON << busy << QString();
+        QTest::newRow("title-bar close") << 0 << busy << QString();
+        QTest::newRow("開始") << START_BUTTON << QString()
+                              << QStringLiteral("Thread実行中です 先に「中止」を押してください。");
+        QTest::newRow("Ａフォルダ") << FOLDER_A_BUTTON << QString() << notAdded;
+        QTest::newRow("Ｂフォルダ") << FOLDER_B_BUTTON << QString() << notAdded;
     }
 
     void refusedWhileBusy() {
         QFETCH(int, button);
         QFETCH(QString, message);
+        QFETCH(QString, notice);
         const auto window = makeWindow();
         m_flags.busy = true;
         const auto seen = answerMessageBox([&] {
@@ -297,6 +307,7 @@ private slots:
             QCOMPARE(seen->caption, QStringLiteral("Varnock"));
             QCOMPARE(seen->text, message);
         }
+        QCOMPARE(window->statusBar().partText(0), notice);
         m_flags.busy = false;
         QVERIFY(window->close());
     }

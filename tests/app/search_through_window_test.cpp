@@ -48,7 +48,7 @@ private slots:
                  SetTimeResult::Done);
 
         AppState state;
-        state.startFolder = photos;
+        state.startFolders = { photos };
         MainWindow window(state, g_flags);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -15,31 +15,77 @@ class StartUpTest final : public QObject {
     Q_OBJECT
 
 private slots:
-    void startFolderFromArguments_data() {
+    // "%1" stands for a temporary folder that holds "Paris, 2019/", "x,y.jpg" and "b/".
+    void startFoldersFromArguments_data() {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("folder");
-        QTest::newRow("none") << QStringList {} << QString();
-        QTest::newRow("one, a comma ends it") << QStringList { "/photos,3" } << "/photos";
-        QTest::newRow("one, starting with a comma") << QStringList { ",3" } << QString();
-        QTest::newRow("two, the comma stays") << QStringList { "/a,b", "3" } << "/a,b";
+        QTest::addColumn<QStringList>("folders");
+        QTest::newRow("none") << QStringList {} << QStringList {};
+        QTest::newRow("one, a comma ends it")
+            << QStringList { "/photos,3" } << QStringList { "/photos" };
+        QTest::newRow("one, starting with a comma") << QStringList { ",3" } << QStringList {};
+        QTest::newRow("two, the comma stays")
+            << QStringList { "/a,b", "3" } << QStringList { "/a,b" };
+        QTest::newRow("an existing folder is taken whole")
+            << QStringList { "%1/Paris, 2019" } << QStringList { "%1/Paris, 2019" };
+        QTest::newRow("an existing file is taken whole")
+            << QStringList { "%1/x,y.jpg" } << QStringList { "%1/x,y.jpg" };
+        QTest::newRow("a file address is its path")
+            << QStringList { "file://%1/Paris,%202019" } << QStringList { "%1/Paris, 2019" };
+        QTest::newRow("a file address of an absent folder keeps its comma")
+            << QStringList { "file:///gone,%20now" } << QStringList { "/gone, now" };
+        QTest::newRow("a file address keeps bytes that are not UTF-8")
+            << QStringList { "file:///photos/%FF" } << QStringList { "/photos/\\xff" };
+        QTest::newRow("another address is a folder text")
+            << QStringList { "https://example.org/a,b" } << QStringList { "https://example.org/a" };
+        QTest::newRow("every folder a file manager passes")
+            << QStringList { "%1/Paris, 2019", "file://%1/b", "%1/x,y.jpg" }
+            << QStringList { "%1/Paris, 2019", "%1/b", "%1/x,y.jpg" };
+        QTest::newRow("later texts that name nothing are ignored")
+            << QStringList { "%1/b", "3", "%1/absent" } << QStringList { "%1/b" };
         QTest::newRow("longest path")
-            << QStringList { "/" + QString(4094, 'x') } << "/" + QString(4094, 'x');
+            << QStringList { "/" + QString(4094, 'x') } << QStringList { "/" + QString(4094, 'x') };
         QTest::newRow("too long for a path")
-            << QStringList { "/" + QString(4095, 'x') } << QString();
+            << QStringList { "/" + QString(4095, 'x') } << QStringList {};
     }
 
-    void startFolderFromArguments() {
+    void startFoldersFromArguments() {
         QFETCH(QStringList, arguments);
-        QFETCH(QString, folder);
+        QFETCH(QStringList, folders);
+        const TempFolder folder;
+        folder.makeFolder("Paris, 2019");
+        folder.makeFolder("b");
+        folder.writeFile("x,y.jpg", "x");
+        // "\\xff" stands for the one byte 0xFF, which no QString holds as itself.
+        const auto bytes = [&](QString text) {
+            return text.replace("%1", QString::fromStdString(folder.path()))
+                .toUtf8()
+                .replace("\\xff", "\xff")
+                .toStdString();
+        };
         std::vector<std::string> texts { "varnock" };
         for (const QString& argument : arguments)
-            texts.push_back(argument.toStdString());
+            texts.push_back(bytes(argument));
         std::vector<const char*> argv;
         for (const std::string& text : texts)
             argv.push_back(text.c_str());
-        const std::string result =
-            varnock::startFolderFromArguments(static_cast<int>(argv.size()), argv.data());
-        QCOMPARE(QString::fromStdString(result), folder);
+        std::vector<std::string> expected;
+        for (const QString& text : folders)
+            expected.push_back(bytes(text));
+        QCOMPARE(varnock::startFoldersFromArguments(static_cast<int>(argv.size()), argv.data()),
+                 expected);
+    }
+
+    // Every folder of the command line becomes a ticked row of list A, in its order.
+    void everyCommandLineFolderIsARow() {
+        const TempFolder folder;
+        AppState state;
+        state.startFolders = { folder.makeFolder("first"), folder.makeFolder("second") };
+        JobFlags flags;
+        MainWindow window(state, flags);
+        QCOMPARE(window.folderLists().rowCount(ListId::A), 2);
+        QCOMPARE(window.folderLists().folderRow(ListId::A, 0).folder, state.startFolders[0]);
+        QCOMPARE(window.folderLists().folderRow(ListId::A, 1).folder, state.startFolders[1]);
+        QVERIFY(window.folderLists().folderRow(ListId::A, 1).ticked);
     }
 
     void commandLineFolder_data() {
@@ -62,7 +108,7 @@ private slots:
         const TempFolder folder;
         folder.writeFile("photos/picture.jpg", "x");
         AppState state;
-        state.startFolder = folder.file(argument.toStdString());
+        state.startFolders = { folder.file(argument.toStdString()) };
         JobFlags flags;
         MainWindow window(state, flags);
         QCOMPARE(window.folderLists().rowCount(ListId::A), 1);
