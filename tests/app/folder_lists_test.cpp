@@ -1,5 +1,6 @@
 #include "app/control_rows.h"
 #include "app/main_window.h"
+#include "app/status_bar.h"
 #include "gui_test_support.h"
 #include "lists/folder_date_texts.h"
 #include "search/text_format.h"
@@ -442,6 +443,9 @@ private slots:
         QCOMPARE(folders(*window, ListId::A), before);
         QCOMPARE(lists.rowCount(ListId::B), 0);
         QVERIFY(m_initialFolders.empty());
+        // A refused command that adds folders says why.
+        const bool adds = operation == ListOperation::Drop || operation == ListOperation::Browse;
+        QCOMPARE(window->statusBar().partText(0).isEmpty(), !adds);
         m_flags.busy = false;
     }
 

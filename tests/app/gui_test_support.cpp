@@ -15,7 +15,8 @@ std::optional<SeenMessage> answerMessageBox(const std::function<void()>& action)
         if (!box)
             return;
         poll.stop();
-        seen = SeenMessage { box->windowTitle(), box->text() };
+        seen = SeenMessage { box->windowTitle(), box->text(), box->width(),
+                             !box->iconPixmap().isNull() };
         box->button(QMessageBox::Ok)->click();
     });
     poll.start();

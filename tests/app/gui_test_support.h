@@ -16,6 +16,8 @@ namespace varnock::testing {
 struct SeenMessage {
     QString caption;
     QString text;
+    int width;
+    bool hasIcon;
 };
 
 // Runs action and answers the first message box it opens with its OK button; none when action

@@ -5,6 +5,7 @@
 #include "viewer/match_viewer.h"
 #include "viewer/viewer_statistics.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -92,6 +93,7 @@ private slots:
     void releaseAndHideEmptiesTheHalves();
     void tooltipsCarryThePaths_data();
     void tooltipsCarryThePaths();
+    void tooltipsShowAPathOnOneLine();
     void noTooltipsBeforeAnyPair();
     void tooltipsFollowTheHalvesOnResize();
     void shrinksToNothing();
@@ -376,6 +378,25 @@ void MatchViewerTest::tooltipsCarryThePaths() {
     QCOMPARE(tooltipAt(viewer, QPoint(right.right - 1, right.top)), std::optional(rightPath));
     QCOMPARE(tooltipAt(viewer, QPoint(left.right + 1, 10)), std::optional<QString>());
     QCOMPARE(tooltipAt(viewer, QPoint(10, left.bottom + 1)), std::optional<QString>());
+}
+
+// A long path stays one line, never broken at its separators.
+void MatchViewerTest::tooltipsShowAPathOnOneLine() {
+    const std::string path = "/home/user/pictures/2012/summer holiday/the coast/day three/"
+                             "evening at the harbour/IMG_20120812_193001.jpg";
+    SearchProgress progress;
+    progress.storePair(solidBitmap(8, 8, Qt::red), path, solidBitmap(8, 8, Qt::red), "/b.jpg");
+    MatchViewer viewer(progress);
+    viewer.showViewerStatistics();
+    QVERIFY(tooltipAt(viewer, centreOf(halfOfViewer(viewer, ViewerHalf::Left))));
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto tip = std::find_if(windows.begin(), windows.end(), [](const QWidget* widget) {
+        return widget->inherits("QTipLabel") && widget->isVisible();
+    });
+    QVERIFY(tip != windows.end());
+    QVERIFY2((*tip)->height() < 2 * (*tip)->fontMetrics().lineSpacing(),
+             qPrintable(QString::number((*tip)->height())));
+    QToolTip::hideText();
 }
 
 void MatchViewerTest::noTooltipsBeforeAnyPair() {
