@@ -91,6 +91,8 @@ void MatchViewer::showViewerStatistics() {
     m_statisticsLine->setText(QString::fromStdString(formatViewerStatistics(m_progress)));
     update();
     if (isVisible()) {
+        // A viewer the user iconified comes back too.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
         raise();
         return;
     }
