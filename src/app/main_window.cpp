@@ -39,10 +39,6 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void showMessage(QWidget* owner, const char* caption, const char* text) {
-    varnock::showMessage(owner, QString::fromUtf8(caption), QString::fromUtf8(text));
-}
-
 QString busyText() {
     return QString::fromUtf8(BUSY_TEXT) + '\n' + QString::fromUtf8(BUSY_ADVICE_TEXT);
 }
@@ -179,7 +175,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::refuseWhileBusy() {
     if (!m_flags.busy)
         return false;
-    varnock::showMessage(this, QString::fromUtf8(WINDOW_TITLE), busyText());
+    showMessage(this, QString::fromUtf8(WINDOW_TITLE), busyText());
     return true;
 }
 
@@ -208,8 +204,8 @@ void MainWindow::runCommand(int id) {
         m_flags.stop = true;
         return;
     case ABOUT_BUTTON:
-        varnock::showMessage(this, QString::fromUtf8(ABOUT_CAPTION), QString::fromUtf8(ABOUT_TEXT),
-                             programIcon());
+        showMessage(this, QString::fromUtf8(ABOUT_CAPTION), QString::fromUtf8(ABOUT_TEXT),
+                    programIcon());
         return;
     case FOLDER_A_BUTTON:
         return m_lists->browseForFolder(ListId::A);
@@ -261,7 +257,7 @@ void MainWindow::startRequest(std::unique_ptr<JobRequest> request) {
     request->decoder = &m_decoder;
     request->progress = &m_progress;
     if (m_starter(std::move(request)) == JobStart::Failed)
-        showMessage(this, WINDOW_TITLE, THREAD_FAILED_TEXT);
+        showMessage(this, QString::fromUtf8(WINDOW_TITLE), QString::fromUtf8(THREAD_FAILED_TEXT));
 }
 
 void MainWindow::setStatusText(std::string_view text) {
@@ -303,7 +299,10 @@ void MainWindow::updateFolderDates(const FolderDatesUpdate& update) {
 }
 
 void MainWindow::showSortError() {
-    onWindowThread([&] { showMessage(this, SORT_ERROR_CAPTION, SORT_ERROR_TEXT); });
+    onWindowThread([&] {
+        showMessage(this, QString::fromUtf8(SORT_ERROR_CAPTION),
+                    QString::fromUtf8(SORT_ERROR_TEXT));
+    });
 }
 
 void MainWindow::showMatchedPair() {
