@@ -5,12 +5,14 @@ set(VARNOCK_PACKAGE_MAINTAINER "Varnock developers <maintainers@varnock.invalid>
     CACHE STRING "The package's Maintainer field: name <address>")
 set(CPACK_PACKAGE_CONTACT "${VARNOCK_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find copies of JPEG pictures and move them to the trash")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Varnock finds JPEG files that show the same picture and moves the surplus copies to the \
-desktop trash, where they can be restored. Nothing is ever deleted for good, and a file is never \
-taken for its own copy. Two lists of folders say, for copies within each list and between them, \
-which copy goes. The package holds the desktop program (varnock) and its headless companion \
-(varnock-cli), which runs the same search from a terminal or a script.")
+# One paragraph, in lines short enough for the package tools.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Varnock finds JPEG files that show the same picture and moves the surplus\n"
+    "copies to the desktop trash, where they can be restored. Nothing is ever\n"
+    "deleted for good, and a file is never taken for its own copy. Two lists of\n"
+    "folders say, for copies within each list and between them, which copy goes.\n"
+    "The package holds the desktop program (varnock) and its headless companion\n"
+    "(varnock-cli), which runs the same search from a terminal or a script.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -19,7 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beyond the libraries: the font the window's Japanese texts are drawn in, and Qt's own
 # translations for the folder browser and the buttons of message boxes.
-set(VARNOCK_FONT_PACKAGE fonts-ipafont-gothic CACHE STRING "Debian package of the window's font")
+set(VARNOCK_FONT_PACKAGE fonts-ipafont-gothic)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${VARNOCK_FONT_PACKAGE}, qt6-translations-l10n")
 
 include(CPack)

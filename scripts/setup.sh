@@ -11,6 +11,7 @@ PACKAGES=(
     xvfb openbox xdotool x11-utils imagemagick
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
+    librsvg2-bin dpkg-dev desktop-file-utils appstream man-db bash-completion
 )
 
 missing=()
