@@ -303,7 +303,7 @@ int run(TimedApplication& application, const std::string& corpus) {
     auto trash = std::make_unique<CountingTrash>();
     const CountingTrash& countingTrash = *trash;
     AppState state;
-    state.startFolder = corpus;
+    state.startFolders = { corpus };
     MainWindow window(state, flags, timedStarter, browseWithFolderDialog, std::move(trash));
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))

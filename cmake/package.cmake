@@ -21,7 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beyond the libraries: the font the window's Japanese texts are drawn in, and Qt's own
 # translations for the folder browser and the buttons of message boxes.
-set(VARNOCK_FONT_PACKAGE fonts-ipafont-gothic)
+set(VARNOCK_FONT_PACKAGE fonts-noto-cjk)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${VARNOCK_FONT_PACKAGE}, qt6-translations-l10n")
 
 include(CPack)

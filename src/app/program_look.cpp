@@ -7,7 +7,7 @@ namespace varnock {
 
 namespace {
 
-constexpr const char* BUILT_IN_ICON = ":/icons/varnock.svg";
+constexpr const char* BUILT_IN_ICON = ":/io.github.varnock.Varnock.svg";
 // The first family installed wins; both draw Latin and Japanese from one design.
 constexpr const char* INTERFACE_FONT_FAMILIES[] = { "Noto Sans CJK JP", "IPAexGothic",
                                                     "IPAGothic" };
@@ -27,6 +27,8 @@ void applyProgramLook() {
     font.setFamilies(families);
     QApplication::setFont(font);
     QApplication::setWindowIcon(programIcon());
+    // Lets the desktop match the windows to their desktop entry.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(PROGRAM_ID));
 }
 
 } // namespace varnock
