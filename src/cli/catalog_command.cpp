@@ -1,5 +1,6 @@
 #include "cli/cli_window.h"
 #include "cli/commands.h"
+#include "cli/walk_summary.h"
 #include "platform/image_decoder.h"
 #include "search/image_catalog.h"
 
@@ -32,6 +33,7 @@ int runCatalogCommand(const Arguments& arguments) {
                     catalog.pathAt(position).c_str());
     }
     std::printf("catalogued %zu\n", catalog.size());
+    printNotFollowed(OutputFormat::Human, progress);
     releaseCatalog(catalog);
     return EXIT_DONE;
 }

@@ -1,6 +1,7 @@
 #include "cli/cli_window.h"
 #include "cli/commands.h"
 #include "cli/job_session.h"
+#include "cli/walk_summary.h"
 #include "platform/image_decoder.h"
 #include "search/policies.h"
 
@@ -142,7 +143,10 @@ int runFindCommand(const Arguments& arguments) {
     request->window = &window;
     request->decoder = &decoder;
     request->progress = &progress;
-    return runJobToEnd(std::move(request), flags) ? EXIT_DONE : EXIT_NOT_STARTED;
+    if (!runJobToEnd(std::move(request), flags))
+        return EXIT_NOT_STARTED;
+    printNotFollowed(options->format, progress);
+    return EXIT_DONE;
 }
 
 } // namespace varnock

@@ -1,6 +1,7 @@
 #include "cli/cli_window.h"
 #include "cli/commands.h"
 #include "cli/job_session.h"
+#include "cli/walk_summary.h"
 
 namespace varnock {
 
@@ -37,7 +38,10 @@ int runMaintenance(JobKind kind, const Arguments& arguments, const std::string& 
     request->flags = &flags;
     request->window = &window;
     request->progress = &progress;
-    return runJobToEnd(std::move(request), flags) ? EXIT_DONE : EXIT_NOT_STARTED;
+    if (!runJobToEnd(std::move(request), flags))
+        return EXIT_NOT_STARTED;
+    printNotFollowed(format, progress);
+    return EXIT_DONE;
 }
 
 } // namespace

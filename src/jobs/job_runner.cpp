@@ -59,6 +59,7 @@ void jobThreadProc(std::unique_ptr<JobRequest> request) {
     SearchWindow& window = *request->window;
     JobFlags& flags = *request->flags;
     showThreadCount(window, ++flags.threadCount);
+    progress.resetNotFollowed();
     switch (request->kind) {
     case JobKind::JOB_DELETE_EMPTY_SUBFOLDERS:
     case JobKind::JOB_FOLDER_CREATED_OLDEST:

@@ -1,98 +1,28 @@
 #include "maintenance_jobs.h"
 
+#include "platform/folder_walk.h"
+
 #include <cassert>
-#include <filesystem>
 #include <optional>
-#include <set>
-#include <system_error>
-#include <utility>
 #include <vector>
 
 namespace varnock {
 
 namespace {
 
-// One folder of a depth-first walk while it is being walked, with what the job gathers for it.
-template <typename Gathered> struct WalkLevel {
-    std::string folder {};
-    std::optional<FileIdentity> identity {};
-    std::vector<DirectoryEntry> entries {};
-    std::size_t next { 0 };
-    Gathered gathered {};
-};
-
-// Walks folder depth first in listing order and returns what the job gathered for it. The stop
-// flag is tested before every entry; a level that finds it set ends at once. The job supplies:
-//   Gathered                                  what one level collects
-//   listFolder(folder)                        the entries to walk, none when unreadable
-//   visitFile(gathered, entry)
-//   endLevel(gathered)                        once the level's entries are done or cut short
-//   endSubfolder(parent, subfolder, gathered) after endLevel of each subfolder
-// The levels live on the heap, so the depth of a tree never reaches the thread's stack. A folder
-// already on the walk (reached again through a link) is passed over: entering it would never
-// end, and it holds nothing the walk has not already reached.
-template <typename Job>
-typename Job::Gathered walkFolderTree(const std::string& folder, const std::atomic<bool>& stop,
-                                      Job& job) {
-    using Level = WalkLevel<typename Job::Gathered>;
-    std::vector<Level> levels;
-    FileIdentitySet onWalk;
-    const auto enter = [&](std::string path) {
-        Level level { std::move(path) };
-        // A folder that cannot even be looked at is walked as one without entries.
-        if (const auto stamp = statPath(level.folder)) {
-            if (!onWalk.insert(stamp->identity).second)
-                return;
-            level.identity = stamp->identity;
-            level.entries = job.listFolder(level.folder).value_or(std::vector<DirectoryEntry> {});
-        }
-        levels.push_back(std::move(level));
-    };
-
-    enter(folder);
-    while (true) {
-        assert(!levels.empty() && "the starting folder is never passed over");
-        Level& level = levels.back();
-        if (level.next < level.entries.size() && !stop) {
-            const DirectoryEntry& entry = level.entries[level.next++];
-            auto path = joinPath(level.folder, entry.name);
-            // Too long for the platform: skipped rather than cut.
-            if (!path)
-                continue;
-            if (!entry.isDirectory) {
-                job.visitFile(level.gathered, entry);
-                continue;
-            }
-            // May move the levels, so nothing of level or entry is used after it.
-            enter(std::move(*path));
-            continue;
-        }
-        job.endLevel(level.gathered);
-        Level finished = std::move(level);
-        levels.pop_back();
-        if (finished.identity)
-            onWalk.erase(*finished.identity);
-        if (levels.empty())
-            return std::move(finished.gathered);
-        job.endSubfolder(levels.back().gathered, finished.folder, finished.gathered);
-    }
-}
-
 // Kind 6 as a walk. A real run's disk shows what it removed; a dry run removes nothing, so it
 // remembers what it handed to the trash and treats that as gone.
-class EmptyFolderDeletion {
+class EmptyFolderDeletion final : public FolderVisitor {
 public:
-    // The direct subfolders of one folder, in listing order.
-    using Gathered = std::vector<std::string>;
-
     explicit EmptyFolderDeletion(const JobRequest& request) : m_request(request) {}
 
-    std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) const {
+    std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
         auto entries = listDirectory(folder, EntryTimes::Skip);
-        if (!entries || nothingRemembered())
+        if (!entries || m_recycledFolders.empty())
             return entries;
+        // A link stays whatever became of what it leads to.
         std::erase_if(*entries, [&](const DirectoryEntry& entry) {
-            if (!entry.isDirectory)
+            if (!entry.isDirectory || entry.isLink)
                 return false;
             const auto path = joinPath(folder, entry.name);
             return path && isGone(*path);
@@ -100,9 +30,17 @@ public:
         return entries;
     }
 
-    void visitFile(Gathered&, const DirectoryEntry&) {}
+    void enterFolder(const std::string&) override { m_subfolders.emplace_back(); }
 
-    void endLevel(const Gathered& subfolders) {
+    void leaveFolder(const std::string& folder, const std::vector<DirectoryEntry>&) override {
+        deleteEmptyOnes(m_subfolders.back());
+        m_subfolders.pop_back();
+        if (!m_subfolders.empty())
+            m_subfolders.back().push_back(folder);
+    }
+
+private:
+    void deleteEmptyOnes(const std::vector<std::string>& subfolders) {
         // Stop leaves every level still being walked without deleting anything.
         if (m_request.flags->stop)
             return;
@@ -114,26 +52,15 @@ public:
         }
     }
 
-    void endSubfolder(Gathered& parent, const std::string& subfolder, const Gathered&) {
-        parent.push_back(subfolder);
-    }
-
-private:
-    bool nothingRemembered() const { return m_recycledFolders.empty() && m_recycledLinks.empty(); }
-
-    // True when a dry run has handed the folder, or the folder a link leads to, to the trash.
+    // True when a dry run has handed the folder to the trash.
     bool isGone(const std::string& path) const {
-        if (nothingRemembered())
-            return false;
-        if (m_recycledLinks.contains(path))
-            return true;
         const auto stamp = statPath(path);
         return stamp && m_recycledFolders.contains(stamp->identity);
     }
 
     // A folder that cannot be listed is not empty, as the trash could not take it either.
-    bool countsAsEmpty(const std::string& path) const {
-        if (nothingRemembered())
+    bool countsAsEmpty(const std::string& path) {
+        if (m_recycledFolders.empty())
             return isDirectoryEmpty(path);
         if (isGone(path))
             return false;
@@ -148,19 +75,14 @@ private:
         const bool moved = m_request.window->recycle(request);
         if (!moved || m_request.effects == JobEffects::Apply)
             return;
-        // The trash takes a link itself, not the folder it leads to.
-        std::error_code error;
-        if (std::filesystem::is_symlink(path, error)) {
-            m_recycledLinks.insert(path);
-            return;
-        }
         if (const auto stamp = statPath(path))
             m_recycledFolders.insert(stamp->identity);
     }
 
     const JobRequest& m_request;
+    // The direct subfolders of each folder on the walk, in listing order.
+    std::vector<std::vector<std::string>> m_subfolders;
     FileIdentitySet m_recycledFolders;
-    std::set<std::string> m_recycledLinks;
 };
 
 bool isCreationTimeJob(const JobRequest& request) {
@@ -197,33 +119,42 @@ void mergeTime(const JobRequest& request, FileTime& into, FileTime time) {
 }
 
 // Kinds 7 and 8 as a walk.
-class ContentTimeCollection {
+class ContentTimeCollection final : public FolderVisitor {
 public:
-    // The oldest or newest file time below one folder so far.
-    using Gathered = FileTime;
-
     explicit ContentTimeCollection(const JobRequest& request) : m_request(request) {}
 
-    std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) const {
+    std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
         return listDirectory(folder, EntryTimes::Read);
     }
 
-    void visitFile(Gathered& gathered, const DirectoryEntry& entry) {
-        mergeTime(m_request, gathered, entry.lastWriteTime);
-    }
+    void enterFolder(const std::string&) override { m_found.emplace_back(); }
 
-    void endLevel(const Gathered&) {}
+    void visitFile(const DirectoryEntry& entry) override {
+        mergeTime(m_request, m_found.back(), entry.lastWriteTime);
+    }
 
     // Also for a subfolder cut short by stop, with what it had found by then.
-    void endSubfolder(Gathered& parent, const std::string& subfolder, const Gathered& gathered) {
-        if (!gathered.isSet())
+    void leaveFolder(const std::string& folder, const std::vector<DirectoryEntry>&) override {
+        const FileTime found = m_found.back();
+        m_found.pop_back();
+        if (m_found.empty()) {
+            m_result = found;
             return;
-        mergeTime(m_request, parent, gathered);
-        stampFolder(m_request, subfolder, gathered);
+        }
+        if (!found.isSet())
+            return;
+        mergeTime(m_request, m_found.back(), found);
+        stampFolder(m_request, folder, found);
     }
+
+    // The oldest or newest file time below the starting folder.
+    FileTime result() const { return m_result; }
 
 private:
     const JobRequest& m_request;
+    // The oldest or newest file time so far below each folder on the walk.
+    std::vector<FileTime> m_found;
+    FileTime m_result;
 };
 
 void sendFolderDates(const JobRequest& request) {
@@ -250,22 +181,29 @@ void runFolderTimeJob(const JobRequest& request) {
     sendFolderDates(request);
 }
 
+// The jobs stay on the folder's own file system: a disk mounted below it is not its content.
+void walkForJob(const std::string& folder, const JobRequest& request, FolderVisitor& job) {
+    request.progress->addNotFollowed(
+        walkFolderTree(folder, OtherFileSystems::StayOut, request.flags->stop, job));
+}
+
 } // namespace
 
 void deleteEmptySubfolders(const std::string& folder, const JobRequest& request) {
     EmptyFolderDeletion job { request };
-    walkFolderTree(folder, request.flags->stop, job);
+    walkForJob(folder, request, job);
 }
 
 void collectContentTimes(const std::string& folder, const JobRequest& request, FileTime& oldest,
                          FileTime& newest) {
     ContentTimeCollection job { request };
-    const FileTime found = walkFolderTree(folder, request.flags->stop, job);
-    mergeTime(request, isCreationTimeJob(request) ? oldest : newest, found);
+    walkForJob(folder, request, job);
+    mergeTime(request, isCreationTimeJob(request) ? oldest : newest, job.result());
 }
 
 void runMaintenanceJob(const JobRequest& request, SearchProgress& progress) {
-    assert(request.flags && request.window && "a maintenance job needs its flags and window");
+    assert(request.flags && request.window && request.progress &&
+           "a maintenance job needs its flags, window and progress");
     switch (request.kind) {
     case JobKind::JOB_DELETE_EMPTY_SUBFOLDERS:
         // The viewer's statistics line then carries no pass prefix.

@@ -90,10 +90,16 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& fold
             break;
         if (isDotEntry(entry->d_name))
             continue;
-        DirectoryEntry result { entry->d_name, entry->d_type == DT_DIR, {} };
-        const bool typeKnown = entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK;
+        DirectoryEntry result {
+            entry->d_name, entry->d_type == DT_DIR, {}, entry->d_type == DT_LNK
+        };
+        struct stat status {};
+        // Some file systems leave the type to a look of its own.
+        if (entry->d_type == DT_UNKNOWN &&
+            fstatat(folderDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+            result.isLink = S_ISLNK(status.st_mode);
+        const bool typeKnown = entry->d_type != DT_UNKNOWN && !result.isLink;
         if (!typeKnown || times == EntryTimes::Read) {
-            struct stat status {};
             // A link stands for what it points to; a dangling one is a file that cannot be opened.
             if (fstatat(folderDescriptor, entry->d_name, &status, 0) == 0) {
                 result.isDirectory = S_ISDIR(status.st_mode);

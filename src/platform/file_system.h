@@ -55,6 +55,7 @@ struct DirectoryEntry {
     std::string name;
     bool isDirectory { false };
     FileTime lastWriteTime; // set only when the listing was asked for times
+    bool isLink { false };  // a symbolic link, whatever it leads to
 };
 
 enum class EntryTimes { Skip, Read };
@@ -64,7 +65,7 @@ inline constexpr std::size_t MAX_PATH_BYTES = 4095;
 
 // Lists a folder without "." and "..", sorted by name compared without regard to ASCII case and
 // then byte by byte, so that every run over the same tree sees the same order. A link to a folder
-// counts as a folder. None when the folder cannot be read.
+// counts as a folder, and is marked as a link. None when the folder cannot be read.
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder,
                                                          EntryTimes times);
 

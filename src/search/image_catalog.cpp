@@ -1,6 +1,7 @@
 #include "search/image_catalog.h"
 
 #include "platform/byte_stream.h"
+#include "platform/folder_walk.h"
 #include "search/fast/worker_pool.h"
 #include "search/jpeg_header.h"
 #include "search/walk_method.h"
@@ -13,30 +14,6 @@
 namespace varnock {
 
 namespace {
-
-// One folder of the walk: its listing, and how far its subfolders have been entered.
-struct WalkFrame {
-    std::string folder;
-    FileIdentity identity;
-    std::vector<DirectoryEntry> entries;
-    std::size_t nextEntry { 0 };
-};
-
-bool onCurrentWalk(const std::vector<WalkFrame>& walk, const FileIdentity& identity) {
-    return std::any_of(walk.begin(), walk.end(),
-                       [&](const WalkFrame& frame) { return frame.identity == identity; });
-}
-
-std::optional<WalkFrame> openFrame(const std::string& folder) {
-    const auto stamp = statPath(folder);
-    if (!stamp)
-        return std::nullopt;
-    WalkFrame frame { folder, stamp->identity, {}, 0 };
-    // A folder that cannot be listed has nothing to walk, but is still a folder of the walk.
-    if (auto entries = listDirectory(folder, EntryTimes::Skip))
-        frame.entries = std::move(*entries);
-    return frame;
-}
 
 // Headers read ahead at a time: enough to keep every worker busy, few enough that a stop is not
 // kept waiting.
@@ -72,15 +49,16 @@ void addFile(const std::string& folder, const std::string& name, const FoundHead
     ++progress.loadedCount;
 }
 
+// A link to a file is passed over as a link to a folder is: it may lead anywhere.
 bool isCandidate(const DirectoryEntry& entry) {
-    return !entry.isDirectory && matchesJpegPattern(entry.name);
+    return !entry.isDirectory && !entry.isLink && matchesJpegPattern(entry.name);
 }
 
 // The folder's own "*.jpg" files, in listing order. The fast walk's workers read the headers
 // ahead; they are added one by one all the same, with the stop flag tested before each entry.
-void catalogueFolderFiles(const WalkFrame& frame, ImageCatalog& catalog, SearchProgress& progress) {
+void catalogueFolderFiles(const std::string& folder, const std::vector<DirectoryEntry>& entries,
+                          ImageCatalog& catalog, SearchProgress& progress) {
     WorkerPool* readers = catalog.context ? headerReaders(*catalog.context) : nullptr;
-    const auto& entries = frame.entries;
     for (std::size_t first = 0; first < entries.size(); first += HEADERS_AHEAD) {
         const std::size_t last = std::min(entries.size(), first + HEADERS_AHEAD);
         std::vector<std::optional<FoundHeader>> found(last - first);
@@ -88,7 +66,7 @@ void catalogueFolderFiles(const WalkFrame& frame, ImageCatalog& catalog, SearchP
             readers->forEach(last - first, [&](std::size_t index) {
                 const DirectoryEntry& entry = entries[first + index];
                 if (isCandidate(entry) && !catalog.stopRequested())
-                    found[index] = readHeaderOf(frame.folder, entry.name);
+                    found[index] = readHeaderOf(folder, entry.name);
             });
         }
         for (std::size_t index = first; index < last; ++index) {
@@ -98,13 +76,34 @@ void catalogueFolderFiles(const WalkFrame& frame, ImageCatalog& catalog, SearchP
             const DirectoryEntry& entry = entries[index];
             if (!isCandidate(entry))
                 continue;
-            const auto header =
-                readers ? found[index - first] : readHeaderOf(frame.folder, entry.name);
+            const auto header = readers ? found[index - first] : readHeaderOf(folder, entry.name);
             if (header)
-                addFile(frame.folder, entry.name, *header, catalog, progress);
+                addFile(folder, entry.name, *header, catalog, progress);
         }
     }
 }
+
+// Subfolders first, then the folder's own files.
+class CatalogueWalk final : public FolderVisitor {
+public:
+    CatalogueWalk(ImageCatalog& catalog, SearchProgress& progress)
+        : m_catalog(catalog), m_progress(progress) {}
+
+    std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
+        return listDirectory(folder, EntryTimes::Skip);
+    }
+
+    void leaveFolder(const std::string& folder,
+                     const std::vector<DirectoryEntry>& entries) override {
+        catalogueFolderFiles(folder, entries, m_catalog, m_progress);
+    }
+
+private:
+    ImageCatalog& m_catalog;
+    SearchProgress& m_progress;
+};
+
+const std::atomic<bool> NEVER_STOPPED { false };
 
 } // namespace
 
@@ -116,34 +115,11 @@ std::string ImageCatalog::pathAt(std::size_t position) const {
 }
 
 void scanFolderTree(const std::string& folder, ImageCatalog& catalog, SearchProgress& progress) {
-    // An explicit stack rather than recursion: a tree thousands of levels deep must not exhaust
-    // the job thread's stack. A folder already on the walk (a link cycle) is not entered again.
-    std::vector<WalkFrame> walk;
-    if (auto root = openFrame(folder))
-        walk.push_back(std::move(*root));
-    while (!walk.empty()) {
-        WalkFrame& frame = walk.back();
-        bool descended = false;
-        while (frame.nextEntry < frame.entries.size() && !catalog.stopRequested()) {
-            const DirectoryEntry& entry = frame.entries[frame.nextEntry++];
-            if (!entry.isDirectory)
-                continue;
-            const auto subfolder = joinPath(frame.folder, entry.name);
-            if (!subfolder)
-                continue;
-            auto child = openFrame(*subfolder);
-            if (!child || onCurrentWalk(walk, child->identity))
-                continue;
-            walk.push_back(std::move(*child));
-            descended = true;
-            break;
-        }
-        if (descended)
-            continue;
-        // Subfolders first, then the folder's own files.
-        catalogueFolderFiles(walk.back(), catalog, progress);
-        walk.pop_back();
-    }
+    // Photo drives are often mounted below picture folders, so the search enters them.
+    CatalogueWalk walk { catalog, progress };
+    progress.addNotFollowed(walkFolderTree(folder, OtherFileSystems::Enter,
+                                           catalog.stopFlag ? *catalog.stopFlag : NEVER_STOPPED,
+                                           walk));
 }
 
 void completeCatalog(ImageCatalog& catalog) {

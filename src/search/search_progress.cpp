@@ -24,6 +24,11 @@ void SearchProgress::resetPassCounters() {
     maxMeanDistance = 0;
 }
 
+void SearchProgress::addNotFollowed(const NotFollowed& passedOver) {
+    linksNotFollowed += passedOver.links;
+    mountPointsNotFollowed += passedOver.mountPoints;
+}
+
 void SearchProgress::storePair(Bitmap left, std::string leftFile, Bitmap right,
                                std::string rightFile) {
     storePair(std::make_shared<const Bitmap>(std::move(left)), std::move(leftFile),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/bitmap.h"
+#include "platform/folder_walk.h"
 #include "search/size_key.h"
 
 #include <array>
@@ -28,6 +29,9 @@ struct SearchProgress {
     std::atomic<int> maxMeanDelta { 0 };
     std::atomic<int> lastMeanDistance { 0 };
     std::atomic<int> maxMeanDistance { 0 };
+    // What the walks of the current job passed over; the passes leave them be.
+    std::atomic<int> linksNotFollowed { 0 };
+    std::atomic<int> mountPointsNotFollowed { 0 };
 
     // The last similar pair. The job thread replaces the pictures while the viewer may be painting
     // them; both sides hold bitmapMutex while they touch these four fields. The two halves of a
@@ -41,6 +45,12 @@ struct SearchProgress {
     const char* passPrefix() const;
     // The five counters and the four statistics; passNumber and currentKey stay.
     void resetPassCounters();
+    void addNotFollowed(const NotFollowed& passedOver);
+    NotFollowed notFollowed() const { return { linksNotFollowed, mountPointsNotFollowed }; }
+    void resetNotFollowed() {
+        linksNotFollowed = 0;
+        mountPointsNotFollowed = 0;
+    }
     void storePair(Bitmap left, std::string leftFile, Bitmap right, std::string rightFile);
     void storePair(std::shared_ptr<const Bitmap> left, std::string leftFile,
                    std::shared_ptr<const Bitmap> right, std::string rightFile);

@@ -154,11 +154,8 @@ const EmptyFolderCase EMPTY_FOLDER_CASES[] = {
     { "HiddenFileKeepsItsFolder", { { "gone" }, { { "keep/.hidden" } } }, { "gone" } },
     { "NoSubfolders", { {}, { { "file.txt" } } }, {} },
     { "FileKeepsParentButNotEmptySibling", { { "m/x" }, { { "m/file" } } }, { "m/x" } },
-    // The trash takes the link; its folder is empty afterwards and goes too.
-    { "LinkBeforeItsEmptyFolder",
-      { { "z-empty" }, {}, { { "a-link", "z-empty" } } },
-      { "a-link", "z-empty" } },
-    // Once the folder has gone, the link leads nowhere and stays.
+    // A link is an entry, never a folder to remove, whichever comes first.
+    { "LinkBeforeItsEmptyFolder", { { "z-empty" }, {}, { { "a-link", "z-empty" } } }, { "z-empty" } },
     { "LinkAfterItsEmptyFolder",
       { { "a-empty" }, {}, { { "z-link", "a-empty" } } },
       { "a-empty" } },

@@ -1,0 +1,100 @@
+#include "platform/folder_walk.h"
+
+#include "platform/trash_folders.h"
+
+#include <utility>
+
+namespace varnock {
+
+namespace {
+
+struct WalkLevel {
+    std::string folder;
+    std::optional<FileIdentity> identity;
+    std::vector<DirectoryEntry> entries;
+    std::size_t next { 0 };
+};
+
+class FolderWalk {
+public:
+    FolderWalk(OtherFileSystems otherFileSystems, const std::atomic<bool>& stop,
+               FolderVisitor& visitor)
+        : m_otherFileSystems(otherFileSystems), m_stop(stop), m_visitor(visitor) {}
+
+    NotFollowed run(const std::string& folder) {
+        enter(folder, statPath(folder));
+        while (!m_levels.empty()) {
+            WalkLevel& level = m_levels.back();
+            if (level.next < level.entries.size() && !m_stop) {
+                // A copy: entering a subfolder may move the levels.
+                const DirectoryEntry entry = level.entries[level.next++];
+                visit(level, entry);
+                continue;
+            }
+            WalkLevel finished = std::move(level);
+            m_levels.pop_back();
+            if (finished.identity)
+                m_onWalk.erase(*finished.identity);
+            m_visitor.leaveFolder(finished.folder, finished.entries);
+        }
+        return m_notFollowed;
+    }
+
+private:
+    void enter(std::string folder, const std::optional<FileStamp>& stamp) {
+        m_visitor.enterFolder(folder);
+        WalkLevel level { std::move(folder), std::nullopt, {}, 0 };
+        if (stamp) {
+            level.identity = stamp->identity;
+            m_onWalk.insert(stamp->identity);
+            level.entries =
+                m_visitor.listFolder(level.folder).value_or(std::vector<DirectoryEntry> {});
+        }
+        m_levels.push_back(std::move(level));
+    }
+
+    void visit(const WalkLevel& level, const DirectoryEntry& entry) {
+        if (entry.isLink) {
+            ++m_notFollowed.links;
+            return;
+        }
+        if (!entry.isDirectory) {
+            m_visitor.visitFile(entry);
+            return;
+        }
+        if (m_trashFolders.isTrashName(level.folder, entry.name))
+            return;
+        // Too long for the platform: skipped rather than cut.
+        auto path = joinPath(level.folder, entry.name);
+        if (!path)
+            return;
+        const auto stamp = statPath(*path);
+        if (stamp) {
+            if (m_trashFolders.isHomeTrash(stamp->identity) || m_onWalk.contains(stamp->identity))
+                return;
+            if (m_otherFileSystems == OtherFileSystems::StayOut && level.identity &&
+                stamp->identity.device != level.identity->device) {
+                ++m_notFollowed.mountPoints;
+                return;
+            }
+        }
+        enter(std::move(*path), stamp);
+    }
+
+    const OtherFileSystems m_otherFileSystems;
+    const std::atomic<bool>& m_stop;
+    FolderVisitor& m_visitor;
+    const TrashFolders m_trashFolders;
+    std::vector<WalkLevel> m_levels;
+    FileIdentitySet m_onWalk;
+    NotFollowed m_notFollowed;
+};
+
+} // namespace
+
+NotFollowed walkFolderTree(const std::string& folder, OtherFileSystems otherFileSystems,
+                           const std::atomic<bool>& stop, FolderVisitor& visitor) {
+    return FolderWalk(otherFileSystems, stop, visitor).run(folder);
+}
+
+} // namespace varnock

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varnock {
+
+// Links and mount points a walk passed over instead of entering.
+struct NotFollowed {
+    int links { 0 };
+    int mountPoints { 0 };
+    NotFollowed& operator+=(const NotFollowed& other) {
+        links += other.links;
+        mountPoints += other.mountPoints;
+        return *this;
+    }
+    bool any() const { return links != 0 || mountPoints != 0; }
+};
+
+// Whether a walk enters a file system mounted below its starting folder.
+enum class OtherFileSystems { Enter, StayOut };
+
+// What a job does with the folders and files of a walk.
+class FolderVisitor {
+public:
+    virtual ~FolderVisitor() = default;
+
+    // The entries of a folder about to be walked; none when it cannot be read.
+    virtual std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) = 0;
+    // Before its listing; the starting folder first.
+    virtual void enterFolder(const std::string& /*folder*/) {}
+    // Each entry that is neither a folder nor a link, in listing order.
+    virtual void visitFile(const DirectoryEntry& /*entry*/) {}
+    // After every subfolder it holds has been left, or once stop cut its listing short.
+    virtual void leaveFolder(const std::string& folder,
+                             const std::vector<DirectoryEntry>& entries) = 0;
+};
+
+// Walks folder depth first in listing order, entering subfolders as their entries come, with the
+// stop flag tested before every entry. The starting folder is taken as given, a link included: it
+// is the user's choice. Below it the walk never goes through a symbolic link (a link is an entry,
+// counted and passed over, whatever it leads to), never into a trash folder, never into a folder
+// already on the walk (a bind mount of a folder above), and, when asked, never into another file
+// system. A folder that cannot be looked at is entered and left without entries. The levels live
+// on the heap, so no depth of tree reaches the thread's stack.
+NotFollowed walkFolderTree(const std::string& folder, OtherFileSystems otherFileSystems,
+                           const std::atomic<bool>& stop, FolderVisitor& visitor);
+
+} // namespace varnock
