@@ -124,5 +124,25 @@ TEST_F(CliTest, EmptySubfoldersDryRunListsAndKeepsThem) {
     EXPECT_TRUE(std::filesystem::exists(temp.file("F/S/T")));
 }
 
+TEST_F(CliTest, EveryRunEndsNamingWhatItDidNotFollow) {
+    temp.makeFolder("A/empty");
+    testing::writeJpegFile(temp.file("A/a.jpg"), 16, 8, testing::patternPicture(1));
+    std::filesystem::create_directory_symlink("..", temp.file("A/up"));
+    std::filesystem::create_symlink("a.jpg", temp.file("A/b.jpg"));
+    const std::string folder = quoted(temp.file("A"));
+    const std::string line = "not followed: 2 links, 0 mount points\n";
+    for (const std::string& command :
+         { "find --a " + folder, "empty-subfolders " + folder, "created-oldest " + folder,
+           "modified-newest " + folder, "catalog " + folder }) {
+        const auto result = runCli(command, environment());
+        EXPECT_EQ(result.exitCode, 0) << command;
+        EXPECT_TRUE(result.output.ends_with(line)) << command << ": " << result.output;
+    }
+    const auto json = runCli("find --json --a " + folder, environment());
+    EXPECT_TRUE(
+        json.output.ends_with("{\"event\":\"not-followed\",\"links\":2,\"mountPoints\":0}\n"))
+        << json.output;
+}
+
 } // namespace
 } // namespace varnock

@@ -111,11 +111,12 @@ TEST_P(ListDirectoryKinds, TellsFoldersFromFilesThroughLinks) {
         const char* name;
         bool isDirectory;
         FileTime time;
+        bool isLink { false };
     };
     const Expected table[] = {
-        { "a.jpg", false, fileTime },   { "dangling", false, {} },
-        { "loop", false, {} },          { "sub", true, folderTime },
-        { "to-file", false, fileTime }, { "to-folder", true, folderTime },
+        { "a.jpg", false, fileTime },         { "dangling", false, {}, true },
+        { "loop", false, {}, true },          { "sub", true, folderTime },
+        { "to-file", false, fileTime, true }, { "to-folder", true, folderTime, true },
         { "x.jpg", true, fileTime },
     };
     ASSERT_EQ(entries->size(), std::size(table));
@@ -123,6 +124,7 @@ TEST_P(ListDirectoryKinds, TellsFoldersFromFilesThroughLinks) {
         const DirectoryEntry* entry = findEntry(*entries, row.name);
         ASSERT_TRUE(entry) << row.name;
         EXPECT_EQ(entry->isDirectory, row.isDirectory) << row.name;
+        EXPECT_EQ(entry->isLink, row.isLink) << row.name;
         const FileTime expectedTime = times == EntryTimes::Read ? row.time : FileTime {};
         EXPECT_EQ(entry->lastWriteTime, expectedTime) << row.name;
     }
