@@ -29,7 +29,9 @@ void collectContentTimes(const std::string& folder, const JobRequest& request, F
                          FileTime& newest);
 
 // Runs kinds 6, 7 and 8 as the job thread does, the starting folder's stamp and the date update
-// of its row included. Any other kind does nothing. The request must carry flags and a window.
+// of its row included. Any other kind does nothing. The request must carry flags, a window and the
+// progress. The walks follow no link below the folder and stay on its file system (walkFolderTree);
+// what they passed over is added to the progress.
 void runMaintenanceJob(const JobRequest& request, SearchProgress& progress);
 
 } // namespace varnock

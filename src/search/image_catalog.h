@@ -50,7 +50,9 @@ struct ImageCatalog {
     }
 };
 
-// Adds every "*.jpg" file below folder whose header yields a size, subfolders first.
+// Adds every "*.jpg" file below folder whose header yields a size, subfolders first, walked as
+// walkFolderTree walks (no link followed below folder, no trash folder, other disks entered); the
+// links it passed over are added to progress.
 void scanFolderTree(const std::string& folder, ImageCatalog& catalog, SearchProgress& progress);
 
 // Orders a filled catalogue by key and verifies the order.
