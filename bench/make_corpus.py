@@ -494,6 +494,32 @@ def make_onesize(arguments, corpus):
             "size": size_text(ONESIZE), "sources": sources, **options}
 
 
+def make_diamond(arguments, corpus):
+    """Levels of folders, each with two links to the next: 2^levels paths lead to the last one."""
+    size = (64, 48)
+    levels = arguments.levels
+    rows = []
+    for level in range(levels + 1):
+        folder = f"level{level:02d}"
+        relative = f"{folder}/picture.jpg"
+        colour = ((level * 37) % 256, (level * 91) % 256, (level * 53) % 256)
+        write_jpeg(Image.new("RGB", size, colour), os.path.join(corpus.folder, relative),
+                   arguments.quality, picture_stamp(level))
+        rows.append((relative, "original" if level == 0 else "distinct", f"g{level:07d}",
+                     size[0], size[1], ""))
+        if level < levels:
+            for name in ("a", "b"):
+                os.symlink(f"../level{level + 1:02d}", os.path.join(corpus.folder, folder, name))
+    # One pair for the search to find, at the far end of every path.
+    original = rows[0][0]
+    copy = f"level{levels:02d}/copy.jpg"
+    byte_copy(os.path.join(corpus.folder, original), os.path.join(corpus.folder, copy),
+              copy_stamp(0, 0))
+    rows.append((copy, "byte-copy", rows[0][2], size[0], size[1], original))
+    corpus.add_rows(rows)
+    return {"levels": levels}
+
+
 # ---------------------------------------------------------------------------------------------
 
 
@@ -542,6 +568,9 @@ def parse_arguments(argv):
             command.add_argument("--runs", type=int, default=None,
                                  help="runs of equal sizes (default: one per 2000 files)")
             command.add_argument("--run-length", type=int, default=50)
+
+    diamond = commands.add_parser("diamond", help="levels of folders linked twice to the next")
+    diamond.add_argument("levels", type=int, nargs="?", default=20)
     return parser.parse_args(argv)
 
 
@@ -549,7 +578,7 @@ def main(argv):
     arguments = parse_arguments(argv)
     corpus = Corpus(prepare_folder(arguments.output))
     makers = {"duplicates": make_duplicates, "bytecopies": make_bytecopies,
-              "scale": make_scale, "onesize": make_onesize}
+              "scale": make_scale, "onesize": make_onesize, "diamond": make_diamond}
     options = makers[arguments.command](arguments, corpus)
     description = corpus.finish(arguments.command, options)
     kinds = ", ".join(f"{count} {kind}" for kind, count in description["kinds"].items())

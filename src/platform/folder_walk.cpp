@@ -26,8 +26,7 @@ public:
         while (!m_levels.empty()) {
             WalkLevel& level = m_levels.back();
             if (level.next < level.entries.size() && !m_stop) {
-                // A copy: entering a subfolder may move the levels.
-                const DirectoryEntry entry = level.entries[level.next++];
+                const DirectoryEntry& entry = level.entries[level.next++];
                 visit(level, entry);
                 continue;
             }
@@ -53,6 +52,7 @@ private:
         m_levels.push_back(std::move(level));
     }
 
+    // Entering a subfolder may move the levels, so it comes last.
     void visit(const WalkLevel& level, const DirectoryEntry& entry) {
         if (entry.isLink) {
             ++m_notFollowed.links;
