@@ -563,21 +563,22 @@ TEST_F(FaultTest, LinkLoopsEndAndNoFileIsItsOwnCopy) {
     job.tick(ListId::A, temp.file("A"));
     job.tick(ListId::A, temp.file("C"));
     job.search(POLICY_DELETE_NEWER);
-    // a, b twice (through other and sub), then d through C/toD and c.
+    // a, b and c once each: no link is followed, so d, outside the ticked folders, is not seen.
     const FinalLine line = job.finalLine(ResultLine::PassA);
-    EXPECT_EQ(line.loaded, 5);
-    EXPECT_EQ(line.deleted, 2);
+    EXPECT_EQ(line.loaded, 3);
+    EXPECT_EQ(line.deleted, 1);
     EXPECT_EQ(line.failed, 0);
     EXPECT_TRUE(exists(temp.file("A/a.jpg")));
     EXPECT_FALSE(exists(temp.file("A/sub/b.jpg")));
     EXPECT_TRUE(exists(temp.file("C/c.jpg")));
-    EXPECT_FALSE(exists(temp.file("D/d.jpg")));
+    EXPECT_TRUE(exists(temp.file("D/d.jpg")));
 }
 
 TEST_F(FaultTest, FolderJobsOverLinkLoopsEnd) {
     makeLoops(job);
     job.maintain(JobKind::JOB_FOLDER_MODIFIED_NEWEST, temp.file("C"));
-    EXPECT_EQ(lastWriteSeconds(temp.file("C")), 4000);
+    // D's newer file lies outside C: only C's own file counts.
+    EXPECT_EQ(lastWriteSeconds(temp.file("C")), 3000);
     job.maintain(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, temp.file("A"));
     EXPECT_TRUE(job.window.recycledPaths().empty());
     EXPECT_TRUE(exists(temp.file("A/sub/back")));
