@@ -62,7 +62,7 @@ private:
             m_visitor.visitFile(entry);
             return;
         }
-        if (m_trashFolders.isTrashName(level.folder, entry.name))
+        if (TrashFolders::isTrashName(level.folder, entry.name))
             return;
         // Too long for the platform: skipped rather than cut.
         auto path = joinPath(level.folder, entry.name);
@@ -84,7 +84,7 @@ private:
     const OtherFileSystems m_otherFileSystems;
     const std::atomic<bool>& m_stop;
     FolderVisitor& m_visitor;
-    const TrashFolders m_trashFolders;
+    TrashFolders m_trashFolders;
     std::vector<WalkLevel> m_levels;
     FileIdentitySet m_onWalk;
     NotFollowed m_notFollowed;

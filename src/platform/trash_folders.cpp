@@ -26,8 +26,8 @@ std::optional<std::string> absoluteVariable(const char* name) {
     return std::string(value);
 }
 
-} // namespace
-
+// $XDG_DATA_HOME/Trash, or ~/.local/share/Trash where that is unset or relative (which the
+// specification tells readers to ignore); none without a home.
 std::optional<std::string> homeTrashPath() {
     if (const auto dataHome = absoluteVariable("XDG_DATA_HOME"))
         return joinPath(*dataHome, "Trash");
@@ -36,11 +36,16 @@ std::optional<std::string> homeTrashPath() {
     return std::nullopt;
 }
 
-TrashFolders::TrashFolders() {
-    if (const auto path = homeTrashPath()) {
-        if (const auto stamp = statPath(*path))
+} // namespace
+
+TrashFolders::TrashFolders() : m_homeTrashPath(homeTrashPath()) {}
+
+bool TrashFolders::isHomeTrash(const FileIdentity& identity) {
+    if (!m_homeTrash && m_homeTrashPath) {
+        if (const auto stamp = statPath(*m_homeTrashPath))
             m_homeTrash = stamp->identity;
     }
+    return m_homeTrash == identity;
 }
 
 bool TrashFolders::isTrashName(std::string_view folder, std::string_view name) {

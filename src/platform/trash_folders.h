@@ -13,19 +13,17 @@ namespace varnock {
 // $topdir/.Trash/$uid and $topdir/.Trash-$uid of any user, known by their names.
 class TrashFolders {
 public:
-    // Looks the home trash up once, as it is now.
     TrashFolders();
 
     // By name: folder is the one holding the entry name.
     static bool isTrashName(std::string_view folder, std::string_view name);
-    bool isHomeTrash(const FileIdentity& identity) const { return m_homeTrash == identity; }
+    // The first move to the trash may create it while a job walks, so until it is found it is
+    // looked for again.
+    bool isHomeTrash(const FileIdentity& identity);
 
 private:
+    std::optional<std::string> m_homeTrashPath;
     std::optional<FileIdentity> m_homeTrash;
 };
-
-// $XDG_DATA_HOME/Trash, or ~/.local/share/Trash where that is unset or relative (which the
-// specification tells readers to ignore); none without a home.
-std::optional<std::string> homeTrashPath();
 
 } // namespace varnock

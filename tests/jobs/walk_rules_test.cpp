@@ -323,5 +323,37 @@ INSTANTIATE_TEST_SUITE_P(Trees, WalkRules,
                                     (std::get<1>(info.param) == JobEffects::Apply ? "" : "DryRun");
                          });
 
+// The first folder moved to the trash may create the home trash below the folder being walked.
+TEST(WalkRulesTrash, AHomeTrashMadeDuringTheWalkIsNotWalked) {
+    TempFolder temp;
+    const std::string root = temp.makeFolder("chosen");
+    temp.makeFolder("chosen/a/empty");
+    temp.makeFolder("chosen/data");
+    const ScopedVariable dataHome { "XDG_DATA_HOME", temp.file("chosen/data") };
+    RecordingWindow window;
+    // As the desktop trash does: the folder goes below files/, its record below info/.
+    window.recycler = [&](const RecycleRequest& recycle) {
+        temp.makeFolder("chosen/data/Trash/info");
+        const std::string name = recycle.path.substr(recycle.path.rfind('/') + 1);
+        std::filesystem::rename(recycle.path, temp.makeFolder("chosen/data/Trash/files") + "/" +
+                                                  name + "." +
+                                                  std::to_string(window.recycled().size()));
+        return true;
+    };
+    JobFlags flags;
+    SearchProgress progress;
+    JobRequest request;
+    request.kind = JobKind::JOB_DELETE_EMPTY_SUBFOLDERS;
+    request.folder = root;
+    request.flags = &flags;
+    request.window = &window;
+    request.progress = &progress;
+
+    runMaintenanceJob(request, progress);
+
+    EXPECT_EQ(window.recycledPaths(),
+              (std::vector<std::string> { root + "/a/empty", root + "/a" }));
+}
+
 } // namespace
 } // namespace varnock
