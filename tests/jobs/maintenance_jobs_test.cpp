@@ -155,7 +155,13 @@ const EmptyFolderCase EMPTY_FOLDER_CASES[] = {
     { "NoSubfolders", { {}, { { "file.txt" } } }, {} },
     { "FileKeepsParentButNotEmptySibling", { { "m/x" }, { { "m/file" } } }, { "m/x" } },
     // A link is an entry, never a folder to remove, whichever comes first.
-    { "LinkBeforeItsEmptyFolder", { { "z-empty" }, {}, { { "a-link", "z-empty" } } }, { "z-empty" } },
+    { "LinkBeforeItsEmptyFolder",
+      { { "z-empty" }, {}, { { "a-link", "z-empty" } } },
+      { "z-empty" } },
+    // The link's folder keeps it once what it leads to has gone, in a dry run as well.
+    { "LinkToAFolderThatGoesFirst",
+      { { "a/q", "z-holder" }, {}, { { "z-holder/l", "../a/q" } } },
+      { "a/q", "a" } },
     { "LinkAfterItsEmptyFolder",
       { { "a-empty" }, {}, { { "z-link", "a-empty" } } },
       { "a-empty" } },
