@@ -58,15 +58,15 @@ private:
             ++m_notFollowed.links;
             return;
         }
+        // Too long for the platform: skipped rather than cut.
+        auto path = joinPath(level.folder, entry.name);
+        if (!path)
+            return;
         if (!entry.isDirectory) {
             m_visitor.visitFile(entry);
             return;
         }
         if (TrashFolders::isTrashName(level.folder, entry.name))
-            return;
-        // Too long for the platform: skipped rather than cut.
-        auto path = joinPath(level.folder, entry.name);
-        if (!path)
             return;
         const auto stamp = statPath(*path);
         if (stamp) {

@@ -33,7 +33,7 @@ public:
     virtual std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) = 0;
     // Before its listing; the starting folder first.
     virtual void enterFolder(const std::string& /*folder*/) {}
-    // Each entry that is neither a folder nor a link, in listing order.
+    // Each entry that is neither a folder nor a link, in listing order, whose path fits.
     virtual void visitFile(const DirectoryEntry& /*entry*/) {}
     // After every subfolder it holds has been left, or once stop cut its listing short.
     virtual void leaveFolder(const std::string& folder,
