@@ -4,9 +4,6 @@
 
 namespace varnock {
 
-namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of text, or 0.
 std::size_t utf8SequenceLength(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
@@ -42,8 +39,6 @@ std::size_t utf8SequenceLength(std::string_view text) {
         return 0;
     return length;
 }
-
-} // namespace
 
 std::string jsonString(std::string_view bytes) {
     std::string out = "\"";

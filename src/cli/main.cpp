@@ -22,7 +22,12 @@ constexpr const char* USAGE =
     "                                 the same results\n"
     "  empty-subfolders DIR [--delete] move the empty subfolders of DIR to the trash\n"
     "  created-oldest DIR [--apply]   set folder creation times from the files below them\n"
-    "  modified-newest DIR [--apply]  set folder modification times from the files below them\n";
+    "  modified-newest DIR [--apply]  set folder modification times from the files below them\n"
+    "  restore [--since YYYY-MM-DDTHH:MM:SS] DIR... [--apply]\n"
+    "                                 put back what was moved to the trash from below the DIRs\n"
+    "                                 (deleted at or after --since, local time); without --apply\n"
+    "                                 it only lists. Exit status: 0 when everything was (or\n"
+    "                                 would be) put back, 1 when anything was not, 2 bad usage\n";
 
 } // namespace
 
@@ -49,6 +54,7 @@ int main(int argc, char** argv) {
         { "empty-subfolders", runEmptySubfoldersCommand },
         { "created-oldest", runCreatedOldestCommand },
         { "modified-newest", runModifiedNewestCommand },
+        { "restore", runRestoreCommand },
     };
     if (argc < 2)
         return reportBadArguments("a command is needed");

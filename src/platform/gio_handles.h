@@ -17,4 +17,9 @@ struct ErrorFree {
 };
 using ErrorHandle = std::unique_ptr<GError, ErrorFree>;
 
+struct CharFree {
+    void operator()(char* text) const { g_free(text); }
+};
+using CharHandle = std::unique_ptr<char, CharFree>;
+
 } // namespace varnock

@@ -1,7 +1,11 @@
 #include "platform/trash_folders.h"
 
+#include "platform/gio_handles.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace varnock {
 
@@ -36,6 +40,25 @@ std::optional<std::string> homeTrashPath() {
     return std::nullopt;
 }
 
+bool isRealDirectory(const std::string& path, struct stat& status) {
+    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The specification's checks: $topdir/.Trash must be a sticky folder and no link, and a
+// .Trash-$uid folder must be this user's; anything else may be another user's trap.
+std::vector<TrashFolder> topDirectoryTrashes(const std::string& topdir) {
+    std::vector<TrashFolder> trashes;
+    const std::string uid = std::to_string(getuid());
+    const std::string top = topdir == "/" ? std::string() : topdir;
+    struct stat status {};
+    if (isRealDirectory(top + "/.Trash", status) && (status.st_mode & S_ISVTX) &&
+        isRealDirectory(top + "/.Trash/" + uid, status))
+        trashes.push_back({ top + "/.Trash/" + uid, topdir });
+    if (isRealDirectory(top + "/.Trash-" + uid, status) && status.st_uid == getuid())
+        trashes.push_back({ top + "/.Trash-" + uid, topdir });
+    return trashes;
+}
+
 } // namespace
 
 TrashFolders::TrashFolders() : m_homeTrashPath(homeTrashPath()) {}
@@ -54,6 +77,45 @@ bool TrashFolders::isTrashName(std::string_view folder, std::string_view name) {
     if (name.starts_with(OWN_TRASH_PREFIX) && isUserId(name.substr(OWN_TRASH_PREFIX.size())))
         return true;
     return lastName(folder) == SHARED_TRASH && isUserId(name);
+}
+
+std::string canonicalPath(const std::string& path) {
+    const CharHandle canonical { g_canonicalize_filename(path.c_str(), nullptr) };
+    return canonical.get();
+}
+
+std::string topDirectory(const std::string& path) {
+    std::string current = canonicalPath(path);
+    struct stat status {};
+    while (stat(current.c_str(), &status) != 0 && current != "/")
+        current = parentFolder(current);
+    const dev_t device = status.st_dev;
+    while (current != "/") {
+        const std::string parent = parentFolder(current);
+        if (stat(parent.c_str(), &status) != 0 || status.st_dev != device)
+            break;
+        current = parent;
+    }
+    return current;
+}
+
+std::vector<TrashFolder> trashFoldersFor(const std::vector<std::string>& paths) {
+    std::vector<TrashFolder> trashes;
+    const auto add = [&](const TrashFolder& trash) {
+        const bool known =
+            std::any_of(trashes.begin(), trashes.end(),
+                        [&](const TrashFolder& other) { return other.path == trash.path; });
+        if (!known)
+            trashes.push_back(trash);
+    };
+    const std::string dataHome = canonicalPath(g_get_user_data_dir());
+    if (isDirectory(dataHome + "/Trash"))
+        add({ dataHome + "/Trash", dataHome });
+    for (const std::string& path : paths) {
+        for (const TrashFolder& trash : topDirectoryTrashes(topDirectory(path)))
+            add(trash);
+    }
+    return trashes;
 }
 
 } // namespace varnock

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnock {
 
@@ -25,5 +26,23 @@ private:
     std::optional<std::string> m_homeTrashPath;
     std::optional<FileIdentity> m_homeTrash;
 };
+
+// One trash of the freedesktop.org Trash specification.
+struct TrashFolder {
+    std::string path; // holds files/ and info/
+    std::string base; // the folder relative Path= values start from
+};
+
+// GIO's reading of a path: absolute (from the current folder), without ".", ".." or doubled
+// slashes; links are left as they are.
+std::string canonicalPath(const std::string& path);
+
+// The top folder of the file system that holds path, or of its nearest existing parent folder.
+std::string topDirectory(const std::string& path);
+
+// The home trash ($XDG_DATA_HOME/Trash) and the top-directory trashes of this user
+// ($topdir/.Trash/$uid, $topdir/.Trash-$uid) of the file systems that hold paths: those that
+// exist and pass the specification's checks, each once.
+std::vector<TrashFolder> trashFoldersFor(const std::vector<std::string>& paths);
 
 } // namespace varnock

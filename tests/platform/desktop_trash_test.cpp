@@ -50,7 +50,7 @@ std::optional<TrashOutcome> trashInChild(const TrashEnvironment& environment,
     if (outcome->output.empty())
         return std::nullopt;
     return TrashOutcome { outcome->setup,
-                          { outcome->output[0] == 'M', outcome->output.substr(1) } };
+                          { outcome->output[0] == 'M', outcome->output.substr(1), {} } };
 }
 
 using testing::entryNames;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace varnock {
+
+// A path as a terminal may show it: control characters (C0, DEL, C1), bytes that are not UTF-8
+// and the backslash become \xNN, so that no name can move the cursor or change the colours.
+std::string terminalText(std::string_view bytes);
+
+} // namespace varnock

@@ -1,0 +1,94 @@
+#include "jobs/restore_job.h"
+
+#include "platform/put_back.h"
+#include "platform/trash_record.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <set>
+#include <sys/stat.h>
+
+namespace varnock {
+
+namespace {
+
+// A folder as the records may name it: as given, and through its links when it exists.
+std::vector<std::string> folderSpellings(const std::vector<std::string>& folders) {
+    std::vector<std::string> spellings;
+    for (const std::string& folder : folders) {
+        spellings.push_back(canonicalPath(folder));
+        char resolved[PATH_MAX];
+        if (realpath(folder.c_str(), resolved) && spellings.back() != resolved)
+            spellings.push_back(resolved);
+    }
+    return spellings;
+}
+
+bool liesBelow(const std::string& path, const std::vector<std::string>& folders) {
+    return std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+        const std::string prefix = folder == "/" ? folder : folder + "/";
+        return path.size() > prefix.size() && path.starts_with(prefix);
+    });
+}
+
+bool exists(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
+} // namespace
+
+RestoreTotals restoreFromTrash(const RestoreRequest& request,
+                               const std::function<void(const RestoreItem&)>& report) {
+    const std::vector<std::string> folders = folderSpellings(request.folders);
+    TrashListing listing = listTrashRecords(request.trashes);
+    RestoreTotals totals;
+    for (const DamagedTrashRecord& damaged : listing.damaged) {
+        if (damaged.originalPath && !liesBelow(*damaged.originalPath, folders))
+            continue;
+        ++totals.damaged;
+        report({ RestoreOutcome::Damaged, damaged.originalPath.value_or(std::string()),
+                 damaged.infoPath, damaged.reason });
+    }
+    std::erase_if(listing.records, [&](const TrashRecord& record) {
+        return !liesBelow(record.item.originalPath, folders) ||
+               (request.since && record.deletionTime < *request.since);
+    });
+    // A folder goes back before what was trashed from it earlier; of two items from one path
+    // the later one.
+    std::sort(listing.records.begin(), listing.records.end(),
+              [](const TrashRecord& left, const TrashRecord& right) {
+                  if (left.item.originalPath != right.item.originalPath)
+                      return left.item.originalPath < right.item.originalPath;
+                  return left.deletionTime > right.deletionTime;
+              });
+    std::set<std::string> wouldBeTaken;
+    for (const TrashRecord& record : listing.records) {
+        const TrashedItem& item = record.item;
+        RestoreItem result { RestoreOutcome::Restored, item.originalPath, item.infoPath, {} };
+        if (request.effects == JobEffects::DryRun) {
+            const bool taken =
+                exists(item.originalPath) || wouldBeTaken.contains(item.originalPath);
+            result.outcome = taken ? RestoreOutcome::SkippedExists : RestoreOutcome::WouldRestore;
+            if (taken)
+                result.reason = "something already is at " + item.originalPath;
+            wouldBeTaken.insert(item.originalPath);
+        } else {
+            const PutBackResult back = putBack(item);
+            result.reason = back.error;
+            result.outcome = back.outcome == PutBackOutcome::Restored ? RestoreOutcome::Restored
+                             : back.outcome == PutBackOutcome::OriginalExists
+                                 ? RestoreOutcome::SkippedExists
+                                 : RestoreOutcome::Failed;
+        }
+        ++(result.outcome == RestoreOutcome::Restored        ? totals.restored
+           : result.outcome == RestoreOutcome::WouldRestore  ? totals.wouldRestore
+           : result.outcome == RestoreOutcome::SkippedExists ? totals.skippedExists
+                                                             : totals.failed);
+        report(result);
+    }
+    return totals;
+}
+
+} // namespace varnock

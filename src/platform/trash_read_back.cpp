@@ -1,0 +1,68 @@
+#include "platform/trash_read_back.h"
+
+#include "platform/put_back.h"
+#include "platform/trash_folders.h"
+#include "platform/trash_record.h"
+
+#include <optional>
+#include <sys/stat.h>
+
+namespace varnock {
+
+namespace {
+
+struct FoundItem {
+    TrashedItem item;
+    std::string base;
+};
+
+bool isIdentity(const std::string& path, const FileIdentity& identity) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && stampOf(status).identity == identity;
+}
+
+// GIO keeps the name when it is free, so that is looked at first; otherwise every name in the
+// trash is, as GIO's choice of another name is its own.
+std::optional<FoundItem> findTrashed(const std::string& path, const FileIdentity& identity) {
+    const std::string parent = parentFolder(path);
+    const std::string name = path.substr(parent == "/" ? 1 : parent.size() + 1);
+    for (const TrashFolder& trash : trashFoldersFor({ parent })) {
+        const std::string files = trash.path + "/files/";
+        const auto found = [&](const std::string& trashedName) {
+            return FoundItem { { path, files + trashedName,
+                                 trash.path + "/info/" + trashedName + ".trashinfo" },
+                               trash.base };
+        };
+        if (isIdentity(files + name, identity))
+            return found(name);
+        const auto entries = listDirectory(files, EntryTimes::Skip);
+        if (!entries)
+            continue;
+        for (const DirectoryEntry& entry : *entries) {
+            if (isIdentity(files + entry.name, identity))
+                return found(entry.name);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TrashResult readBackTrashed(const std::string& path, const FileIdentity& identity) {
+    const auto found = findTrashed(path, identity);
+    if (!found)
+        return { false, "The trash reported the move, but the file was not found in it.", {} };
+    const TrashInfo info = loadTrashInfo(found->item.infoPath, found->base);
+    std::string problem = info.problem;
+    if (problem.empty() && *info.originalPath != path)
+        problem = "it names " + *info.originalPath;
+    if (problem.empty())
+        return { true, {}, found->item };
+    const PutBackResult back = putBack(found->item);
+    const std::string reason = "The trash kept no complete record of the file (" + problem + ")";
+    if (back.outcome == PutBackOutcome::Restored)
+        return { false, reason + "; it was put back.", {} };
+    return { false, reason + " and it could not be put back: " + back.error, found->item };
+}
+
+} // namespace varnock
