@@ -90,8 +90,8 @@ std::optional<std::int64_t> parseDeletionDate(std::string_view text) {
     parts.tm_hour = number(fields[3]);
     parts.tm_min = number(fields[4]);
     parts.tm_sec = number(fields[5]);
-    if (parts.tm_mon > 11 || parts.tm_mday < 1 || parts.tm_mday > 31 || parts.tm_hour > 23 ||
-        parts.tm_min > 59 || parts.tm_sec > 60)
+    if (parts.tm_mon < 0 || parts.tm_mon > 11 || parts.tm_mday < 1 || parts.tm_mday > 31 ||
+        parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 60)
         return std::nullopt;
     parts.tm_isdst = -1;
     return static_cast<std::int64_t>(std::mktime(&parts));

@@ -56,21 +56,7 @@ std::optional<TrashOutcome> trashInChild(const TrashEnvironment& environment,
 using testing::entryNames;
 using testing::readWholeFile;
 
-// RFC 3986 escaping with "/" kept, which the freedesktop.org Trash specification asks of Path.
-std::string escapePath(std::string_view path) {
-    std::string escaped;
-    for (const char character : path) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (std::isalnum(byte) || std::strchr("-._~/", character)) {
-            escaped.push_back(character);
-            continue;
-        }
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%%%02X", byte);
-        escaped += hex;
-    }
-    return escaped;
-}
+using testing::escapePath;
 
 // DeletionDate is local time, "YYYY-MM-DDThh:mm:ss".
 std::optional<std::time_t> parseDeletionDate(const std::string& text) {

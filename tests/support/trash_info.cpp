@@ -1,5 +1,9 @@
 #include "trash_info.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace varnock::testing {
@@ -49,6 +53,36 @@ std::optional<std::string> percentDecode(std::string_view text) {
         i += 2;
     }
     return decoded;
+}
+
+std::string escapePath(std::string_view path) {
+    std::string escaped;
+    for (const char character : path) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (std::isalnum(byte) || std::strchr("-._~/", character)) {
+            escaped.push_back(character);
+            continue;
+        }
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", byte);
+        escaped += hex;
+    }
+    return escaped;
+}
+
+std::string trashInfoText(std::string_view path, std::string_view deletionDate) {
+    return "[Trash Info]\nPath=" + escapePath(path) +
+           "\nDeletionDate=" + std::string(deletionDate) + "\n";
+}
+
+std::string addToTrash(const std::string& trash, const std::string& name, std::string_view record,
+                       std::string_view bytes) {
+    std::filesystem::create_directories(trash + "/files");
+    std::filesystem::create_directories(trash + "/info");
+    const std::string trashed = trash + "/files/" + name;
+    std::ofstream(trashed, std::ios::binary) << bytes;
+    std::ofstream(trash + "/info/" + name + ".trashinfo", std::ios::binary) << record;
+    return trashed;
 }
 
 } // namespace varnock::testing
