@@ -1,6 +1,8 @@
 #include "child_process.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
+#include "platform/trash_read_back.h"
+#include "run_command.h"
 #include "scoped_mount.h"
 #include "temp_folder.h"
 #include "trash_info.h"
@@ -9,6 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
@@ -34,14 +39,32 @@ struct TrashOutcome {
     TrashResult result;
 };
 
-std::optional<TrashOutcome> trashInChild(const TrashEnvironment& environment,
-                                         const std::string& path) {
+// The result crosses from the child as its fields joined by NUL bytes, which no path holds.
+std::string encodeResult(const TrashResult& result) {
+    return std::string(result.moved ? "M" : "F") + result.error + '\0' + result.item.originalPath +
+           '\0' + result.item.trashedPath + '\0' + result.item.infoPath;
+}
+
+TrashResult decodeResult(const std::string& text) {
+    std::vector<std::string> fields(1);
+    for (const char character : text.substr(1)) {
+        if (character == '\0')
+            fields.emplace_back();
+        else
+            fields.back().push_back(character);
+    }
+    fields.resize(4);
+    return { text[0] == 'M', fields[0], { fields[1], fields[2], fields[3] } };
+}
+
+// Runs body in a child process whose GIO keeps its home trash where environment says.
+std::optional<TrashOutcome> runTrashInChild(const TrashEnvironment& environment,
+                                            const std::function<TrashResult()>& body) {
     const auto outcome = testing::runInChild(environment.account, [&] {
         testing::useTrashHome({ environment.home, environment.dataHome });
         if (chdir(environment.workFolder.c_str()) != 0)
             return std::string();
-        const TrashResult result = DesktopTrash().moveToTrash(path);
-        return std::string(result.moved ? "M" : "F") + result.error;
+        return encodeResult(body());
     });
     if (!outcome)
         return std::nullopt;
@@ -49,8 +72,12 @@ std::optional<TrashOutcome> trashInChild(const TrashEnvironment& environment,
         return TrashOutcome { outcome->setup, {} };
     if (outcome->output.empty())
         return std::nullopt;
-    return TrashOutcome { outcome->setup,
-                          { outcome->output[0] == 'M', outcome->output.substr(1), {} } };
+    return TrashOutcome { outcome->setup, decodeResult(outcome->output) };
+}
+
+std::optional<TrashOutcome> trashInChild(const TrashEnvironment& environment,
+                                         const std::string& path) {
+    return runTrashInChild(environment, [&] { return DesktopTrash().moveToTrash(path); });
 }
 
 using testing::entryNames;
@@ -125,6 +152,9 @@ TEST_P(TrashedName, LandsInTheHomeTrashWithARestorableRecord) {
     const std::string trash = used.dataHome + "/Trash";
     EXPECT_EQ(entryNames(trash + "/files"), std::vector<std::string> { nameCase.name });
     EXPECT_EQ(readWholeFile(trash + "/files/" + nameCase.name), bytes);
+    EXPECT_EQ(outcome->result.item.originalPath, path);
+    EXPECT_EQ(outcome->result.item.trashedPath, trash + "/files/" + nameCase.name);
+    EXPECT_EQ(outcome->result.item.infoPath, trash + "/info/" + nameCase.name + ".trashinfo");
     const auto info = testing::readTrashInfo(trash + "/info/" + nameCase.name + ".trashinfo");
     ASSERT_EQ(info.count("Path"), 1u);
     EXPECT_EQ(info.at("Path"), escapePath(path));
@@ -167,6 +197,12 @@ TEST_F(DesktopTrashTest, KeepsTwoFilesOfOneNameApartWithTheirOwnRecords) {
         ASSERT_EQ(info.count("Path"), 1u) << name;
         restoredContents[info.at("Path")] = readWholeFile(trash + "/files/" + name);
     }
+    // The second is under a name GIO made up; the result still says which.
+    const auto secondOutcome = trashInChild(used, folder.writeFile("three/same.jpg", "third"));
+    ASSERT_TRUE(secondOutcome && secondOutcome->result.moved);
+    EXPECT_EQ(readWholeFile(secondOutcome->result.item.trashedPath), "third");
+    EXPECT_NE(secondOutcome->result.item.trashedPath, trash + "/files/same.jpg");
+    EXPECT_EQ(readWholeFile(trash + "/files/same.jpg"), "first");
     EXPECT_EQ(restoredContents,
               (std::map<std::string, std::string> { { escapePath(first), "first" },
                                                     { escapePath(second), "second" } }));
@@ -238,6 +274,111 @@ TEST_F(DesktopTrashTest, LeavesAFileOnATmpfsMountWhereGioKeepsNoTrash) {
     EXPECT_FALSE(outcome->result.error.empty());
     expectStaysAndNothingIsTrashed(path, "kept", used);
     EXPECT_EQ(entryNames(folder.file("mount")), std::vector<std::string> { "a.jpg" });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Read back after the move.
+
+// What a trash might leave behind after a move it reported as done.
+struct RecordCase {
+    const char* label;
+    std::optional<std::string> record; // none: no record at all
+};
+
+void PrintTo(const RecordCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class IncompleteRecord : public DesktopTrashTest,
+                         public ::testing::WithParamInterface<RecordCase> {};
+
+// The move is done by hand as a stand-in for the trash, as GLib does it on a full disk.
+TEST_P(IncompleteRecord, PutsTheFileBackAndReportsTheMoveFailed) {
+    const TrashEnvironment used = environment(DataHome::Existing);
+    const std::string path = folder.writeFile("photos/a b%.jpg", "picture");
+    const auto identity = statPath(path)->identity;
+    const std::string trash = used.dataHome + "/Trash";
+    folder.makeFolder("data/Trash/files");
+    folder.makeFolder("data/Trash/info");
+    // Another name, as GIO gives when the first is taken, and an unrelated item beside it.
+    testing::addToTrash(trash, "other.jpg",
+                        testing::trashInfoText("/elsewhere.jpg", "2024-01-01T00:00:00"), "other");
+    ASSERT_EQ(rename(path.c_str(), (trash + "/files/a b%.2.jpg").c_str()), 0);
+    if (GetParam().record)
+        folder.writeFile("data/Trash/info/a b%.2.jpg.trashinfo", *GetParam().record);
+
+    const auto outcome = runTrashInChild(used, [&] { return readBackTrashed(path, identity); });
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->result.moved);
+    EXPECT_NE(outcome->result.error.find("put back"), std::string::npos) << outcome->result.error;
+    EXPECT_EQ(readWholeFile(path), "picture");
+    EXPECT_EQ(entryNames(trash + "/files"), std::vector<std::string> { "other.jpg" });
+    EXPECT_EQ(entryNames(trash + "/info"), std::vector<std::string> { "other.jpg.trashinfo" });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, IncompleteRecord,
+    ::testing::Values(RecordCase { "Missing", std::nullopt }, RecordCase { "Empty", "" },
+                      RecordCase { "NoDeletionDate", "[Trash Info]\nPath=/x\n" },
+                      RecordCase {
+                          "NamesAnotherFile",
+                          testing::trashInfoText("/elsewhere.jpg", "2024-01-01T00:00:00") }),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The real trash, with its record spoilt between the move and the read-back.
+TEST_F(DesktopTrashTest, ARecordSpoiltAfterTheMovePutsTheFileBack) {
+    const TrashEnvironment used = environment(DataHome::Existing);
+    const std::string path = folder.writeFile("photos/a.jpg", "picture");
+    const auto identity = statPath(path)->identity;
+    const auto outcome = runTrashInChild(used, [&] {
+        const TrashResult moved = DesktopTrash().moveToTrash(path);
+        if (!moved.moved)
+            return moved;
+        std::ofstream(moved.item.infoPath, std::ios::trunc) << "[Trash Info]\n";
+        return readBackTrashed(path, identity);
+    });
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->result.moved);
+    EXPECT_FALSE(outcome->result.error.empty());
+    expectStaysAndNothingIsTrashed(path, "picture", used);
+}
+
+// With one free inode GLib 2.74 makes the record's file, fails to fill it, and reports success.
+TEST_F(DesktopTrashTest, RefusesWhenTheFileSystemHasNoInodesLeftForTheRecord) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a loop file system needs root";
+    const std::string image = folder.file("disk.img");
+    ASSERT_EQ(truncate(folder.writeFile("disk.img", "").c_str(), 8 << 20), 0);
+    const std::string disk = folder.makeFolder("disk");
+    if (testing::runCommand("mkfs.ext4 -q -F -N 64 " + testing::shellQuoted(image) +
+                            " >/dev/null 2>&1")
+            .exitCode != 0)
+        GTEST_SKIP() << "mkfs.ext4 is not available";
+    const testing::LoopMount mount(image, disk);
+    if (!mount.mounted())
+        GTEST_SKIP() << "cannot mount a loop file system here";
+    // Home, trash and photos on the one disk, so that GIO uses the home trash there.
+    const TrashEnvironment used { folder.makeFolder("disk/home"),
+                                  folder.makeFolder("disk/home/.local/share"),
+                                  folder.file("work") };
+    folder.makeFolder("work");
+    folder.makeFolder("disk/home/.local/share/Trash/files");
+    folder.makeFolder("disk/home/.local/share/Trash/info");
+    const std::string path = folder.writeFile("disk/photos/a.jpg", "picture");
+    for (int i = 0;; ++i) {
+        const int file = open(folder.file("disk/inode" + std::to_string(i)).c_str(),
+                              O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (file < 0)
+            break;
+        close(file);
+    }
+    ASSERT_EQ(unlink(folder.file("disk/inode0").c_str()), 0);
+
+    const auto outcome = trashInChild(used, path);
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->result.moved);
+    EXPECT_NE(outcome->result.error.find("inodes"), std::string::npos) << outcome->result.error;
+    expectStaysAndNothingIsTrashed(path, "picture", used);
 }
 
 } // namespace

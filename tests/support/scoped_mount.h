@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run_command.h"
+
 #include <string>
 #include <sys/mount.h>
 
@@ -20,6 +22,28 @@ public:
     }
     ScopedMount(const ScopedMount&) = delete;
     ScopedMount& operator=(const ScopedMount&) = delete;
+    bool mounted() const { return m_mounted; }
+
+private:
+    std::string m_target;
+    bool m_mounted { false };
+};
+
+// A file system image mounted through a loop device for one test (as root only), by mount(8),
+// which sets up the loop device.
+class LoopMount {
+public:
+    LoopMount(const std::string& image, const std::string& target) : m_target(target) {
+        m_mounted = runCommand("mount -o loop " + shellQuoted(image) + " " + shellQuoted(target) +
+                               " >/dev/null 2>&1")
+                        .exitCode == 0;
+    }
+    ~LoopMount() {
+        if (m_mounted)
+            umount2(m_target.c_str(), MNT_DETACH);
+    }
+    LoopMount(const LoopMount&) = delete;
+    LoopMount& operator=(const LoopMount&) = delete;
     bool mounted() const { return m_mounted; }
 
 private:
