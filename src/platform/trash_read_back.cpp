@@ -11,27 +11,25 @@ namespace varnock {
 
 namespace {
 
-struct FoundItem {
-    TrashedItem item;
-    std::string base;
-};
-
 bool isIdentity(const std::string& path, const FileIdentity& identity) {
     struct stat status {};
     return lstat(path.c_str(), &status) == 0 && stampOf(status).identity == identity;
 }
 
+} // namespace
+
 // GIO keeps the name when it is free, so that is looked at first; otherwise every name in the
 // trash is, as GIO's choice of another name is its own.
-std::optional<FoundItem> findTrashed(const std::string& path, const FileIdentity& identity) {
+std::optional<FoundTrashedItem> findTrashedItem(const std::string& path,
+                                                const FileIdentity& identity) {
     const std::string parent = parentFolder(path);
     const std::string name = path.substr(parent == "/" ? 1 : parent.size() + 1);
     for (const TrashFolder& trash : trashFoldersFor({ parent })) {
         const std::string files = trash.path + "/files/";
         const auto found = [&](const std::string& trashedName) {
-            return FoundItem { { path, files + trashedName,
-                                 trash.path + "/info/" + trashedName + ".trashinfo" },
-                               trash.base };
+            return FoundTrashedItem { { path, files + trashedName,
+                                        trash.path + "/info/" + trashedName + ".trashinfo" },
+                                      trash.base };
         };
         if (isIdentity(files + name, identity))
             return found(name);
@@ -46,13 +44,11 @@ std::optional<FoundItem> findTrashed(const std::string& path, const FileIdentity
     return std::nullopt;
 }
 
-} // namespace
-
 TrashResult readBackTrashed(const std::string& path, const FileIdentity& identity) {
-    const auto found = findTrashed(path, identity);
+    const auto found = findTrashedItem(path, identity);
     if (!found)
         return { false, "The trash reported the move, but the file was not found in it.", {} };
-    const TrashInfo info = loadTrashInfo(found->item.infoPath, found->base);
+    const TrashInfo info = loadTrashInfo(found->item.infoPath, found->trashBase);
     std::string problem = info.problem;
     if (problem.empty() && *info.originalPath != path)
         problem = "it names " + *info.originalPath;

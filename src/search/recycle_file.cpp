@@ -1,5 +1,8 @@
 #include "search/recycle_file.h"
 
+#include "platform/put_back.h"
+#include "platform/trash_folders.h"
+#include "platform/trash_read_back.h"
 #include "search/text_format.h"
 
 #include <optional>
@@ -25,6 +28,20 @@ std::optional<std::string_view> refusal(const RecycleRequest& request, const Fil
     return std::nullopt;
 }
 
+// Two views of one file through different mounts (a FUSE view, an overlay) have identities of
+// their own, so a pair may have been one file and the move took its only copy: it goes back.
+std::string putBackAfterKeptLoss(const RecycleRequest& request, const FileIdentity& moved) {
+    const std::string loss =
+        "the file it copies, " + request.keptPath + ", was gone after the move";
+    const auto found = findTrashedItem(canonicalPath(request.path), moved);
+    if (!found)
+        return loss + ", and the moved file was not found in the trash";
+    const PutBackResult back = putBack(found->item);
+    if (back.outcome != PutBackOutcome::Restored)
+        return loss + ", and the moved file could not be put back: " + back.error;
+    return loss + "; the moved file was put back";
+}
+
 } // namespace
 
 void recycleFile(SearchProgress& progress, ImageCatalog& catalog, const RecycleRequest& request,
@@ -33,7 +50,11 @@ void recycleFile(SearchProgress& progress, ImageCatalog& catalog, const RecycleR
     const auto reason = refusal(request, expected, keptExpected);
     if (reason)
         context.window->recycleRefused(request, *reason);
-    const bool moved = !reason && context.window->recycle(request);
+    bool moved = !reason && context.window->recycle(request);
+    if (moved && !stillIs(request.keptPath, keptExpected)) {
+        moved = false;
+        context.window->recycleRefused(request, putBackAfterKeptLoss(request, expected.identity));
+    }
     if (moved)
         context.removedFiles.insert(expected.identity);
     else

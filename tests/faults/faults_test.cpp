@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -818,13 +819,18 @@ TEST_F(FaultTest, APathOneByteTooLongIsSkippedNeverCut) {
 
 // Runs a search in a child process whose GIO keeps its home trash where trashHome says, with the
 // real desktop trash behind the window; returns pass 1's final line.
-std::optional<std::string> searchWithDesktopTrash(JobHarness& job,
-                                                  const testing::TrashHome& trashHome) {
+// afterMove, when given, runs after each move the trash reports done.
+std::optional<std::string>
+searchWithDesktopTrash(JobHarness& job, const testing::TrashHome& trashHome,
+                       const std::function<void(const RecycleRequest&)>& afterMove = {}) {
     const auto outcome = testing::runInChild(testing::ChildAccount::Inherited, [&] {
         testing::useTrashHome(trashHome);
         DesktopTrash trash;
         job.window.recycler = [&](const RecycleRequest& request) {
-            return trash.moveToTrash(request.path).moved;
+            const bool moved = trash.moveToTrash(request.path).moved;
+            if (moved && afterMove)
+                afterMove(request);
+            return moved;
         };
         job.search(POLICY_DELETE_NEWER);
         return job.window.resultLine(ResultLine::PassA);
@@ -866,6 +872,29 @@ TEST_F(FaultTest, TrashedCopiesCanBeRestoredToTheirOriginalPaths) {
     seed = 1;
     for (const std::string& loser : losers)
         EXPECT_TRUE(holdsPicture(loser, seed++)) << loser;
+}
+
+// A stand-in for a kept file that was the moved one seen through another mount: it goes with the
+// move. The moved file must come back from the trash and the pair count as failed.
+TEST_F(FaultTest, AKeptFileGoneAfterTheMovePutsTheMovedFileBack) {
+    const testing::TrashHome trashHome { temp.makeFolder("home"), temp.file("home/.local/share") };
+    const std::string kept = job.photo("photos/a.jpg", 1, 1000);
+    const std::string loser = job.photo("photos/b c%.jpg", 1, 2000);
+    const std::string gone = temp.makeFolder("gone");
+    job.tick(ListId::A, temp.file("photos"));
+    const auto result = searchWithDesktopTrash(job, trashHome, [&](const RecycleRequest& request) {
+        rename(request.keptPath.c_str(), (gone + "/a.jpg").c_str());
+    });
+    ASSERT_TRUE(result);
+    const auto line = parseFinalLine(*result);
+    ASSERT_TRUE(line) << *result;
+    EXPECT_EQ(line->deleted, 1);
+    EXPECT_EQ(line->failed, 1);
+    EXPECT_FALSE(exists(kept));
+    EXPECT_TRUE(holdsPicture(loser, 1));
+    EXPECT_EQ(lastWriteSeconds(loser), 2000);
+    EXPECT_TRUE(entryNames(trashHome.dataHome + "/Trash/files").empty());
+    EXPECT_TRUE(entryNames(trashHome.dataHome + "/Trash/info").empty());
 }
 
 void expectRefusedAndKept(const std::optional<std::string>& result, const std::string& kept,
