@@ -1,8 +1,6 @@
 #include "search/recycle_file.h"
 
-#include "platform/put_back.h"
-#include "platform/trash_folders.h"
-#include "platform/trash_read_back.h"
+#include "search/kept_copy_check.h"
 #include "search/text_format.h"
 
 #include <optional>
@@ -11,11 +9,6 @@
 namespace varnock {
 
 namespace {
-
-bool stillIs(const std::string& path, const FileStamp& expected) {
-    const auto current = statPath(path);
-    return current && *current == expected;
-}
 
 // Why the file must stay after all, or none when it may go. A kept file that changed is no
 // longer the copy that makes the other one surplus.
@@ -28,20 +21,6 @@ std::optional<std::string_view> refusal(const RecycleRequest& request, const Fil
     return std::nullopt;
 }
 
-// Two views of one file through different mounts (a FUSE view, an overlay) have identities of
-// their own, so a pair may have been one file and the move took its only copy: it goes back.
-std::string putBackAfterKeptLoss(const RecycleRequest& request, const FileIdentity& moved) {
-    const std::string loss =
-        "the file it copies, " + request.keptPath + ", was gone after the move";
-    const auto found = findTrashedItem(canonicalPath(request.path), moved);
-    if (!found)
-        return loss + ", and the moved file was not found in the trash";
-    const PutBackResult back = putBack(found->item);
-    if (back.outcome != PutBackOutcome::Restored)
-        return loss + ", and the moved file could not be put back: " + back.error;
-    return loss + "; the moved file was put back";
-}
-
 } // namespace
 
 void recycleFile(SearchProgress& progress, ImageCatalog& catalog, const RecycleRequest& request,
@@ -51,9 +30,11 @@ void recycleFile(SearchProgress& progress, ImageCatalog& catalog, const RecycleR
     if (reason)
         context.window->recycleRefused(request, *reason);
     bool moved = !reason && context.window->recycle(request);
-    if (moved && !stillIs(request.keptPath, keptExpected)) {
-        moved = false;
-        context.window->recycleRefused(request, putBackAfterKeptLoss(request, expected.identity));
+    if (moved) {
+        if (const auto loss = lostKeptCopy(request, expected, keptExpected)) {
+            moved = false;
+            context.window->recycleRefused(request, *loss);
+        }
     }
     if (moved)
         context.removedFiles.insert(expected.identity);

@@ -897,6 +897,39 @@ TEST_F(FaultTest, AKeptFileGoneAfterTheMovePutsTheMovedFileBack) {
     EXPECT_TRUE(entryNames(trashHome.dataHome + "/Trash/info").empty());
 }
 
+// A read-only overlay shows the files of A with identities of its own, and keeps answering for
+// one moved away from below it: the pair is one file, and its only copy must not stay in the trash.
+TEST_F(FaultTest, AnOverlayViewOfTheOtherListNeverLosesTheOnlyCopy) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting an overlay needs root";
+    const testing::TrashHome trashHome { temp.makeFolder("home"), temp.file("home/.local/share") };
+    const std::string only = job.photo("A/only.jpg", 1, 1000);
+    const std::string options = "lowerdir=" + temp.file("A") + ":" + temp.makeFolder("empty");
+    const ScopedMount view("overlay", temp.makeFolder("view"), "overlay", MS_RDONLY,
+                           options.c_str());
+    if (!view.mounted())
+        GTEST_SKIP() << "cannot mount an overlay here";
+    ASSERT_NE(statPath(only)->identity, statPath(temp.file("view/only.jpg"))->identity);
+    job.tick(ListId::A, temp.file("A"));
+    job.tick(ListId::B, temp.file("view"));
+    const auto outcome = testing::runInChild(testing::ChildAccount::Inherited, [&] {
+        testing::useTrashHome(trashHome);
+        DesktopTrash trash;
+        job.window.recycler = [&](const RecycleRequest& request) {
+            return trash.moveToTrash(request.path).moved;
+        };
+        job.search(POLICY_NONE, POLICY_NONE, POLICY_DELETE_A);
+        return job.window.resultLine(ResultLine::CrossPass);
+    });
+    ASSERT_TRUE(outcome);
+    const auto line = parseFinalLine(outcome->output);
+    ASSERT_TRUE(line) << outcome->output;
+    EXPECT_EQ(line->deleted, 1);
+    EXPECT_EQ(line->failed, 1);
+    EXPECT_TRUE(holdsPicture(only, 1));
+    EXPECT_TRUE(entryNames(trashHome.dataHome + "/Trash/files").empty());
+}
+
 void expectRefusedAndKept(const std::optional<std::string>& result, const std::string& kept,
                           const std::string& loser, const std::string& trash) {
     ASSERT_TRUE(result);
