@@ -1,6 +1,7 @@
 #include "child_process.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
+#include "platform/trash_folders.h"
 #include "platform/trash_read_back.h"
 #include "run_command.h"
 #include "scoped_mount.h"
@@ -380,6 +381,72 @@ TEST_F(DesktopTrashTest, RefusesWhenTheFileSystemHasNoInodesLeftForTheRecord) {
     EXPECT_NE(outcome->result.error.find("inodes"), std::string::npos) << outcome->result.error;
     expectStaysAndNothingIsTrashed(path, "picture", used);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Which trashes a folder's records are read from.
+
+enum class TopTrash { Both, NotSticky, TrashIsALink, OwnedByAnother };
+
+class TopDirectoryTrashes : public DesktopTrashTest,
+                            public ::testing::WithParamInterface<TopTrash> {};
+
+// $topdir/.Trash/$uid only below a sticky .Trash that is no link, $topdir/.Trash-$uid only when it
+// is this user's: anything else may be another user's trap.
+TEST_P(TopDirectoryTrashes, AreReadOnlyWhenTheyPassTheChecks) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a loop file system needs root";
+    const std::string image = folder.writeFile("disk.img", "");
+    ASSERT_EQ(truncate(image.c_str(), 8 << 20), 0);
+    const std::string disk = folder.makeFolder("disk");
+    if (testing::runCommand("mkfs.ext4 -q -F " + testing::shellQuoted(image) + " >/dev/null 2>&1")
+            .exitCode != 0)
+        GTEST_SKIP() << "mkfs.ext4 is not available";
+    const testing::LoopMount mount(image, disk);
+    if (!mount.mounted())
+        GTEST_SKIP() << "cannot mount a loop file system here";
+    const std::string uid = std::to_string(getuid());
+    const std::string shared = disk + "/.Trash";
+    const std::string own = disk + "/.Trash-" + uid;
+    folder.makeFolder("disk/photos/deeper");
+    folder.makeFolder(std::string("disk/") +
+                      (GetParam() == TopTrash::TrashIsALink ? "elsewhere" : ".Trash") + "/" + uid);
+    folder.makeFolder("disk/.Trash-" + uid);
+    if (GetParam() == TopTrash::TrashIsALink) {
+        ASSERT_EQ(symlink("elsewhere", shared.c_str()), 0);
+        ASSERT_EQ(chmod((disk + "/elsewhere").c_str(), 01777), 0);
+    } else {
+        ASSERT_EQ(chmod(shared.c_str(), GetParam() == TopTrash::NotSticky ? 0777 : 01777), 0);
+    }
+    if (GetParam() == TopTrash::OwnedByAnother) {
+        ASSERT_EQ(chown(own.c_str(), testing::NOBODY, testing::NOBODY), 0);
+    }
+
+    const TrashEnvironment used = environment(DataHome::Existing);
+    const auto outcome = testing::runInChild(used.account, [&] {
+        testing::useTrashHome({ used.home, used.dataHome });
+        std::string listed;
+        for (const TrashFolder& trash : trashFoldersFor({ disk + "/photos/deeper", disk + "/x" }))
+            listed += trash.path + " from " + trash.base + "\n";
+        return listed;
+    });
+    ASSERT_TRUE(outcome);
+    std::string expected;
+    if (GetParam() == TopTrash::Both || GetParam() == TopTrash::OwnedByAnother)
+        expected += shared + "/" + uid + " from " + disk + "\n";
+    if (GetParam() != TopTrash::OwnedByAnother)
+        expected += own + " from " + disk + "\n";
+    EXPECT_EQ(outcome->output, expected);
+}
+
+std::string topTrashName(const ::testing::TestParamInfo<TopTrash>& info) {
+    const char* names[] = { "Both", "NotSticky", "TrashIsALink", "OwnedByAnother" };
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, TopDirectoryTrashes,
+                         ::testing::Values(TopTrash::Both, TopTrash::NotSticky,
+                                           TopTrash::TrashIsALink, TopTrash::OwnedByAnother),
+                         topTrashName);
 
 } // namespace
 } // namespace varnock
