@@ -4,8 +4,11 @@
 #include "platform/trash_folders.h"
 #include "platform/trash_record.h"
 
+#include <dirent.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace varnock {
 
@@ -16,10 +19,28 @@ bool isIdentity(const std::string& path, const FileIdentity& identity) {
     return lstat(path.c_str(), &status) == 0 && stampOf(status).identity == identity;
 }
 
+struct DirectoryClose {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
+
+// Names in folder whose entries carry inode, as the listing tells without a stat for each name.
+std::vector<std::string> namesWithInode(const std::string& folder, std::uint64_t inode) {
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, DirectoryClose> directory { opendir(folder.c_str()) };
+    if (!directory)
+        return names;
+    while (const dirent* entry = readdir(directory.get())) {
+        if (entry->d_ino == inode)
+            names.emplace_back(entry->d_name);
+    }
+    return names;
+}
+
 } // namespace
 
-// GIO keeps the name when it is free, so that is looked at first; otherwise every name in the
-// trash is, as GIO's choice of another name is its own.
+// GIO keeps the name when it is free, so that is looked at first, then the names the listing
+// gives the inode; only where a file system's listing tells other inodes than stat does, every
+// name, as GIO's choice of another name is its own.
 std::optional<FoundTrashedItem> findTrashedItem(const std::string& path,
                                                 const FileIdentity& identity) {
     const std::string parent = parentFolder(path);
@@ -33,6 +54,10 @@ std::optional<FoundTrashedItem> findTrashedItem(const std::string& path,
         };
         if (isIdentity(files + name, identity))
             return found(name);
+        for (const std::string& candidate : namesWithInode(files, identity.inode)) {
+            if (isIdentity(files + candidate, identity))
+                return found(candidate);
+        }
         const auto entries = listDirectory(files, EntryTimes::Skip);
         if (!entries)
             continue;
