@@ -37,6 +37,34 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &status) == 0;
 }
 
+RestoreOutcome outcomeOf(PutBackOutcome outcome) {
+    switch (outcome) {
+    case PutBackOutcome::Restored:
+        return RestoreOutcome::Restored;
+    case PutBackOutcome::OriginalExists:
+        return RestoreOutcome::SkippedExists;
+    case PutBackOutcome::Failed:
+        return RestoreOutcome::Failed;
+    }
+    return RestoreOutcome::Failed;
+}
+
+int& countOf(RestoreTotals& totals, RestoreOutcome outcome) {
+    switch (outcome) {
+    case RestoreOutcome::Restored:
+        return totals.restored;
+    case RestoreOutcome::WouldRestore:
+        return totals.wouldRestore;
+    case RestoreOutcome::SkippedExists:
+        return totals.skippedExists;
+    case RestoreOutcome::Damaged:
+        return totals.damaged;
+    case RestoreOutcome::Failed:
+        return totals.failed;
+    }
+    return totals.failed;
+}
+
 } // namespace
 
 RestoreTotals restoreFromTrash(const RestoreRequest& request,
@@ -47,7 +75,7 @@ RestoreTotals restoreFromTrash(const RestoreRequest& request,
     for (const DamagedTrashRecord& damaged : listing.damaged) {
         if (damaged.originalPath && !liesBelow(*damaged.originalPath, folders))
             continue;
-        ++totals.damaged;
+        ++countOf(totals, RestoreOutcome::Damaged);
         report({ RestoreOutcome::Damaged, damaged.originalPath.value_or(std::string()),
                  damaged.infoPath, damaged.reason });
     }
@@ -77,15 +105,9 @@ RestoreTotals restoreFromTrash(const RestoreRequest& request,
         } else {
             const PutBackResult back = putBack(item);
             result.reason = back.error;
-            result.outcome = back.outcome == PutBackOutcome::Restored ? RestoreOutcome::Restored
-                             : back.outcome == PutBackOutcome::OriginalExists
-                                 ? RestoreOutcome::SkippedExists
-                                 : RestoreOutcome::Failed;
+            result.outcome = outcomeOf(back.outcome);
         }
-        ++(result.outcome == RestoreOutcome::Restored        ? totals.restored
-           : result.outcome == RestoreOutcome::WouldRestore  ? totals.wouldRestore
-           : result.outcome == RestoreOutcome::SkippedExists ? totals.skippedExists
-                                                             : totals.failed);
+        ++countOf(totals, result.outcome);
         report(result);
     }
     return totals;
