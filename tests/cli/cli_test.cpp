@@ -151,59 +151,59 @@ TEST_F(CliTest, EveryRunEndsNamingWhatItDidNotFollow) {
     EXPECT_TRUE(
         json.output.ends_with("{\"event\":\"not-followed\",\"links\":2,\"mountPoints\":0}\n"))
         << json.output;
+}
 
-    TEST_F(CliTest, RestorePutsBackWhatAJobTrashedAndNeverOverwrites) {
-        temp.makeFolder("F/S/T");
-        ASSERT_EQ(runCli("empty-subfolders " + quoted(temp.file("F")) + " --delete", environment())
-                      .exitCode,
-                  0);
-        ASSERT_FALSE(std::filesystem::exists(temp.file("F/S")));
-        const std::string folder = quoted(temp.file("F"));
+TEST_F(CliTest, RestorePutsBackWhatAJobTrashedAndNeverOverwrites) {
+    temp.makeFolder("F/S/T");
+    ASSERT_EQ(
+        runCli("empty-subfolders " + quoted(temp.file("F")) + " --delete", environment()).exitCode,
+        0);
+    ASSERT_FALSE(std::filesystem::exists(temp.file("F/S")));
+    const std::string folder = quoted(temp.file("F"));
 
-        const auto listed = runCli("restore " + folder, environment());
-        EXPECT_EQ(listed.exitCode, 0);
-        EXPECT_EQ(listed.output,
-                  "would restore " + temp.file("F/S") + "\nwould restore " + temp.file("F/S/T") +
-                      "\ndry run: nothing was moved\nwould restore 2, already exist 0, "
-                      "damaged records 0, failed 0\n");
-        EXPECT_FALSE(std::filesystem::exists(temp.file("F/S")));
-        EXPECT_EQ(
-            runCli("restore --since 2999-01-01T00:00:00 " + folder + " --apply", environment())
-                .output,
-            "restored 0, already exist 0, damaged records 0, failed 0\n");
+    const auto listed = runCli("restore " + folder, environment());
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(listed.output, "would restore " + temp.file("F/S") + "\nwould restore " +
+                                 temp.file("F/S/T") +
+                                 "\ndry run: nothing was moved\nwould restore 2, already exist 0, "
+                                 "damaged records 0, failed 0\n");
+    EXPECT_FALSE(std::filesystem::exists(temp.file("F/S")));
+    EXPECT_EQ(
+        runCli("restore --since 2999-01-01T00:00:00 " + folder + " --apply", environment()).output,
+        "restored 0, already exist 0, damaged records 0, failed 0\n");
 
-        const auto restored =
-            runCli("restore --since 2000-01-01T00:00:00 " + folder + " --apply", environment());
-        EXPECT_EQ(restored.exitCode, 0);
-        EXPECT_TRUE(std::filesystem::is_directory(temp.file("F/S/T")));
+    const auto restored =
+        runCli("restore --since 2000-01-01T00:00:00 " + folder + " --apply", environment());
+    EXPECT_EQ(restored.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(temp.file("F/S/T")));
 
-        // Trashed again, and something new made in its place.
-        ASSERT_EQ(runCli("empty-subfolders " + folder + " --delete", environment()).exitCode, 0);
-        temp.writeFile("F/S", "new");
-        const auto collided = runCli("restore " + folder + " --apply", environment());
-        EXPECT_EQ(collided.exitCode, 1);
-        EXPECT_NE(collided.output.find("already exist 1"), std::string::npos) << collided.output;
-        EXPECT_EQ(testing::readWholeFile(temp.file("F/S")), "new");
-    }
+    // Trashed again, and something new made in its place.
+    ASSERT_EQ(runCli("empty-subfolders " + folder + " --delete", environment()).exitCode, 0);
+    temp.writeFile("F/S", "new");
+    const auto collided = runCli("restore " + folder + " --apply", environment());
+    EXPECT_EQ(collided.exitCode, 1);
+    EXPECT_NE(collided.output.find("already exist 1"), std::string::npos) << collided.output;
+    EXPECT_EQ(testing::readWholeFile(temp.file("F/S")), "new");
+}
 
-    TEST_F(CliTest, RestoreShowsControlCharactersInNamesEscaped) {
-        temp.makeFolder("F");
-        testing::addToTrash(
-            temp.file("data/Trash"), "x",
-            testing::trashInfoText(temp.file("F/line\nbreak\x1b.jpg"), "2024-01-01T00:00:00"), "x");
-        const auto listed = runCli("restore " + quoted(temp.file("F")), environment());
-        EXPECT_EQ(listed.exitCode, 0);
-        EXPECT_NE(listed.output.find("would restore " + temp.file("F/line\\x0abreak\\x1b.jpg\n")),
-                  std::string::npos)
-            << listed.output;
-    }
+TEST_F(CliTest, RestoreShowsControlCharactersInNamesEscaped) {
+    temp.makeFolder("F");
+    testing::addToTrash(
+        temp.file("data/Trash"), "x",
+        testing::trashInfoText(temp.file("F/line\nbreak\x1b.jpg"), "2024-01-01T00:00:00"), "x");
+    const auto listed = runCli("restore " + quoted(temp.file("F")), environment());
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_NE(listed.output.find("would restore " + temp.file("F/line\\x0abreak\\x1b.jpg\n")),
+              std::string::npos)
+        << listed.output;
+}
 
-    TEST_F(CliTest, RestoreBadArgumentsExitWithTwo) {
-        for (const std::string arguments :
-             { "restore", "restore --apply", "restore --since", "restore --since 2024-01-01 .",
-               "restore --since 2024-01-01T00:00:00", "restore --delete ." })
-            EXPECT_EQ(runCli(arguments).exitCode, 2) << arguments;
-    }
+TEST_F(CliTest, RestoreBadArgumentsExitWithTwo) {
+    for (const std::string arguments :
+         { "restore", "restore --apply", "restore --since", "restore --since 2024-01-01 .",
+           "restore --since 2024-01-01T00:00:00", "restore --delete ." })
+        EXPECT_EQ(runCli(arguments).exitCode, 2) << arguments;
+}
 
 } // namespace
 } // namespace varnock
