@@ -108,9 +108,10 @@ std::vector<TrashFolder> trashFoldersFor(const std::vector<std::string>& paths) 
         if (!known)
             trashes.push_back(trash);
     };
-    const std::string dataHome = canonicalPath(g_get_user_data_dir());
-    if (isDirectory(dataHome + "/Trash"))
-        add({ dataHome + "/Trash", dataHome });
+    if (const auto home = homeTrashPath(); home && isDirectory(*home)) {
+        const std::string trash = canonicalPath(*home);
+        add({ trash, parentFolder(trash) });
+    }
     for (const std::string& path : paths) {
         for (const TrashFolder& trash : topDirectoryTrashes(topDirectory(path)))
             add(trash);
