@@ -15,13 +15,14 @@ bool sameTimes(const timespec& left, const timespec& right) {
 }
 
 // An overlay keeps answering for a file moved away from below it, as the file now in the trash:
-// same size and times, the change time included, which the move has just set.
+// same inode number, size and times, the change time included, which the move has just set. On
+// file systems with coarse times (FAT) a true copy may share the times, never the inode number.
 bool isTheTrashedFile(const std::string& keptPath, const std::string& trashedPath) {
     struct stat kept {};
     struct stat trashed {};
     return stat(keptPath.c_str(), &kept) == 0 && lstat(trashedPath.c_str(), &trashed) == 0 &&
-           kept.st_size == trashed.st_size && sameTimes(kept.st_mtim, trashed.st_mtim) &&
-           sameTimes(kept.st_ctim, trashed.st_ctim);
+           kept.st_ino == trashed.st_ino && kept.st_size == trashed.st_size &&
+           sameTimes(kept.st_mtim, trashed.st_mtim) && sameTimes(kept.st_ctim, trashed.st_ctim);
 }
 
 } // namespace
