@@ -15,7 +15,8 @@ struct TrashedItem {
 struct TrashResult {
     bool moved { false };
     std::string error; // the platform's reason when the file was not moved
-    TrashedItem item;  // set when moved
+    // Set when moved, and when a move that did not count could not be undone: where the file is.
+    TrashedItem item;
 };
 
 // Moves files where the user can restore them from. Never deletes anything for good.
