@@ -78,7 +78,9 @@ class CountingTrash final : public Trash {
 public:
     TrashResult moveToTrash(const std::string&) override {
         ++m_count;
-        return TrashResult { true, {} };
+        TrashResult result;
+        result.moved = true;
+        return result;
     }
     int count() const { return m_count; }
 
