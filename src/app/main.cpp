@@ -1,4 +1,5 @@
 #include "app/companion_tools.h"
+#include "app/information_options.h"
 #include "app/main_window.h"
 #include "app/program_look.h"
 #include "app/start_folder.h"
@@ -27,6 +28,8 @@ bool hasDisplay() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = varnock::answerInformationOptions(argc, argv))
+        return *status;
     if (!hasDisplay()) {
         std::fputs("varnock: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are "
                    "unset); to search without one: varnock-cli find --a DIR ...\n",

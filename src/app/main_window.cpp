@@ -5,6 +5,7 @@
 #include "app/program_look.h"
 #include "app/status_bar.h"
 #include "lists/ticked_folder_dates.h"
+#include "varnock_version.h"
 #include "viewer/match_viewer.h"
 #include "widgets/fitted_label.h"
 
@@ -31,12 +32,16 @@ constexpr const char* BUSY_ADVICE_TEXT = "先に「中止」を押してくだ�
 constexpr const char* NOTHING_TO_DO_TEXT = "開始できません: どのパスも「何もしない」です。";
 constexpr const char* THREAD_FAILED_TEXT = "Threadを開始できません";
 constexpr const char* ABOUT_CAPTION = "バージョン情報";
-constexpr const char* ABOUT_TEXT = "Varnock\nVer 2,1,2012,1002\nRelease";
 constexpr const char* SORT_ERROR_CAPTION = "Message";
 constexpr const char* SORT_ERROR_TEXT = "SORT ERROR";
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Three lines: the name, our version, the build.
+QString aboutText() {
+    return QStringLiteral("Varnock\nVer %1\nRelease").arg(fromUtf8(VARNOCK_VERSION));
 }
 
 QString busyText() {
@@ -204,8 +209,7 @@ void MainWindow::runCommand(int id) {
         m_flags.stop = true;
         return;
     case ABOUT_BUTTON:
-        showMessage(this, QString::fromUtf8(ABOUT_CAPTION), QString::fromUtf8(ABOUT_TEXT),
-                    programIcon());
+        showMessage(this, QString::fromUtf8(ABOUT_CAPTION), aboutText(), programIcon());
         return;
     case FOLDER_A_BUTTON:
         return m_lists->browseForFolder(ListId::A);

@@ -40,12 +40,14 @@ std::optional<std::string> wholeArgument(const std::string& argument) {
 
 std::vector<std::string> startFoldersFromArguments(int argumentCount,
                                                    const char* const* arguments) {
+    // "--" only ends the options: the folder texts start after it.
+    const int first = argumentCount > 1 && std::string_view(arguments[1]) == "--" ? 2 : 1;
     std::vector<std::string> folders;
-    for (int index = 1; index < argumentCount; ++index) {
+    for (int index = first; index < argumentCount; ++index) {
         const std::string argument = arguments[index];
         std::optional<std::string> folder = wholeArgument(argument);
-        if (!folder && index == 1)
-            folder = argumentCount == 2 ? argument.substr(0, argument.find(',')) : argument;
+        if (!folder && index == first)
+            folder = argumentCount == first + 1 ? argument.substr(0, argument.find(',')) : argument;
         if (folder && !folder->empty() && folder->size() <= MAX_PATH_BYTES)
             folders.push_back(std::move(*folder));
     }

@@ -1,20 +1,18 @@
 #include "cli/cli_window.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/walk_summary.h"
 #include "platform/image_decoder.h"
 #include "search/image_catalog.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace varnock {
 
-int runCatalogCommand(const Arguments& arguments) {
-    if (arguments.empty())
-        return reportBadArguments("catalog needs at least one folder");
-    for (const auto& folder : arguments) {
-        if (!checkFolder(folder))
-            return EXIT_BAD_ARGUMENTS;
-    }
+namespace {
+
+int runCatalog(const std::vector<std::string>& folders) {
     SearchProgress progress;
     DesktopTrash trash;
     CliWindow window(OutputFormat::Human, JobEffects::DryRun, progress, trash);
@@ -24,7 +22,7 @@ int runCatalogCommand(const Arguments& arguments) {
     ImageCatalog catalog;
     catalog.stopFlag = &stop;
     catalog.context = &context;
-    for (const auto& folder : arguments)
+    for (const auto& folder : folders)
         scanFolderTree(folder, catalog, progress);
     completeCatalog(catalog);
     for (std::size_t position = 0; position < catalog.size(); ++position) {
@@ -36,6 +34,19 @@ int runCatalogCommand(const Arguments& arguments) {
     printNotFollowed(OutputFormat::Human, progress);
     releaseCatalog(catalog);
     return EXIT_DONE;
+}
+
+} // namespace
+
+void addCatalogCommand(CLI::App& program, int& status) {
+    auto folders = std::make_shared<std::vector<std::string>>();
+    CLI::App* command = program.add_subcommand(
+        "catalog", "List the JPEG files found below the folders, with their sizes.");
+    command->add_option("DIR", *folders, "a folder to catalogue, with its subfolders")
+        ->required()
+        ->type_name("")
+        ->check(existingFolder());
+    command->callback([folders, &status] { status = runCatalog(*folders); });
 }
 
 } // namespace varnock

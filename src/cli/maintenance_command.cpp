@@ -1,61 +1,82 @@
 #include "cli/cli_window.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/job_session.h"
 #include "cli/walk_summary.h"
+
+#include <memory>
 
 namespace varnock {
 
 namespace {
 
-// DIR [FLAG] [--json]: FLAG makes the job change the disk; without it the job is a dry run.
-int runMaintenance(JobKind kind, const Arguments& arguments, const std::string& applyFlag) {
+struct FolderJobOptions {
     std::string folder;
-    JobEffects effects = JobEffects::DryRun;
-    OutputFormat format = OutputFormat::Human;
-    for (const auto& argument : arguments) {
-        if (argument == applyFlag)
-            effects = JobEffects::Apply;
-        else if (argument == "--json")
-            format = OutputFormat::Json;
-        else if (folder.empty() && !argument.starts_with("--"))
-            folder = argument;
-        else
-            return reportBadArguments("unexpected argument: " + argument);
-    }
-    if (folder.empty())
-        return reportBadArguments("a folder is needed");
-    if (!checkFolder(folder))
-        return EXIT_BAD_ARGUMENTS;
+    JobEffects effects { JobEffects::DryRun };
+    OutputFormat format { OutputFormat::Human };
+};
+
+int runFolderJob(JobKind kind, const FolderJobOptions& options) {
     SearchProgress progress;
     DesktopTrash trash;
-    CliWindow window(format, effects, progress, trash);
+    CliWindow window(options.format, options.effects, progress, trash);
     JobFlags flags;
     auto request = std::make_unique<JobRequest>();
     request->kind = kind;
-    request->folder = folder;
+    request->folder = options.folder;
     request->list = ListId::A;
-    request->effects = effects;
+    request->effects = options.effects;
     request->flags = &flags;
     request->window = &window;
     request->progress = &progress;
     if (!runJobToEnd(std::move(request), flags))
         return EXIT_NOT_STARTED;
-    printNotFollowed(format, progress);
+    printNotFollowed(options.format, progress);
     return EXIT_DONE;
+}
+
+struct FolderJobCommand {
+    JobKind kind;
+    const char* name;
+    const char* description;
+    // Makes the job change the disk; without it the job is a dry run.
+    const char* applyFlag;
+    const char* applyDescription;
+};
+
+const FolderJobCommand FOLDER_JOB_COMMANDS[] {
+    { JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, "empty-subfolders",
+      "Move the empty subfolders of DIR to the trash.", "--delete",
+      "move them; without it the command only lists them" },
+    { JobKind::JOB_FOLDER_CREATED_OLDEST, "created-oldest",
+      "Set folder creation times below DIR from the files below them.", "--apply",
+      "set them; without it nothing changes" },
+    { JobKind::JOB_FOLDER_MODIFIED_NEWEST, "modified-newest",
+      "Set folder modification times below DIR from the files below them.", "--apply",
+      "set them; without it nothing changes" },
+};
+
+void addFolderJobCommand(CLI::App& program, int& status, const FolderJobCommand& job) {
+    auto options = std::make_shared<FolderJobOptions>();
+    CLI::App* command = program.add_subcommand(job.name, job.description);
+    command->add_option("DIR", options->folder, "the folder to work below")
+        ->required()
+        ->type_name("")
+        ->check(existingFolder());
+    command->add_flag_callback(
+        job.applyFlag, [options] { options->effects = JobEffects::Apply; }, job.applyDescription);
+    command->add_flag_callback(
+        "--json", [options] { options->format = OutputFormat::Json; },
+        "print one JSON object a line");
+    command->callback(
+        [options, &status, kind = job.kind] { status = runFolderJob(kind, *options); });
 }
 
 } // namespace
 
-int runEmptySubfoldersCommand(const Arguments& arguments) {
-    return runMaintenance(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, arguments, "--delete");
-}
-
-int runCreatedOldestCommand(const Arguments& arguments) {
-    return runMaintenance(JobKind::JOB_FOLDER_CREATED_OLDEST, arguments, "--apply");
-}
-
-int runModifiedNewestCommand(const Arguments& arguments) {
-    return runMaintenance(JobKind::JOB_FOLDER_MODIFIED_NEWEST, arguments, "--apply");
+void addFolderJobCommands(CLI::App& program, int& status) {
+    for (const FolderJobCommand& job : FOLDER_JOB_COMMANDS)
+        addFolderJobCommand(program, status, job);
 }
 
 } // namespace varnock

@@ -1,43 +1,15 @@
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/terminal_text.h"
 #include "jobs/restore_job.h"
 #include "platform/trash_record.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace varnock {
 
 namespace {
-
-struct RestoreArguments {
-    RestoreRequest request;
-    std::string problem; // empty when the arguments are good
-};
-
-RestoreArguments parseRestoreArguments(const Arguments& arguments) {
-    RestoreArguments parsed;
-    RestoreRequest& request = parsed.request;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--apply") {
-            request.effects = JobEffects::Apply;
-        } else if (argument == "--since") {
-            request.since =
-                i + 1 < arguments.size() ? parseDeletionDate(arguments[++i]) : std::nullopt;
-            if (!request.since)
-                parsed.problem = "--since needs a local time as YYYY-MM-DDTHH:MM:SS";
-        } else if (argument.starts_with("--") || argument.empty()) {
-            parsed.problem = "unexpected argument: " + argument;
-        } else {
-            request.folders.push_back(argument);
-        }
-        if (!parsed.problem.empty())
-            return parsed;
-    }
-    if (request.folders.empty())
-        parsed.problem = "a folder is needed";
-    return parsed;
-}
 
 void printItem(const RestoreItem& item) {
     const std::string path = terminalText(item.originalPath);
@@ -64,13 +36,7 @@ void printItem(const RestoreItem& item) {
     }
 }
 
-} // namespace
-
-int runRestoreCommand(const Arguments& arguments) {
-    RestoreArguments parsed = parseRestoreArguments(arguments);
-    if (!parsed.problem.empty())
-        return reportBadArguments(parsed.problem);
-    RestoreRequest& request = parsed.request;
+int runRestore(RestoreRequest& request) {
     request.trashes = trashFoldersFor(request.folders);
     const bool dryRun = request.effects == JobEffects::DryRun;
     const RestoreTotals totals = restoreFromTrash(request, [](const RestoreItem& item) {
@@ -84,6 +50,39 @@ int runRestoreCommand(const Arguments& arguments) {
                 dryRun ? totals.wouldRestore : totals.restored, totals.skippedExists,
                 totals.damaged, totals.failed);
     return totals.allDone() ? EXIT_DONE : EXIT_FAILED;
+}
+
+} // namespace
+
+void addRestoreCommand(CLI::App& program, int& status) {
+    auto request = std::make_shared<RestoreRequest>();
+    CLI::App* command = program.add_subcommand(
+        "restore", "Put back what was moved to the trash from below the folders.");
+    command->footer("Nothing is put back over an existing file. Exit status: 0 when everything "
+                    "was (or would be) put back, 1 when anything was not, 2 bad usage.");
+    command->add_option("DIR", request->folders, "items from below this folder are put back")
+        ->required()
+        ->type_name("")
+        // Below an empty path would be everywhere.
+        ->check(CLI::Validator(
+            [](const std::string& folder) { return folder.empty() ? "an empty folder name" : ""; },
+            ""));
+    const CLI::Validator localTime(
+        [](const std::string& text) {
+            return parseDeletionDate(text) ? "" : "not a local time YYYY-MM-DDTHH:MM:SS: " + text;
+        },
+        "");
+    command
+        ->add_option_function<std::string>(
+            "--since",
+            [request](const std::string& text) { request->since = parseDeletionDate(text); },
+            "only what was moved at or after this local time (default: everything)")
+        ->type_name("YYYY-MM-DDTHH:MM:SS")
+        ->check(localTime);
+    command->add_flag_callback(
+        "--apply", [request] { request->effects = JobEffects::Apply; },
+        "put them back; without it the command only lists them");
+    command->callback([request, &status] { status = runRestore(*request); });
 }
 
 } // namespace varnock

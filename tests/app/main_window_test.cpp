@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/status_bar.h"
 #include "gui_test_support.h"
+#include "varnock_version.h"
 #include "viewer/match_viewer.h"
 
 #include <QAction>
@@ -323,7 +324,9 @@ private slots:
         const auto seen = answerMessageBox([&] { clickButton(window->control(ABOUT_BUTTON)); });
         QVERIFY(seen);
         QCOMPARE(seen->caption, QStringLiteral("バージョン情報"));
-        QCOMPARE(seen->text, QStringLiteral("Varnock\nVer 2,1,2012,1002\nRelease"));
+        QCOMPARE(seen->text, "Varnock\nVer " +
+                                 QString::fromUtf8(VARNOCK_VERSION.data(), VARNOCK_VERSION.size()) +
+                                 "\nRelease");
     }
 
     void popupShowsTheViewer_data() {

@@ -42,6 +42,9 @@ private slots:
             << QStringList { "%1/Paris, 2019", "%1/b", "%1/x,y.jpg" };
         QTest::newRow("later texts that name nothing are ignored")
             << QStringList { "%1/b", "3", "%1/absent" } << QStringList { "%1/b" };
+        QTest::newRow("-- ends the options")
+            << QStringList { "--", "--help,3" } << QStringList { "--help" };
+        QTest::newRow("-- alone") << QStringList { "--" } << QStringList {};
         QTest::newRow("longest path")
             << QStringList { "/" + QString(4094, 'x') } << QStringList { "/" + QString(4094, 'x') };
         QTest::newRow("too long for a path")

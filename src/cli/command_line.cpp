@@ -1,0 +1,83 @@
+#include "cli/command_line.h"
+
+#include "cli/commands.h"
+#include "platform/file_system.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+namespace varnock {
+
+namespace {
+
+// Plain decimal only: the library's own conversion would read "010" as eight.
+std::optional<int> parseCount(const std::string& text, int most) {
+    int count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > most)
+        return std::nullopt;
+    return count;
+}
+
+// The first word of the command line nobody took; empty when there is none.
+std::string leftOverWord(const CLI::App& app) {
+    for (const std::string& word : app.remaining()) {
+        // The library keeps the end-of-options mark among the words it did not use.
+        if (word != "--")
+            return word;
+    }
+    return {};
+}
+
+std::string reasonOf(const CLI::App& program, const CLI::App& command,
+                     const CLI::ParseError& error) {
+    for (const CLI::App* app : { &command, &program }) {
+        const std::string word = leftOverWord(*app);
+        if (word.empty())
+            continue;
+        if (word.starts_with('-'))
+            return "unknown option " + word;
+        return (&command == &program ? "unknown command " : "unexpected argument ") + word;
+    }
+    if (&command == &program && dynamic_cast<const CLI::RequiredError*>(&error))
+        return "a command is needed";
+    return error.what();
+}
+
+} // namespace
+
+const CLI::Validator& existingFolder() {
+    static const CLI::Validator validator(
+        [](const std::string& path) { return isDirectory(path) ? "" : "no such folder: " + path; },
+        "");
+    return validator;
+}
+
+CLI::Option* addCount(CLI::App& command, const std::string& name, int& target, int most,
+                      const std::string& description) {
+    const auto check = [most](const std::string& text) {
+        return parseCount(text, most) ? "" : "not a count from 1 to " + std::to_string(most);
+    };
+    return command
+        .add_option_function<std::string>(
+            name, [&target, most](const std::string& text) { target = *parseCount(text, most); },
+            description)
+        ->type_name("N")
+        ->check(CLI::Validator(check, ""));
+}
+
+int answerParseError(const CLI::App& program, const CLI::ParseError& error) {
+    if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success))
+        return program.exit(error);
+    const auto chosen = program.get_subcommands();
+    const CLI::App& command = chosen.empty() ? program : *chosen.front();
+    std::string name = program.get_name();
+    if (&command != &program)
+        name += " " + command.get_name();
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", name.c_str(),
+                 reasonOf(program, command, error).c_str(), name.c_str());
+    return EXIT_BAD_ARGUMENTS;
+}
+
+} // namespace varnock

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace varnock {
+
+// The words an option accepts, in the order the help lists them, and what each stands for.
+template <typename Value> using ChoiceTable = std::vector<std::pair<std::string, Value>>;
+
+// Accepts a path that names a folder.
+const CLI::Validator& existingFolder();
+
+// "--name WORD" setting target to what WORD stands for in table; the help lists the words and
+// the word of target's value when added, which is the default.
+template <typename Value>
+CLI::Option* addChoice(CLI::App& command, const std::string& name, Value& target,
+                       const ChoiceTable<Value>& table, const std::string& description) {
+    std::vector<std::string> words;
+    std::string defaultWord;
+    for (const auto& [word, value] : table) {
+        words.push_back(word);
+        if (value == target)
+            defaultWord = word;
+    }
+    const auto choose = [&target, &table](const std::string& chosen) {
+        for (const auto& [word, value] : table) {
+            if (word == chosen)
+                target = value;
+        }
+    };
+    return command
+        .add_option_function<std::string>(name, choose,
+                                          description + " (default: " + defaultWord + ")")
+        ->type_name(CLI::detail::join(words, "|"))
+        ->check(CLI::IsMember(words).description(""));
+}
+
+// "--name N" setting target to a count from 1 to most, written in decimal digits.
+CLI::Option* addCount(CLI::App& command, const std::string& name, int& target, int most,
+                      const std::string& description);
+
+// Prints the help or version asked for, or the reason the command line is wrong and where to
+// look; returns the exit status.
+int answerParseError(const CLI::App& program, const CLI::ParseError& error);
+
+} // namespace varnock
