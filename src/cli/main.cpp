@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr const char* EXIT_STATUSES = "Exit status:\n"
-                                      "  0    everything asked for was done\n"
-                                      "  1    a move or a time stamp failed, a folder could not be "
-                                      "read, or the job could not start\n"
-                                      "  2    bad usage\n"
-                                      "  130  stopped by Ctrl-C, which winds the job down as the "
-                                      "Stop button does\n";
+constexpr const char* EXIT_STATUSES =
+    "Exit status:\n"
+    "  0    everything asked for was done\n"
+    "  1    a move, a time stamp or a putting back failed, a folder could not be read, or the\n"
+    "       job could not start\n"
+    "  2    bad usage\n"
+    "  130  stopped by Ctrl-C, which winds the job down as the Stop button does\n";
 
 } // namespace
 
