@@ -72,6 +72,11 @@ int answerParseError(const CLI::App& program, const CLI::ParseError& error) {
         return program.exit(error);
     const auto chosen = program.get_subcommands();
     const CLI::App& command = chosen.empty() ? program : *chosen.front();
+    // The library checks values before it looks for --help, which should win.
+    for (const CLI::App* app : { &command, &program }) {
+        if (app->get_help_ptr() && app->get_help_ptr()->count() > 0)
+            return program.exit(CLI::CallForHelp());
+    }
     std::string name = program.get_name();
     if (&command != &program)
         name += " " + command.get_name();

@@ -49,7 +49,8 @@ TEST_F(CommandLineTest, EveryCommandAnswersHelpWithItsOptions) {
         { "restore", { "DIR", "--since YYYY-MM-DDTHH:MM:SS", "--apply" } },
     };
     for (const auto& [command, options] : cases) {
-        for (const std::string help : { "--help", "-h" }) {
+        // Help wins over whatever else is wrong on the line.
+        for (const std::string help : { "--help", "-h", "--help --tolerance 33 --a /no/such" }) {
             const auto result = cli(command + " " + help);
             EXPECT_EQ(result.exitCode, 0) << command;
             EXPECT_EQ(result.errors, "") << command;
