@@ -85,6 +85,9 @@ void addFindCommand(CLI::App& program, int& status) {
            std::tuple { "--b", &options->foldersB, "a folder of list B; may be given again" } })
         command->add_option(name, *folders, description)
             ->type_name("DIR")
+            // One folder each time the option is given, as often as it is given.
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->allow_extra_args(false)
             ->check(existingFolder());
     addChoice(*command, "--tolerance", options->threshold, TOLERANCES,
