@@ -25,21 +25,6 @@ namespace varnock {
 
 namespace {
 
-class SilentWindow final : public SearchWindow {
-public:
-    void setStatusText(std::string_view) override {}
-    void setThreadText(std::string_view) override {}
-    void setResultLine(ResultLine, ResultText, std::string_view) override {}
-    int folderRowCount(ListId) override { return 0; }
-    FolderRow folderRow(ListId, int) override { return {}; }
-    void repaintList(ListId) override {}
-    void refreshTickedFolderDates(ListId) override {}
-    void updateFolderDates(const FolderDatesUpdate&) override {}
-    void showSortError() override {}
-    void showMatchedPair() override {}
-    bool recycle(const RecycleRequest&) override { return true; }
-};
-
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -79,7 +64,7 @@ int run(int argc, char** argv) {
         return 2;
     }
     SearchTuning tuning;
-    int threshold = THRESHOLD_32;
+    int threshold = squaredDistanceLimit(Tolerance::Within32);
     bool indexOnly = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--index") == 0)
@@ -93,14 +78,14 @@ int run(int argc, char** argv) {
             threshold = 3 * tolerance * tolerance;
         }
     }
-    SilentWindow window;
+    // Nothing is shown and nothing is moved: the trash only records.
+    JobEvents silent;
+    RecordingTrash trash;
     JpegDecoder decoder;
-    SearchContext context(&window, &decoder, {}, tuning);
+    SearchContext context(&silent, nullptr, &trash, &decoder, {}, tuning);
     SearchProgress progress;
     progress.passNumber = 1;
     ImageCatalog catalog;
-    catalog.policy = POLICY_DELETE_OLDER;
-    catalog.threshold = threshold;
     catalog.context = &context;
 
     auto start = std::chrono::steady_clock::now();
@@ -110,7 +95,7 @@ int run(int argc, char** argv) {
 
     // The samples of every run, built on every core as the fast walk builds them, also for a
     // plain walk or one on fewer threads, which then find them all built.
-    SearchContext builder(&window, &decoder, {}, { WalkMethod::Fast, 0 });
+    SearchContext builder(&silent, nullptr, &trash, &decoder, {}, { WalkMethod::Fast, 0 });
     catalog.context = &builder;
     start = std::chrono::steady_clock::now();
     std::size_t longestRun = 0;
@@ -134,7 +119,8 @@ int run(int argc, char** argv) {
     if (indexOnly)
         return timeIndex(catalog, longestFirst, longestRun, threshold);
     start = std::chrono::steady_clock::now();
-    walkWithinList(catalog, progress);
+    walkWithinList(catalog, { ResultLine::PassA, InsidePolicy::DeleteOlder, {}, threshold },
+                   progress);
     const double walkSeconds = secondsSince(start);
 
     std::printf("files=%zu longest_run=%zu scan_s=%.3f samples_s=%.3f walk_s=%.3f hits=%d "

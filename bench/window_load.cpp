@@ -103,54 +103,51 @@ struct CallTimes {
 
 // Stands between the job and the main window and times, on the job thread, how long each
 // blocking call took from its start until the window had served it.
-class TimedWindow final : public SearchWindow {
+class TimedWindow final : public JobEvents, public FolderRows {
 public:
-    explicit TimedWindow(SearchWindow& window) : m_window(window) {}
+    TimedWindow(JobEvents& events, FolderRows& rows) : m_events(events), m_rows(rows) {}
 
-    void setStatusText(std::string_view text) override {
-        timed("setStatusText", [&] { m_window.setStatusText(text); });
+    void statusText(std::string_view text) override {
+        timed("statusText", [&] { m_events.statusText(text); });
     }
-    void setThreadText(std::string_view text) override {
-        timed("setThreadText", [&] { m_window.setThreadText(text); });
+    void threadText(std::string_view text) override {
+        timed("threadText", [&] { m_events.threadText(text); });
     }
-    void setResultLine(ResultLine line, ResultText kind, std::string_view text) override {
-        timed("setResultLine", [&] { m_window.setResultLine(line, kind, text); });
+    void resultLine(ResultLine line, ResultText kind, std::string_view text) override {
+        timed("resultLine", [&] { m_events.resultLine(line, kind, text); });
     }
-    int folderRowCount(ListId list) override {
-        int count = 0;
-        timed("folderRowCount", [&] { count = m_window.folderRowCount(list); });
-        return count;
+    std::vector<FolderRow> rows(ListId list) override {
+        std::vector<FolderRow> rows;
+        timed("rows", [&] { rows = m_rows.rows(list); });
+        return rows;
     }
-    FolderRow folderRow(ListId list, int index) override {
-        FolderRow row;
-        timed("folderRow", [&] { row = m_window.folderRow(list, index); });
-        return row;
+    void folderScanned(ListId list) override {
+        timed("folderScanned", [&] { m_events.folderScanned(list); });
     }
-    void repaintList(ListId list) override {
-        timed("repaintList", [&] { m_window.repaintList(list); });
+    void passFinished(const PassCounters& counters) override {
+        timed("passFinished", [&] { m_events.passFinished(counters); });
     }
-    void refreshTickedFolderDates(ListId list) override {
-        timed("refreshTickedFolderDates", [&] { m_window.refreshTickedFolderDates(list); });
+    void pairFound() override {
+        timed("pairFound", [&] { m_events.pairFound(); });
     }
-    void updateFolderDates(const FolderDatesUpdate& update) override {
-        timed("updateFolderDates", [&] { m_window.updateFolderDates(update); });
+    void fileMoved(const RecycleRequest& request) override {
+        timed("fileMoved", [&] { m_events.fileMoved(request); });
     }
-    void showSortError() override {
-        timed("showSortError", [&] { m_window.showSortError(); });
-    }
-    void showMatchedPair() override {
-        timed("showMatchedPair", [&] { m_window.showMatchedPair(); });
-    }
-    bool recycle(const RecycleRequest& request) override {
-        bool moved = false;
-        timed("recycle", [&] { moved = m_window.recycle(request); });
-        return moved;
-    }
-    void recycleRefused(const RecycleRequest& request, std::string_view reason) override {
-        timed("recycleRefused", [&] { m_window.recycleRefused(request, reason); });
+    void fileRefused(const RecycleRequest& request, RefusedBy by,
+                     std::string_view reason) override {
+        timed("fileRefused", [&] { m_events.fileRefused(request, by, reason); });
     }
     void folderStamped(const FolderStamp& stamp) override {
-        timed("folderStamped", [&] { m_window.folderStamped(stamp); });
+        timed("folderStamped", [&] { m_events.folderStamped(stamp); });
+    }
+    void folderDatesChanged(const FolderDatesUpdate& update) override {
+        timed("folderDatesChanged", [&] { m_events.folderDatesChanged(update); });
+    }
+    void tickedFolderDates(ListId list, const std::vector<FolderDatesUpdate>& updates) override {
+        timed("tickedFolderDates", [&] { m_events.tickedFolderDates(list, updates); });
+    }
+    void sortError() override {
+        timed("sortError", [&] { m_events.sortError(); });
     }
 
     // Read once the job has ended.
@@ -165,7 +162,8 @@ private:
         m_times[name].add(milliseconds);
     }
 
-    SearchWindow& m_window;
+    JobEvents& m_events;
+    FolderRows& m_rows;
     std::mutex m_mutex;
     std::map<std::string, CallTimes> m_times;
 };
@@ -298,8 +296,10 @@ int run(TimedApplication& application, const std::string& corpus) {
     static JobFlags flags;
     std::unique_ptr<TimedWindow> timedWindow;
     const JobStarter timedStarter = [&timedWindow](std::unique_ptr<JobRequest> request) {
-        timedWindow = std::make_unique<TimedWindow>(*request->window);
-        request->window = timedWindow.get();
+        auto& search = std::get<SearchRequest>(request->work);
+        timedWindow = std::make_unique<TimedWindow>(*request->events, *search.rows);
+        request->events = timedWindow.get();
+        search.rows = timedWindow.get();
         return startJob(std::move(request));
     };
     auto trash = std::make_unique<CountingTrash>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/companion_launch.h"
+#include "lists/companion_tools.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "app/companion_tools.h"
 #include "app/information_options.h"
 #include "app/main_window.h"
 #include "app/program_look.h"
 #include "app/start_folder.h"
+#include "lists/companion_tools.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

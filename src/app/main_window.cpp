@@ -4,7 +4,6 @@
 #include "app/message_box.h"
 #include "app/program_look.h"
 #include "app/status_bar.h"
-#include "lists/ticked_folder_dates.h"
 #include "varnock_version.h"
 #include "viewer/match_viewer.h"
 #include "widgets/fitted_label.h"
@@ -113,7 +112,10 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
     m_lists = new FolderLists(*this, m_flags, std::move(browser));
     m_contextMenu = new ListContextMenu(
         *m_lists, m_flags, state.toolPath, m_shell,
-        [this](std::unique_ptr<JobRequest> request) { startRequest(std::move(request)); }, *this);
+        [this](MaintenanceKind kind, const std::string& folder, ListId list) {
+            startMaintenanceJob(kind, folder, list);
+        },
+        *this);
     connect(m_contextMenu, &ListContextMenu::commandGiven, m_statusBar, &StatusBar::clearNotice);
     connect(m_contextMenu, &ListContextMenu::actionFailed, m_statusBar, &StatusBar::showNotice);
     connect(m_lists, &FolderLists::commandGiven, m_statusBar, &StatusBar::clearNotice);
@@ -184,15 +186,6 @@ bool MainWindow::refuseWhileBusy() {
     return true;
 }
 
-int MainWindow::checkedChoice(std::initializer_list<std::pair<int, int>> choices,
-                              int otherwise) const {
-    for (const auto& [id, code] : choices) {
-        if (isChecked(id))
-            return code;
-    }
-    return otherwise;
-}
-
 bool MainWindow::isChecked(int id) const {
     const auto* button = qobject_cast<const QAbstractButton*>(control(id));
     return button && button->isChecked();
@@ -236,39 +229,42 @@ void MainWindow::startSearch() {
         return m_statusBar->showNotice(busyText().replace('\n', ' '));
     m_progress.passNumber = 0;
     m_viewer->releaseAndHide();
-    auto request = std::make_unique<JobRequest>();
-    request->kind = JobKind::JOB_FIND_SIMILAR;
-    request->policyA = checkedChoice({ { PASS_A_DELETE_OLDER, POLICY_DELETE_OLDER },
-                                       { PASS_A_DELETE_NEWER, POLICY_DELETE_NEWER } },
-                                     POLICY_NONE);
-    request->policyB = checkedChoice({ { PASS_B_DELETE_OLDER, POLICY_DELETE_OLDER },
-                                       { PASS_B_DELETE_NEWER, POLICY_DELETE_NEWER } },
-                                     POLICY_NONE);
-    request->policyAB = checkedChoice(
-        { { PASS_AB_DELETE_B, POLICY_DELETE_B }, { PASS_AB_DELETE_A, POLICY_DELETE_A } },
-        POLICY_NONE);
-    request->threshold = checkedChoice(
-        { { TOLERANCE_32, THRESHOLD_32 }, { TOLERANCE_64, THRESHOLD_64 } }, THRESHOLD_96);
-    if (request->policyA == POLICY_NONE && request->policyB == POLICY_NONE &&
-        request->policyAB == POLICY_NONE)
+    SearchPolicies policies;
+    policies.insideA = checkedChoice({ { PASS_A_DELETE_OLDER, InsidePolicy::DeleteOlder },
+                                       { PASS_A_DELETE_NEWER, InsidePolicy::DeleteNewer } },
+                                     InsidePolicy::None);
+    policies.insideB = checkedChoice({ { PASS_B_DELETE_OLDER, InsidePolicy::DeleteOlder },
+                                       { PASS_B_DELETE_NEWER, InsidePolicy::DeleteNewer } },
+                                     InsidePolicy::None);
+    policies.between = checkedChoice({ { PASS_AB_DELETE_B, BetweenPolicy::DeleteB },
+                                       { PASS_AB_DELETE_A, BetweenPolicy::DeleteA } },
+                                     BetweenPolicy::None);
+    const Tolerance tolerance = checkedChoice(
+        { { TOLERANCE_32, Tolerance::Within32 }, { TOLERANCE_64, Tolerance::Within64 } },
+        Tolerance::Within96);
+    if (!policies.searchesAnything())
         return m_statusBar->showNotice(QString::fromUtf8(NOTHING_TO_DO_TEXT));
-    startRequest(std::move(request));
+    SearchRequest work = makeSearchRequest(policies, tolerance, m_decoder, *this, *m_trash);
+    startRequest(std::move(work));
 }
 
-void MainWindow::startRequest(std::unique_ptr<JobRequest> request) {
-    request->flags = &m_flags;
-    request->window = this;
-    request->decoder = &m_decoder;
-    request->progress = &m_progress;
+void MainWindow::startMaintenanceJob(MaintenanceKind kind, const std::string& folder, ListId list) {
+    startRequest(
+        maintenanceWork(kind, folder, list, { JobEffects::Apply, m_trash.get(), &m_fileTimes }));
+}
+
+void MainWindow::startRequest(JobWork work) {
+    auto request =
+        std::make_unique<JobRequest>(JobRequest { std::move(work), &m_flags, this, &m_progress });
     if (m_starter(std::move(request)) == JobStart::Failed)
         showMessage(this, QString::fromUtf8(WINDOW_TITLE), QString::fromUtf8(THREAD_FAILED_TEXT));
 }
 
-void MainWindow::setStatusText(std::string_view text) {
+void MainWindow::statusText(std::string_view text) {
     onWindowThread([&] { m_statusBar->setStatusText(fromUtf8(text)); });
 }
 
-void MainWindow::setThreadText(std::string_view text) {
+void MainWindow::threadText(std::string_view text) {
     onWindowThread([&] {
         const JobThreads threads =
             m_flags.threadCount != 0 ? JobThreads::Running : JobThreads::None;
@@ -276,45 +272,44 @@ void MainWindow::setThreadText(std::string_view text) {
     });
 }
 
-void MainWindow::setResultLine(ResultLine line, ResultText, std::string_view text) {
+void MainWindow::resultLine(ResultLine line, ResultText, std::string_view text) {
     onWindowThread(
         [&] { static_cast<QLabel*>(control(resultLineId(line)))->setText(fromUtf8(text)); });
 }
 
-int MainWindow::folderRowCount(ListId list) {
-    return onWindowThread([&] { return m_lists->rowCount(list); });
+std::vector<FolderRow> MainWindow::rows(ListId list) {
+    return onWindowThread([&] {
+        std::vector<FolderRow> rows;
+        for (int row = 0; row < m_lists->rowCount(list); ++row)
+            rows.push_back(m_lists->folderRow(list, row));
+        return rows;
+    });
 }
 
-FolderRow MainWindow::folderRow(ListId list, int index) {
-    return onWindowThread([&] { return m_lists->folderRow(list, index); });
-}
-
-void MainWindow::repaintList(ListId list) {
+void MainWindow::folderScanned(ListId list) {
     onWindowThread([&] { m_lists->repaintList(list); });
 }
 
-void MainWindow::refreshTickedFolderDates(ListId list) {
-    assert(QThread::currentThread() != thread() && "the job thread refreshes the dates");
-    varnock::refreshTickedFolderDates(*this, list);
-}
-
-void MainWindow::updateFolderDates(const FolderDatesUpdate& update) {
+void MainWindow::folderDatesChanged(const FolderDatesUpdate& update) {
     onWindowThread([&] { m_lists->applyFolderDates(update); });
 }
 
-void MainWindow::showSortError() {
+void MainWindow::tickedFolderDates(ListId, const std::vector<FolderDatesUpdate>& updates) {
+    onWindowThread([&] {
+        for (const FolderDatesUpdate& update : updates)
+            m_lists->applyFolderDates(update);
+    });
+}
+
+void MainWindow::sortError() {
     onWindowThread([&] {
         showMessage(this, QString::fromUtf8(SORT_ERROR_CAPTION),
                     QString::fromUtf8(SORT_ERROR_TEXT));
     });
 }
 
-void MainWindow::showMatchedPair() {
+void MainWindow::pairFound() {
     onWindowThread([&] { m_viewer->showViewerStatistics(); });
-}
-
-bool MainWindow::recycle(const RecycleRequest& request) {
-    return onWindowThread([&] { return m_trash->moveToTrash(request.path).moved; });
 }
 
 } // namespace varnock

@@ -14,8 +14,9 @@
 #include "platform/desktop_shell.h"
 #include "platform/image_decoder.h"
 #include "platform/trash.h"
+#include "search/folder_rows.h"
+#include "search/job_events.h"
 #include "search/search_progress.h"
-#include "search/search_window.h"
 #endif
 
 #include <QHash>
@@ -31,16 +32,16 @@ class StatusBar;
 using JobStarter = std::function<JobStart(std::unique_ptr<JobRequest>)>;
 
 // The window "Varnock": the two folder lists, the five control rows and the status bar, laid out
-// anew at every resize. It is also the window a job talks to: every SearchWindow call comes from
-// the job thread and is served on the window thread while the job thread waits, so the window
-// itself never waits for a job.
-class MainWindow final : public QWidget, public SearchWindow {
+// anew at every resize. It shows what a job reports and answers its reads of the folder rows:
+// each comes from the job thread and is served on the window thread while the job thread waits,
+// so the window itself never waits for a job, nor for the disk, which only the job touches.
+class MainWindow final : public QWidget, public JobEvents, public FolderRows {
     Q_OBJECT
     Q_DISABLE_COPY(MainWindow)
 
 public:
     // flags must outlive every job thread, which may still be ending when the window goes. trash
-    // takes what a job recycles.
+    // takes what a job recycles, on the job thread.
     MainWindow(const AppState& state, JobFlags& flags, JobStarter starter = startJob,
                FolderBrowser browser = browseWithFolderDialog,
                std::unique_ptr<Trash> trash = std::make_unique<DesktopTrash>());
@@ -58,17 +59,15 @@ public:
     // Window thread: what a click on the control with that id, or the popup entry, does.
     void runCommand(int id);
 
-    void setStatusText(std::string_view text) override;
-    void setThreadText(std::string_view text) override;
-    void setResultLine(ResultLine line, ResultText kind, std::string_view text) override;
-    int folderRowCount(ListId list) override;
-    FolderRow folderRow(ListId list, int index) override;
-    void repaintList(ListId list) override;
-    void refreshTickedFolderDates(ListId list) override;
-    void updateFolderDates(const FolderDatesUpdate& update) override;
-    void showSortError() override;
-    void showMatchedPair() override;
-    bool recycle(const RecycleRequest& request) override;
+    void statusText(std::string_view text) override;
+    void threadText(std::string_view text) override;
+    void resultLine(ResultLine line, ResultText kind, std::string_view text) override;
+    void folderScanned(ListId list) override;
+    void folderDatesChanged(const FolderDatesUpdate& update) override;
+    void tickedFolderDates(ListId list, const std::vector<FolderDatesUpdate>& updates) override;
+    void sortError() override;
+    void pairFound() override;
+    std::vector<FolderRow> rows(ListId list) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -78,13 +77,22 @@ private:
     void createControlRows();
     void layoutWindow();
     void startSearch();
-    // Gives the request what every job needs and starts it; says so when no thread could start.
-    void startRequest(std::unique_ptr<JobRequest> request);
+    void startMaintenanceJob(MaintenanceKind kind, const std::string& folder, ListId list);
+    // Gives the work what every job needs and starts it; says so when no thread could start.
+    void startRequest(JobWork work);
     // While a job runs, says so and answers true.
     bool refuseWhileBusy();
     bool isChecked(int id) const;
-    // The code of the first checked radio button among choices (id, code), else otherwise.
-    int checkedChoice(std::initializer_list<std::pair<int, int>> choices, int otherwise) const;
+    // The value of the first checked radio button among choices (id, value), else otherwise.
+    template <typename Value>
+    Value checkedChoice(std::initializer_list<std::pair<int, Value>> choices,
+                        Value otherwise) const {
+        for (const auto& [id, value] : choices) {
+            if (isChecked(id))
+                return value;
+        }
+        return otherwise;
+    }
 
     // Runs function on the window thread and returns its result once it has run there.
     template <typename Function> auto onWindowThread(Function function);
@@ -94,6 +102,7 @@ private:
     SearchProgress m_progress;
     JpegDecoder m_decoder;
     std::unique_ptr<Trash> m_trash;
+    SystemFileTimes m_fileTimes;
     GioDesktopShell m_shell;
     StatusBar* m_statusBar { nullptr };
     int m_statusHeight { 0 }; // measured once, when the status bar is made

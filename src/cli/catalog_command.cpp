@@ -14,10 +14,10 @@ namespace {
 
 int runCatalog(const std::vector<std::string>& folders) {
     SearchProgress progress;
-    DesktopTrash trash;
-    CliWindow window(OutputFormat::Human, JobEffects::DryRun, progress, trash);
+    CliWindow window(OutputFormat::Human, JobEffects::DryRun);
     JpegDecoder decoder;
-    SearchContext context { &window, &decoder, {} };
+    // Cataloguing reads no rows and moves nothing.
+    SearchContext context { &window, nullptr, nullptr, &decoder, {} };
     const std::atomic<bool> stop { false };
     ImageCatalog catalog;
     catalog.stopFlag = &stop;

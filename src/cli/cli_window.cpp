@@ -1,7 +1,7 @@
 #include "cli/cli_window.h"
 
 #include "cli/json_text.h"
-#include "search/text_format.h"
+#include "platform/text_format.h"
 
 namespace varnock {
 
@@ -20,38 +20,28 @@ void CliWindow::printLine(std::string_view line) {
     std::fflush(stdout);
 }
 
-void CliWindow::setStatusText(std::string_view text) {
+void CliWindow::statusText(std::string_view text) {
     // Pass texts, deletions and final counters; the empty text that ends a job is not a line.
     if (m_format == OutputFormat::Human && !text.empty())
         printLine(text);
 }
 
-void CliWindow::setResultLine(ResultLine line, ResultText kind, std::string_view text) {
-    if (m_format == OutputFormat::Human) {
-        // Final lines are shown once already, as status text.
-        if (kind == ResultText::Started)
-            printLine(text);
+void CliWindow::resultLine(ResultLine, ResultText kind, std::string_view text) {
+    // Final lines are shown once already, as status text.
+    if (m_format == OutputFormat::Human && kind == ResultText::Started)
+        printLine(text);
+}
+
+void CliWindow::passFinished(const PassCounters& counters) {
+    if (m_format != OutputFormat::Json)
         return;
-    }
-    if (kind != ResultText::Final)
-        return;
-    const int pass = line == ResultLine::PassA ? 1 : line == ResultLine::PassB ? 2 : 3;
     printLine(formatText("{\"event\":\"pass\",\"pass\":%d,\"loaded\":%d,\"compared\":%d,"
                          "\"hits\":%d,\"deleted\":%d,\"failed\":%d}",
-                         pass, m_progress.loadedCount.load(), m_progress.comparedCount.load(),
-                         m_progress.hitCount.load(), m_progress.deletedCount.load(),
-                         m_progress.failedCount.load()));
+                         counters.pass, counters.loaded, counters.compared, counters.hits,
+                         counters.deleted, counters.failed));
 }
 
-int CliWindow::folderRowCount(ListId list) {
-    return static_cast<int>(m_rows[list].size());
-}
-
-FolderRow CliWindow::folderRow(ListId list, int index) {
-    return m_rows[list].at(static_cast<std::size_t>(index));
-}
-
-void CliWindow::updateFolderDates(const FolderDatesUpdate& update) {
+void CliWindow::folderDatesChanged(const FolderDatesUpdate& update) {
     if (m_format == OutputFormat::Json) {
         printLine(formatText("{\"event\":\"dates\",\"folder\":%s,\"modified\":%s,\"created\":%s}",
                              jsonString(update.folder).c_str(),
@@ -68,7 +58,7 @@ void CliWindow::updateFolderDates(const FolderDatesUpdate& update) {
                          formatDateText(update.times.lastWriteTime).c_str(), created.c_str()));
 }
 
-void CliWindow::showSortError() {
+void CliWindow::sortError() {
     std::lock_guard lock(m_outputMutex);
     std::fputs("SORT ERROR\n", stderr);
 }
@@ -102,17 +92,11 @@ void CliWindow::printDeletion(const RecycleRequest& request, std::string_view re
     }
 }
 
-bool CliWindow::recycle(const RecycleRequest& request) {
-    if (m_effects == JobEffects::DryRun) {
-        printDeletion(request, "dry-run", {});
-        return true;
-    }
-    const TrashResult result = m_trash.moveToTrash(request.path);
-    printDeletion(request, result.moved ? "trashed" : "failed", result.error);
-    return result.moved;
+void CliWindow::fileMoved(const RecycleRequest& request) {
+    printDeletion(request, m_effects == JobEffects::DryRun ? "dry-run" : "trashed", {});
 }
 
-void CliWindow::recycleRefused(const RecycleRequest& request, std::string_view reason) {
+void CliWindow::fileRefused(const RecycleRequest& request, RefusedBy, std::string_view reason) {
     printDeletion(request, "failed", reason);
 }
 

@@ -15,56 +15,46 @@ namespace {
 struct FindOptions {
     std::vector<std::string> foldersA;
     std::vector<std::string> foldersB;
-    int threshold { THRESHOLD_32 };
-    int policyA { POLICY_DELETE_OLDER };
-    int policyB { POLICY_NONE };
-    int policyAB { POLICY_DELETE_B };
+    Tolerance tolerance { Tolerance::Within32 };
+    SearchPolicies policies { InsidePolicy::DeleteOlder, InsidePolicy::None,
+                              BetweenPolicy::DeleteB };
     JobEffects effects { JobEffects::DryRun };
     OutputFormat format { OutputFormat::Human };
     SearchTuning tuning;
 };
 
-const ChoiceTable<int> TOLERANCES { { "32", THRESHOLD_32 },
-                                    { "64", THRESHOLD_64 },
-                                    { "96", THRESHOLD_96 } };
-const ChoiceTable<int> INSIDE_POLICIES { { "older", POLICY_DELETE_OLDER },
-                                         { "newer", POLICY_DELETE_NEWER },
-                                         { "none", POLICY_NONE } };
-const ChoiceTable<int> BETWEEN_POLICIES { { "a", POLICY_DELETE_A },
-                                          { "b", POLICY_DELETE_B },
-                                          { "none", POLICY_NONE } };
+const ChoiceTable<Tolerance> TOLERANCES { { "32", Tolerance::Within32 },
+                                          { "64", Tolerance::Within64 },
+                                          { "96", Tolerance::Within96 } };
+const ChoiceTable<InsidePolicy> INSIDE_POLICIES { { "older", InsidePolicy::DeleteOlder },
+                                                  { "newer", InsidePolicy::DeleteNewer },
+                                                  { "none", InsidePolicy::None } };
+const ChoiceTable<BetweenPolicy> BETWEEN_POLICIES { { "a", BetweenPolicy::DeleteA },
+                                                    { "b", BetweenPolicy::DeleteB },
+                                                    { "none", BetweenPolicy::None } };
 
 // More would only cost memory: each thread may hold a picture.
 constexpr int MAX_THREADS = 1024;
 
 int runFind(const FindOptions& options) {
     // With all three policies "none" the desktop program starts nothing either.
-    if (options.policyA == POLICY_NONE && options.policyB == POLICY_NONE &&
-        options.policyAB == POLICY_NONE)
+    if (!options.policies.searchesAnything())
         return EXIT_DONE;
     SearchProgress progress;
-    DesktopTrash trash;
-    CliWindow window(options.format, options.effects, progress, trash);
+    CliWindow window(options.format, options.effects);
+    FolderTable rows;
     for (const auto& folder : options.foldersA)
-        window.addFolder(ListId::A, folder);
+        rows.add(ListId::A, folder);
     for (const auto& folder : options.foldersB)
-        window.addFolder(ListId::B, folder);
+        rows.add(ListId::B, folder);
     JpegDecoder decoder;
+    DiskTools tools(options.effects);
     JobFlags flags;
-    auto request = std::make_unique<JobRequest>();
-    request->kind = JobKind::JOB_FIND_SIMILAR;
-    request->policyA = options.policyA;
-    request->policyB = options.policyB;
-    request->policyAB = options.policyAB;
-    request->threshold = options.threshold;
-    request->effects = options.effects;
-    request->tuning = options.tuning;
+    SearchRequest work = makeSearchRequest(options.policies, options.tolerance, decoder, rows,
+                                           tools.trash(), options.tuning);
     // Nothing here shows a pair's pictures.
-    request->tuning.pictures = PairPictures::NotShown;
-    request->flags = &flags;
-    request->window = &window;
-    request->progress = &progress;
-    request->decoder = &decoder;
+    work.tuning.pictures = PairPictures::NotShown;
+    auto request = std::make_unique<JobRequest>(JobRequest { work, &flags, &window, &progress });
     if (!runJobToEnd(std::move(request), flags))
         return EXIT_NOT_STARTED;
     printNotFollowed(options.format, progress);
@@ -90,13 +80,13 @@ void addFindCommand(CLI::App& program, int& status) {
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->allow_extra_args(false)
             ->check(existingFolder());
-    addChoice(*command, "--tolerance", options->threshold, TOLERANCES,
+    addChoice(*command, "--tolerance", options->tolerance, TOLERANCES,
               "how far apart two pictures' colours may be");
-    addChoice(*command, "--inside-a", options->policyA, INSIDE_POLICIES,
+    addChoice(*command, "--inside-a", options->policies.insideA, INSIDE_POLICIES,
               "which copy of a pair inside list A goes");
-    addChoice(*command, "--inside-b", options->policyB, INSIDE_POLICIES,
+    addChoice(*command, "--inside-b", options->policies.insideB, INSIDE_POLICIES,
               "which copy of a pair inside list B goes");
-    addChoice(*command, "--between", options->policyAB, BETWEEN_POLICIES,
+    addChoice(*command, "--between", options->policies.between, BETWEEN_POLICIES,
               "which list's copy of a pair between the lists goes");
     command->add_flag_callback(
         "--delete", [options] { options->effects = JobEffects::Apply; },

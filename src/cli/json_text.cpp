@@ -1,6 +1,6 @@
 #include "cli/json_text.h"
 
-#include "search/text_format.h"
+#include "platform/text_format.h"
 
 namespace varnock {
 

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/job_session.h"
 #include "cli/walk_summary.h"
+#include "jobs/maintenance_jobs.h"
 
 #include <memory>
 
@@ -16,19 +17,15 @@ struct FolderJobOptions {
     OutputFormat format { OutputFormat::Human };
 };
 
-int runFolderJob(JobKind kind, const FolderJobOptions& options) {
+int runFolderJob(MaintenanceKind kind, const FolderJobOptions& options) {
     SearchProgress progress;
-    DesktopTrash trash;
-    CliWindow window(options.format, options.effects, progress, trash);
+    CliWindow window(options.format, options.effects);
+    DiskTools tools(options.effects);
     JobFlags flags;
-    auto request = std::make_unique<JobRequest>();
-    request->kind = kind;
-    request->folder = options.folder;
-    request->list = ListId::A;
-    request->effects = options.effects;
-    request->flags = &flags;
-    request->window = &window;
-    request->progress = &progress;
+    auto request = std::make_unique<JobRequest>(
+        JobRequest { maintenanceWork(kind, options.folder, ListId::A,
+                                     { options.effects, &tools.trash(), &tools.times() }),
+                     &flags, &window, &progress });
     if (!runJobToEnd(std::move(request), flags))
         return EXIT_NOT_STARTED;
     printNotFollowed(options.format, progress);
@@ -36,7 +33,7 @@ int runFolderJob(JobKind kind, const FolderJobOptions& options) {
 }
 
 struct FolderJobCommand {
-    JobKind kind;
+    MaintenanceKind kind;
     const char* name;
     const char* description;
     // Makes the job change the disk; without it the job is a dry run.
@@ -45,13 +42,13 @@ struct FolderJobCommand {
 };
 
 const FolderJobCommand FOLDER_JOB_COMMANDS[] {
-    { JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, "empty-subfolders",
+    { MaintenanceKind::DeleteEmptySubfolders, "empty-subfolders",
       "Move the empty subfolders of DIR to the trash.", "--delete",
       "move them; without it the command only lists them" },
-    { JobKind::JOB_FOLDER_CREATED_OLDEST, "created-oldest",
+    { MaintenanceKind::FolderCreatedOldest, "created-oldest",
       "Set folder creation times below DIR from the files below them.", "--apply",
       "set them; without it nothing changes" },
-    { JobKind::JOB_FOLDER_MODIFIED_NEWEST, "modified-newest",
+    { MaintenanceKind::FolderModifiedNewest, "modified-newest",
       "Set folder modification times below DIR from the files below them.", "--apply",
       "set them; without it nothing changes" },
 };

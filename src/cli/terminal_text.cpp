@@ -1,7 +1,7 @@
 #include "cli/terminal_text.h"
 
 #include "cli/json_text.h"
-#include "search/text_format.h"
+#include "platform/text_format.h"
 
 namespace varnock {
 

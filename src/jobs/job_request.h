@@ -1,22 +1,16 @@
 #pragma once
 
-#include "platform/image_decoder.h"
-#include "search/policies.h"
+#include "platform/folder_stamp.h"
+#include "platform/trash.h"
+#include "search/job_events.h"
 #include "search/search_progress.h"
-#include "search/search_tuning.h"
-#include "search/search_window.h"
+#include "search/search_request.h"
 
 #include <atomic>
 #include <string>
+#include <variant>
 
 namespace varnock {
-
-enum class JobKind {
-    JOB_DELETE_EMPTY_SUBFOLDERS = 6,
-    JOB_FOLDER_CREATED_OLDEST = 7,
-    JOB_FOLDER_MODIFIED_NEWEST = 8,
-    JOB_FIND_SIMILAR = 9,
-};
 
 // Shared by the window thread and the job thread for the life of the program.
 struct JobFlags {
@@ -30,19 +24,31 @@ struct JobFlags {
 // A dry run decides everything a real run would, changes nothing on disk, and reports the same.
 enum class JobEffects { Apply, DryRun };
 
-struct JobRequest {
-    JobKind kind { JobKind::JOB_FIND_SIMILAR };
-    std::string folder;        // kinds 6, 7, 8
-    ListId list { ListId::A }; // kinds 6, 7, 8: the list the command came from
-    int policyA { POLICY_NONE };
-    int policyB { POLICY_NONE };
-    int policyAB { POLICY_NONE };
-    int threshold { 0 };
+// Moves the empty subfolders of one folder of a list to the trash.
+struct EmptySubfoldersRequest {
+    std::string folder;
+    ListId list { ListId::A }; // the list the command came from
+    // A dry run's trash keeps what it takes where it is; the job then counts it as gone.
     JobEffects effects { JobEffects::Apply };
-    SearchTuning tuning; // kind 9
+    Trash* trash { nullptr }; // not owned; outlives the job
+};
+
+// Stamps each folder below one folder of a list, the folder included, with the oldest creation
+// time or the newest modification time of the files below it.
+struct FolderTimesRequest {
+    std::string folder;
+    ListId list { ListId::A }; // the list the command came from
+    FolderTime which { FolderTime::LastWrite };
+    FileTimeSetter* times { nullptr }; // not owned; outlives the job
+};
+
+using JobWork = std::variant<SearchRequest, EmptySubfoldersRequest, FolderTimesRequest>;
+
+// One job and what it reports to. None of the pointers is owned: each outlives the job.
+struct JobRequest {
+    JobWork work;
     JobFlags* flags { nullptr };
-    SearchWindow* window { nullptr };
-    const ImageDecoder* decoder { nullptr };
+    JobEvents* events { nullptr };
     SearchProgress* progress { nullptr };
 };
 

@@ -19,7 +19,4 @@ void waitUntilIdle(JobFlags& flags);
 // The body of every job thread.
 void jobThreadProc(std::unique_ptr<JobRequest> request);
 
-// The similar-image search: up to three passes.
-void runSearchJob(JobRequest& request, SearchProgress& progress);
-
 } // namespace varnock

@@ -4,17 +4,19 @@
 
 #include <cassert>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace varnock {
 
 namespace {
 
-// Kind 6 as a walk. A real run's disk shows what it removed; a dry run removes nothing, so it
-// remembers what it handed to the trash and treats that as gone.
+// The empty-subfolder job as a walk. A real run's disk shows what it removed; a dry run removes
+// nothing, so it remembers what it handed to the trash and treats that as gone.
 class EmptyFolderDeletion final : public FolderVisitor {
 public:
-    explicit EmptyFolderDeletion(const JobRequest& request) : m_request(request) {}
+    EmptyFolderDeletion(const EmptySubfoldersRequest& work, const JobRequest& job)
+        : m_work(work), m_job(job) {}
 
     std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
         auto entries = listDirectory(folder, EntryTimes::Skip);
@@ -42,12 +44,12 @@ public:
 private:
     void deleteEmptyOnes(const std::vector<std::string>& subfolders) {
         // Stop leaves every level still being walked without deleting anything.
-        if (m_request.flags->stop)
+        if (m_job.flags->stop)
             return;
         for (const std::string& subfolder : subfolders) {
             if (!countsAsEmpty(subfolder))
                 continue;
-            m_request.window->setStatusText(subfolder);
+            m_job.events->statusText(subfolder);
             recycle(subfolder);
         }
     }
@@ -72,56 +74,58 @@ private:
         RecycleRequest request;
         request.what = RecycleWhat::Folder;
         request.path = path;
-        const bool moved = m_request.window->recycle(request);
-        if (!moved || m_request.effects == JobEffects::Apply)
+        const TrashResult result = m_work.trash->moveToTrash(path);
+        if (!result.moved) {
+            m_job.events->fileRefused(request, RefusedBy::Trash, result.error);
+            return;
+        }
+        m_job.events->fileMoved(request);
+        if (m_work.effects == JobEffects::Apply)
             return;
         if (const auto stamp = statPath(path))
             m_recycledFolders.insert(stamp->identity);
     }
 
-    const JobRequest& m_request;
+    const EmptySubfoldersRequest& m_work;
+    const JobRequest& m_job;
     // The direct subfolders of each folder on the walk, in listing order.
     std::vector<std::vector<std::string>> m_subfolders;
     FileIdentitySet m_recycledFolders;
 };
 
-bool isCreationTimeJob(const JobRequest& request) {
-    return request.kind == JobKind::JOB_FOLDER_CREATED_OLDEST;
+bool isCreationTimeJob(const FolderTimesRequest& work) {
+    return work.which == FolderTime::Creation;
 }
 
-SetTimeResult setFolderTime(const JobRequest& request, FolderTime which, const std::string& folder,
+SetTimeResult setFolderTime(const FolderTimesRequest& work, const std::string& folder,
                             FileTime time) {
-    if (which == FolderTime::Creation && !canSetCreationTime())
+    if (work.which == FolderTime::Creation && !work.times->canSetCreationTime())
         return SetTimeResult::Unsupported;
-    // A dry run cannot know whether the folder would take the time; it reports the intent.
-    if (request.effects == JobEffects::DryRun)
-        return SetTimeResult::Done;
-    return which == FolderTime::Creation ? setCreationTime(folder, time)
-                                         : setLastWriteTime(folder, time);
+    return work.times->setTime(folder, work.which, time);
 }
 
-// Sets the job's time on folder, or in a dry run only decides to, and reports it to the window.
-SetTimeResult stampFolder(const JobRequest& request, const std::string& folder, FileTime time) {
-    const FolderTime which =
-        isCreationTimeJob(request) ? FolderTime::Creation : FolderTime::LastWrite;
-    const SetTimeResult result = setFolderTime(request, which, folder, time);
-    request.window->folderStamped(FolderStamp { folder, which, time, result });
+// Sets the job's time on folder through the request's setter and reports it.
+SetTimeResult stampFolder(const FolderTimesRequest& work, const JobRequest& job,
+                          const std::string& folder, FileTime time) {
+    const SetTimeResult result = setFolderTime(work, folder, time);
+    job.events->folderStamped(FolderStamp { folder, work.which, time, result });
     return result;
 }
 
-// Kind 7 keeps the oldest time, kind 8 the newest; a time of 0 is no time.
-void mergeTime(const JobRequest& request, FileTime& into, FileTime time) {
+// Creation times keep the oldest, modification times the newest; a time of 0 is no time.
+void mergeTime(const FolderTimesRequest& work, FileTime& into, FileTime time) {
     if (!time.isSet())
         return;
-    const bool better = isCreationTimeJob(request) ? time < into : time > into;
+    const bool better = isCreationTimeJob(work) ? time < into : time > into;
     if (!into.isSet() || better)
         into = time;
 }
 
-// Kinds 7 and 8 as a walk.
+// The folder-times jobs as a walk.
 class ContentTimeCollection final : public FolderVisitor {
 public:
-    explicit ContentTimeCollection(const JobRequest& request) : m_request(request) {}
+    ContentTimeCollection(const FolderTimesRequest& work, const JobRequest& job)
+        : m_work(work), m_job(job) {}
 
     std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
         return listDirectory(folder, EntryTimes::Read);
@@ -130,7 +134,7 @@ public:
     void enterFolder(const std::string&) override { m_found.emplace_back(); }
 
     void visitFile(const DirectoryEntry& entry) override {
-        mergeTime(m_request, m_found.back(), entry.lastWriteTime);
+        mergeTime(m_work, m_found.back(), entry.lastWriteTime);
     }
 
     // Also for a subfolder cut short by stop, with what it had found by then.
@@ -143,82 +147,93 @@ public:
         }
         if (!found.isSet())
             return;
-        mergeTime(m_request, m_found.back(), found);
-        stampFolder(m_request, folder, found);
+        mergeTime(m_work, m_found.back(), found);
+        stampFolder(m_work, m_job, folder, found);
     }
 
     // The oldest or newest file time below the starting folder.
     FileTime result() const { return m_result; }
 
 private:
-    const JobRequest& m_request;
+    const FolderTimesRequest& m_work;
+    const JobRequest& m_job;
     // The oldest or newest file time so far below each folder on the walk.
     std::vector<FileTime> m_found;
     FileTime m_result;
 };
 
-void sendFolderDates(const JobRequest& request) {
-    const auto times = readFolderTimes(request.folder);
+void sendFolderDates(const JobRequest& job, ListId list, const std::string& folder) {
+    const auto times = readFolderTimes(folder);
     if (!times)
         return;
-    request.window->updateFolderDates(FolderDatesUpdate { request.list, request.folder, *times });
-}
-
-void runFolderTimeJob(const JobRequest& request) {
-    const bool creation = isCreationTimeJob(request);
-    if (creation && !canSetCreationTime())
-        request.window->setStatusText(CREATION_TIME_UNSUPPORTED_TEXT);
-    FileTime oldest;
-    FileTime newest;
-    collectContentTimes(request.folder, request, oldest, newest);
-    if (request.flags->stop)
-        return;
-    const FileTime found = creation ? oldest : newest;
-    if (!found.isSet())
-        return;
-    if (stampFolder(request, request.folder, found) != SetTimeResult::Done)
-        return;
-    sendFolderDates(request);
+    job.events->folderDatesChanged(FolderDatesUpdate { list, folder, *times });
 }
 
 // The jobs stay on the folder's own file system: a disk mounted below it is not its content.
-void walkForJob(const std::string& folder, const JobRequest& request, FolderVisitor& job) {
-    request.progress->addNotFollowed(
-        walkFolderTree(folder, OtherFileSystems::StayOut, request.flags->stop, job));
+void walkForJob(const std::string& folder, const JobRequest& job, FolderVisitor& visitor) {
+    job.progress->addNotFollowed(
+        walkFolderTree(folder, OtherFileSystems::StayOut, job.flags->stop, visitor));
 }
 
 } // namespace
 
-void deleteEmptySubfolders(const std::string& folder, const JobRequest& request) {
-    EmptyFolderDeletion job { request };
-    walkForJob(folder, request, job);
+void deleteEmptySubfolders(const EmptySubfoldersRequest& work, const JobRequest& job) {
+    EmptyFolderDeletion deletion { work, job };
+    walkForJob(work.folder, job, deletion);
 }
 
-void collectContentTimes(const std::string& folder, const JobRequest& request, FileTime& oldest,
-                         FileTime& newest) {
-    ContentTimeCollection job { request };
-    walkForJob(folder, request, job);
-    mergeTime(request, isCreationTimeJob(request) ? oldest : newest, job.result());
+FileTime collectContentTimes(const FolderTimesRequest& work, const JobRequest& job) {
+    ContentTimeCollection collection { work, job };
+    walkForJob(work.folder, job, collection);
+    FileTime found;
+    mergeTime(work, found, collection.result());
+    return found;
 }
 
-void runMaintenanceJob(const JobRequest& request, SearchProgress& progress) {
-    assert(request.flags && request.window && request.progress &&
-           "a maintenance job needs its flags, window and progress");
-    switch (request.kind) {
-    case JobKind::JOB_DELETE_EMPTY_SUBFOLDERS:
-        // The viewer's statistics line then carries no pass prefix.
-        progress.passNumber = 0;
-        deleteEmptySubfolders(request.folder, request);
-        if (!request.flags->stop)
-            sendFolderDates(request);
+void runEmptySubfoldersJob(const EmptySubfoldersRequest& work, const JobRequest& job,
+                           SearchProgress& progress) {
+    assert(job.flags && job.events && job.progress && work.trash &&
+           "the job needs its flags, events, progress and trash");
+    // The viewer's statistics line then carries no pass prefix.
+    progress.passNumber = 0;
+    deleteEmptySubfolders(work, job);
+    if (!job.flags->stop)
+        sendFolderDates(job, work.list, work.folder);
+}
+
+void runFolderTimesJob(const FolderTimesRequest& work, const JobRequest& job) {
+    assert(job.flags && job.events && job.progress && work.times &&
+           "the job needs its flags, events, progress and times");
+    if (isCreationTimeJob(work) && !work.times->canSetCreationTime())
+        job.events->statusText(CREATION_TIME_UNSUPPORTED_TEXT);
+    const FileTime found = collectContentTimes(work, job);
+    if (job.flags->stop)
         return;
-    case JobKind::JOB_FOLDER_CREATED_OLDEST:
-    case JobKind::JOB_FOLDER_MODIFIED_NEWEST:
-        runFolderTimeJob(request);
+    if (!found.isSet())
         return;
-    case JobKind::JOB_FIND_SIMILAR:
+    if (stampFolder(work, job, work.folder, found) != SetTimeResult::Done)
         return;
+    sendFolderDates(job, work.list, work.folder);
+}
+
+JobWork maintenanceWork(MaintenanceKind kind, std::string folder, ListId list,
+                        const MaintenanceTools& tools) {
+    switch (kind) {
+    case MaintenanceKind::DeleteEmptySubfolders:
+        return EmptySubfoldersRequest { std::move(folder), list, tools.effects, tools.trash };
+    case MaintenanceKind::FolderCreatedOldest:
+        return FolderTimesRequest { std::move(folder), list, FolderTime::Creation, tools.times };
+    case MaintenanceKind::FolderModifiedNewest:
+        break;
     }
+    return FolderTimesRequest { std::move(folder), list, FolderTime::LastWrite, tools.times };
+}
+
+void runMaintenanceJob(const JobRequest& job, SearchProgress& progress) {
+    if (const auto* work = std::get_if<EmptySubfoldersRequest>(&job.work))
+        runEmptySubfoldersJob(*work, job, progress);
+    else if (const auto* work = std::get_if<FolderTimesRequest>(&job.work))
+        runFolderTimesJob(*work, job);
 }
 
 } // namespace varnock

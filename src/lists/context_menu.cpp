@@ -1,6 +1,6 @@
 #include "lists/context_menu.h"
 
-#include "lists/companion_launch.h"
+#include "lists/companion_tools.h"
 #include "platform/file_system.h"
 
 #include <QClipboard>
@@ -118,11 +118,11 @@ void ListContextMenu::runListCommand(int id) {
     case OPEN_PARENT_FOLDER:
         return openFolder(list, id);
     case FOLDER_CREATED_OLDEST:
-        return startMaintenanceJob(list, JobKind::JOB_FOLDER_CREATED_OLDEST);
+        return startMaintenanceJob(list, MaintenanceKind::FolderCreatedOldest);
     case FOLDER_MODIFIED_NEWEST:
-        return startMaintenanceJob(list, JobKind::JOB_FOLDER_MODIFIED_NEWEST);
+        return startMaintenanceJob(list, MaintenanceKind::FolderModifiedNewest);
     case DELETE_EMPTY_SUBFOLDERS:
-        return startMaintenanceJob(list, JobKind::JOB_DELETE_EMPTY_SUBFOLDERS);
+        return startMaintenanceJob(list, MaintenanceKind::DeleteEmptySubfolders);
     case SHELL_CONTEXT_MENU:
         if (const auto folder = commandFolder(list))
             showShellContextMenu(*folder);
@@ -155,17 +155,13 @@ void ListContextMenu::openFolder(ListId list, int id) {
         reportFailure(OPEN_FAILED_TEXT, target, result);
 }
 
-void ListContextMenu::startMaintenanceJob(ListId list, JobKind kind) {
+void ListContextMenu::startMaintenanceJob(ListId list, MaintenanceKind kind) {
     if (m_flags.busy)
         return;
     const auto folder = commandFolder(list);
     if (!folder)
         return;
-    auto request = std::make_unique<JobRequest>();
-    request->kind = kind;
-    request->folder = *folder;
-    request->list = list;
-    m_startJob(std::move(request));
+    m_startJob(kind, *folder, list);
 }
 
 // The desktop has no context menu of its own for a folder; what it does offer for one is the

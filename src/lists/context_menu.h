@@ -3,8 +3,8 @@
 // Qt 6.4's moc cannot parse the C++20 standard library headers that the engine's headers reach;
 // it needs none of their declarations.
 #ifndef Q_MOC_RUN
-#include "jobs/job_request.h"
-#include "lists/companion_launch.h"
+#include "jobs/maintenance_jobs.h"
+#include "lists/companion_tools.h"
 #include "platform/desktop_shell.h"
 #endif
 #include "lists/folder_lists.h"
@@ -101,8 +101,8 @@ inline constexpr const char* COPY_PATH_TEXT = "パスをコピー";
 inline constexpr const char* OPEN_FAILED_TEXT = "開けません: %1 (%2)";
 inline constexpr const char* LAUNCH_FAILED_TEXT = "起動できません: %1 (%2)";
 
-// Hands a filled maintenance request on to the job runner.
-using JobHandOver = std::function<void(std::unique_ptr<JobRequest>)>;
+// Hands a folder job on a list's folder to the job runner.
+using JobHandOver = std::function<void(MaintenanceKind, const std::string& folder, ListId)>;
 
 // The right-click menu of both folder lists and the commands it gives. Window thread only.
 class ListContextMenu final : public QObject {
@@ -133,7 +133,7 @@ signals:
 private:
     std::optional<std::string> commandFolder(ListId list) const;
     void openFolder(ListId list, int id);
-    void startMaintenanceJob(ListId list, JobKind kind);
+    void startMaintenanceJob(ListId list, MaintenanceKind kind);
     void showShellContextMenu(const std::string& folder);
     void copyFolderPath(const std::string& folder);
     void launchTool(ListId list, const ContextMenuItem& item);

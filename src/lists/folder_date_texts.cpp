@@ -1,6 +1,6 @@
 #include "lists/folder_date_texts.h"
 
-#include "search/text_format.h"
+#include "platform/text_format.h"
 
 namespace varnock {
 

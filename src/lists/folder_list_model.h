@@ -3,7 +3,7 @@
 // Qt 6.4's moc cannot parse the C++20 standard library headers that the engine's headers reach;
 // it needs none of their declarations.
 #ifndef Q_MOC_RUN
-#include "search/search_window.h"
+#include "search/job_events.h"
 #endif
 
 #include <QAbstractTableModel>

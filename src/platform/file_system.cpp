@@ -62,18 +62,6 @@ bool nameLess(std::string_view left, std::string_view right) {
         });
 }
 
-bool matchesJpegPattern(std::string_view name) {
-    static constexpr std::string_view EXTENSION = ".jpg";
-    if (name.size() < EXTENSION.size())
-        return false;
-    const auto tail = name.substr(name.size() - EXTENSION.size());
-    for (std::size_t i = 0; i < EXTENSION.size(); ++i) {
-        if (foldAsciiCase(static_cast<unsigned char>(tail[i])) != EXTENSION[i])
-            return false;
-    }
-    return true;
-}
-
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder,
                                                          EntryTimes times) {
     DirectoryHandle directory { opendir(folder.c_str()) };

@@ -74,9 +74,6 @@ bool nameLess(std::string_view left, std::string_view right);
 // Equal but for the case of ASCII letters.
 bool equalIgnoringAsciiCase(std::string_view left, std::string_view right);
 
-// True for names that "*.jpg" matches: ending in ".jpg" in any letter case.
-bool matchesJpegPattern(std::string_view name);
-
 // Joins a folder and an entry name (an empty folder gives the name alone); none when the result
 // would be longer than the platform allows, so that no path is ever silently cut.
 std::optional<std::string> joinPath(std::string_view folder, std::string_view name);

@@ -1,5 +1,6 @@
 #include "byte_stream.h"
 #include "image_decoder.h"
+#include "jpeg_markers.h"
 
 #include <algorithm>
 #include <climits>
@@ -75,7 +76,7 @@ boolean fillSource(j_decompress_ptr info) {
     std::size_t count = source->stream->read(source->buffer);
     if (count == 0) {
         WARNMS(info, JWRN_JPEG_EOF);
-        source->buffer[0] = 0xFF;
+        source->buffer[0] = MARKER_PREFIX;
         source->buffer[1] = JPEG_EOI;
         count = 2;
     }

@@ -223,7 +223,7 @@ PairMatch recordMatch(const FullTestPicture& pictureA, const CatalogFile& fileA,
                       const SearchContext& context) {
     recordStatistics(progress, means);
     progress.storePair(pictureA.bitmap, fileA.path, pictureB.bitmap, fileB.path);
-    context.window->showMatchedPair();
+    context.events->pairFound();
     return PairMatch { pictureA.stamp, pictureB.stamp, means.delta, means.distance };
 }
 

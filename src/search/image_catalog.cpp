@@ -107,6 +107,12 @@ const std::atomic<bool> NEVER_STOPPED { false };
 
 } // namespace
 
+bool matchesJpegPattern(std::string_view name) {
+    static constexpr std::string_view EXTENSION = ".jpg";
+    return name.size() >= EXTENSION.size() &&
+           equalIgnoringAsciiCase(name.substr(name.size() - EXTENSION.size()), EXTENSION);
+}
+
 std::string ImageCatalog::pathAt(std::size_t position) const {
     const auto file = static_cast<std::size_t>(order[position]);
     auto path = joinPath(folders[static_cast<std::size_t>(folderIndex[file])], fileNames[file]);
@@ -136,7 +142,7 @@ void completeCatalog(ImageCatalog& catalog) {
     if (catalog.stopRequested())
         return;
     if (!std::is_sorted(catalog.sortedKeys.begin(), catalog.sortedKeys.end()))
-        catalog.context->window->showSortError();
+        catalog.context->events->sortError();
 }
 
 void sortKeysWithOrder(int lo, int hi, std::vector<int>& order, std::vector<SizeKey>& keys) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/file_system.h"
+#include "search/job_events.h"
 #include "search/sample_buffer.h"
 #include "search/search_context.h"
 #include "search/search_progress.h"
-#include "search/search_window.h"
 #include "search/size_key.h"
 
 #include <atomic>
@@ -33,10 +33,9 @@ struct ImageCatalog {
     std::vector<SizeKey> sortedKeys;
 
     ListId list { ListId::A };
-    ResultLine resultLine { ResultLine::PassA };
-    int policy { 0 };
-    int threshold { 0 };
-    SearchContext* context { nullptr };
+    // The list's rows as the pass that scanned the catalogue read them at its start.
+    std::vector<FolderRow> rows;
+    SearchContext* context { nullptr }; // the job's, which outlives the catalogue
 
     bool stopRequested() const { return stopFlag && stopFlag->load(); }
     std::size_t size() const { return fileNames.size(); }
@@ -49,6 +48,10 @@ struct ImageCatalog {
         return CatalogFile { pathAt(position), identityAt(position) };
     }
 };
+
+// True for names that "*.jpg" matches: ending in ".jpg" in any letter case. The catalogue takes
+// only such files.
+bool matchesJpegPattern(std::string_view name);
 
 // Adds every "*.jpg" file below folder whose header yields a size, subfolders first, walked as
 // walkFolderTree walks (no link followed below folder, no trash folder, other disks entered); the

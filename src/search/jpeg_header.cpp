@@ -1,5 +1,7 @@
 #include "search/jpeg_header.h"
 
+#include "platform/jpeg_markers.h"
+
 #include <array>
 #include <cassert>
 #include <new>
@@ -8,24 +10,6 @@
 
 namespace varnock {
 namespace {
-
-// Marker codes, ITU-T T.81, table B.1.
-constexpr unsigned char FIRST_FRAME_CODE = 0xC0;
-constexpr unsigned char LAST_FRAME_CODE = 0xCF;
-constexpr unsigned char BASELINE_FRAME = 0xC0;
-constexpr unsigned char HUFFMAN_TABLE = 0xC4;
-constexpr unsigned char JPEG_EXTENSION = 0xC8; // JPG, reserved: not a frame header
-constexpr unsigned char ARITHMETIC_CONDITIONING = 0xCC;
-constexpr unsigned char FIRST_RESTART = 0xD0;
-constexpr unsigned char LAST_RESTART = 0xD7;
-constexpr unsigned char START_OF_IMAGE = 0xD8;
-constexpr unsigned char END_OF_IMAGE = 0xD9;
-constexpr unsigned char START_OF_SCAN = 0xDA;
-constexpr unsigned char QUANTISATION_TABLE = 0xDB;
-constexpr unsigned char RESTART_INTERVAL = 0xDD;
-
-constexpr unsigned char MARKER_PREFIX = 0xFF;
-constexpr unsigned char STUFFED_ZERO = 0x00;
 
 // Ordinary frame headers (8 + 3 Nf bytes) fit, so only a freak one costs an allocation.
 constexpr std::size_t SEGMENT_BUFFER_BYTES = 1024;

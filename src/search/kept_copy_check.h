@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/file_system.h"
-#include "search/search_window.h"
+#include "search/job_events.h"
 
 #include <optional>
 #include <string>

@@ -14,7 +14,8 @@ struct Candidate {
 };
 
 // Of a similar pair, the one file the policy deletes: by last-write time, ties by catalogue index.
-const Candidate* chooseWithinList(const Candidate& first, const Candidate& second, int policy) {
+const Candidate* chooseWithinList(const Candidate& first, const Candidate& second,
+                                  InsidePolicy policy) {
     const auto firstNow = statPath(first.file->path);
     const auto secondNow = statPath(second.file->path);
     if (!firstNow || !secondNow)
@@ -25,7 +26,7 @@ const Candidate* chooseWithinList(const Candidate& first, const Candidate& secon
         firstTime != secondTime ? firstTime < secondTime : first.fileIndex < second.fileIndex;
     const Candidate& earlier = firstIsEarlier ? first : second;
     const Candidate& later = firstIsEarlier ? second : first;
-    return policy == POLICY_DELETE_NEWER ? &later : &earlier;
+    return policy == InsidePolicy::DeleteNewer ? &later : &earlier;
 }
 
 void recycleLoser(SearchProgress& progress, ImageCatalog& catalog, const Candidate& loser,
@@ -43,23 +44,23 @@ void recycleLoser(SearchProgress& progress, ImageCatalog& catalog, const Candida
 
 } // namespace
 
-void settlePair(SearchProgress& progress, ImageCatalog& catalog, std::size_t position,
-                const CatalogFile& fileI, const ImageCatalog& partners, std::size_t partner,
-                const CatalogFile& fileK, const PairMatch& match) {
+void settlePair(SearchProgress& progress, const PassSettings& pass, ImageCatalog& catalog,
+                std::size_t position, const CatalogFile& fileI, const ImageCatalog& partners,
+                std::size_t partner, const CatalogFile& fileK, const PairMatch& match) {
     const SizeKey key = catalog.sortedKeys[position];
     const Candidate first { &fileI, static_cast<std::size_t>(catalog.order[position]),
                             match.stampA };
     const Candidate second { &fileK, static_cast<std::size_t>(partners.order[partner]),
                              match.stampB };
     if (&partners == &catalog) {
-        const Candidate* loser = chooseWithinList(first, second, catalog.policy);
+        const Candidate* loser = chooseWithinList(first, second, pass.inside);
         if (loser)
             recycleLoser(progress, catalog, *loser, loser == &first ? second : first, key, match);
         return;
     }
-    if (catalog.policy == POLICY_DELETE_A)
+    if (pass.between == BetweenPolicy::DeleteA)
         recycleLoser(progress, catalog, first, second, key, match);
-    else if (catalog.policy == POLICY_DELETE_B)
+    else if (pass.between == BetweenPolicy::DeleteB)
         recycleLoser(progress, catalog, second, first, key, match);
 }
 

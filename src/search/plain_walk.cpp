@@ -35,9 +35,9 @@ void PlainWalk::turn(std::size_t i, std::size_t firstPartner) {
         if (!samplesI || !samplesK)
             continue;
         const auto match = compareImages(*samplesI, fileI, *samplesK, fileK, key, grid.sampleCount,
-                                         m_catalog.threshold, m_progress, *m_catalog.context);
+                                         m_pass.threshold, m_progress, *m_catalog.context);
         if (match)
-            settlePair(m_progress, m_catalog, i, fileI, m_partners, k, fileK, *match);
+            settlePair(m_progress, m_pass, m_catalog, i, fileI, m_partners, k, fileK, *match);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "search/image_catalog.h"
 #include "search/pair_walk.h"
+#include "search/policies.h"
 #include "search/search_progress.h"
 
 namespace varnock {
@@ -11,13 +12,15 @@ namespace varnock {
 class PlainWalk final : public PairWalk {
 public:
     // partners is catalog itself within a list.
-    PlainWalk(ImageCatalog& catalog, SearchProgress& progress, ImageCatalog& partners)
-        : m_catalog(catalog), m_progress(progress), m_partners(partners) {}
+    PlainWalk(ImageCatalog& catalog, const PassSettings& pass, SearchProgress& progress,
+              ImageCatalog& partners)
+        : m_catalog(catalog), m_pass(pass), m_progress(progress), m_partners(partners) {}
 
     void turn(std::size_t position, std::size_t firstPartner) override;
 
 private:
     ImageCatalog& m_catalog;
+    const PassSettings m_pass;
     SearchProgress& m_progress;
     ImageCatalog& m_partners;
 };

@@ -1,18 +1,38 @@
 #pragma once
 
+#include "search/job_events.h"
+
 namespace varnock {
 
-// Policies inside one list.
-inline constexpr int POLICY_NONE = 0;
-inline constexpr int POLICY_DELETE_NEWER = 1;
-inline constexpr int POLICY_DELETE_OLDER = 2;
-// Policies between the lists.
-inline constexpr int POLICY_DELETE_A = 1;
-inline constexpr int POLICY_DELETE_B = 2;
+// Which file of a similar pair inside one list goes to the trash.
+enum class InsidePolicy { None, DeleteNewer, DeleteOlder };
 
-// Squared colour distance limits of the three tolerances.
-inline constexpr int THRESHOLD_32 = 32 * 32 * 3;
-inline constexpr int THRESHOLD_64 = 64 * 64 * 3;
-inline constexpr int THRESHOLD_96 = 96 * 96 * 3;
+// Which file of a similar pair between the lists goes to the trash.
+enum class BetweenPolicy { None, DeleteA, DeleteB };
+
+// How far apart two pixels' colours may be for a pair to count as similar.
+enum class Tolerance { Within32, Within64, Within96 };
+
+// The squared colour distance every sample and pixel must stay below.
+constexpr int squaredDistanceLimit(Tolerance tolerance) {
+    switch (tolerance) {
+    case Tolerance::Within32:
+        return 32 * 32 * 3;
+    case Tolerance::Within64:
+        return 64 * 64 * 3;
+    case Tolerance::Within96:
+        return 96 * 96 * 3;
+    }
+    return 0;
+}
+
+// What one pass decides with, handed to the pass and its walk.
+struct PassSettings {
+    ResultLine resultLine { ResultLine::PassA };
+    InsidePolicy inside { InsidePolicy::None };    // passes 1 and 2
+    BetweenPolicy between { BetweenPolicy::None }; // pass 3
+    // The squared colour distance limit; see squaredDistanceLimit.
+    int threshold { squaredDistanceLimit(Tolerance::Within32) };
+};
 
 } // namespace varnock

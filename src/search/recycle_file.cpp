@@ -1,7 +1,7 @@
 #include "search/recycle_file.h"
 
+#include "search/counters_text.h"
 #include "search/kept_copy_check.h"
-#include "search/text_format.h"
 
 #include <optional>
 #include <string_view>
@@ -21,6 +21,17 @@ std::optional<std::string_view> refusal(const RecycleRequest& request, const Fil
     return std::nullopt;
 }
 
+// Moves the file to the job's trash and says how that went; true when it went.
+bool moveToTrash(SearchContext& context, const RecycleRequest& request) {
+    const TrashResult result = context.trash->moveToTrash(request.path);
+    if (!result.moved) {
+        context.events->fileRefused(request, RefusedBy::Trash, result.error);
+        return false;
+    }
+    context.events->fileMoved(request);
+    return true;
+}
+
 } // namespace
 
 void recycleFile(SearchProgress& progress, ImageCatalog& catalog, const RecycleRequest& request,
@@ -28,12 +39,12 @@ void recycleFile(SearchProgress& progress, ImageCatalog& catalog, const RecycleR
     SearchContext& context = *catalog.context;
     const auto reason = refusal(request, expected, keptExpected);
     if (reason)
-        context.window->recycleRefused(request, *reason);
-    bool moved = !reason && context.window->recycle(request);
+        context.events->fileRefused(request, RefusedBy::Job, *reason);
+    bool moved = !reason && moveToTrash(context, request);
     if (moved) {
         if (const auto loss = lostKeptCopy(request, expected, keptExpected)) {
             moved = false;
-            context.window->recycleRefused(request, *loss);
+            context.events->fileRefused(request, RefusedBy::Job, *loss);
         }
     }
     if (moved)
@@ -41,11 +52,7 @@ void recycleFile(SearchProgress& progress, ImageCatalog& catalog, const RecycleR
     else
         ++progress.failedCount;
     ++progress.deletedCount;
-    const SizeKey key = progress.currentKey;
-    context.window->setStatusText(formatText(
-        "%sロード=%d カウント=%d ヒットテスト=%d (w=%d h=%d) 削除=%d %s", progress.passPrefix(),
-        progress.loadedCount.load(), progress.comparedCount.load(), progress.hitCount.load(),
-        keyWidth(key), keyHeight(key), progress.deletedCount.load(), request.path.c_str()));
+    context.events->statusText(deletionText(progress, request.path));
 }
 
 } // namespace varnock

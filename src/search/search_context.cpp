@@ -8,9 +8,11 @@
 
 namespace varnock {
 
-SearchContext::SearchContext(SearchWindow* window, const ImageDecoder* decoder,
-                             FileIdentitySet removedFiles, SearchTuning tuning)
-    : window(window), decoder(decoder), removedFiles(std::move(removedFiles)), tuning(tuning) {}
+SearchContext::SearchContext(JobEvents* events, FolderRows* rows, Trash* trash,
+                             const ImageDecoder* decoder, FileIdentitySet removedFiles,
+                             SearchTuning tuning)
+    : events(events), rows(rows), trash(trash), decoder(decoder),
+      removedFiles(std::move(removedFiles)), tuning(tuning) {}
 
 SearchContext::~SearchContext() = default;
 

@@ -2,8 +2,10 @@
 
 #include "platform/file_system.h"
 #include "platform/image_decoder.h"
+#include "platform/trash.h"
+#include "search/folder_rows.h"
+#include "search/job_events.h"
 #include "search/search_tuning.h"
-#include "search/search_window.h"
 
 #include <memory>
 #include <mutex>
@@ -39,11 +41,15 @@ private:
 
 // What one search job works with, shared by its catalogues and passes.
 struct SearchContext {
-    SearchContext(SearchWindow* window, const ImageDecoder* decoder,
+    SearchContext(JobEvents* events, FolderRows* rows, Trash* trash, const ImageDecoder* decoder,
                   FileIdentitySet removedFiles = {}, SearchTuning tuning = {});
     ~SearchContext();
 
-    SearchWindow* window { nullptr };
+    // None of the four is owned; each outlives the job.
+    JobEvents* events { nullptr };
+    FolderRows* rows { nullptr };
+    // Takes each file the search recycles, on the job thread.
+    Trash* trash { nullptr };
     const ImageDecoder* decoder { nullptr };
     // Files recycled during this job. They count as gone for every later pair, whichever path
     // reaches them, in a dry run as in a real one. Written by the job thread only.

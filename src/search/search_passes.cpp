@@ -1,55 +1,55 @@
 #include "search/search_passes.h"
 
-#include "search/policies.h"
-#include "search/text_format.h"
+#include "platform/text_format.h"
+#include "search/counters_text.h"
+#include "search/ticked_folder_dates.h"
 #include "search/walk_method.h"
 
 namespace varnock {
 
 namespace {
 
-SearchWindow& windowOf(const ImageCatalog& catalog) {
-    return *catalog.context->window;
+JobEvents& eventsOf(const ImageCatalog& catalog) {
+    return *catalog.context->events;
 }
 
-void showStartLine(const ImageCatalog& catalog) {
-    windowOf(catalog).setResultLine(catalog.resultLine, ResultText::Started,
-                                    formatDateText(currentTime()) + " 開始");
+void showStartLine(const ImageCatalog& catalog, const PassSettings& pass) {
+    eventsOf(catalog).resultLine(pass.resultLine, ResultText::Started,
+                                 formatDateText(currentTime()) + " 開始");
 }
 
-void showFinalLine(const ImageCatalog& catalog, const SearchProgress& progress) {
-    const std::string text = formatText("%sロード=%d カウント=%d ヒットテスト=%d 削除=%d 失敗=%d",
-                                        progress.passPrefix(), progress.loadedCount.load(),
-                                        progress.comparedCount.load(), progress.hitCount.load(),
-                                        progress.deletedCount.load(), progress.failedCount.load());
-    windowOf(catalog).setStatusText(text);
-    windowOf(catalog).setResultLine(catalog.resultLine, ResultText::Final, text);
+void showFinalLine(const ImageCatalog& catalog, const PassSettings& pass,
+                   const SearchProgress& progress) {
+    const std::string text = finalCountersText(progress);
+    JobEvents& events = eventsOf(catalog);
+    events.statusText(text);
+    events.resultLine(pass.resultLine, ResultText::Final, text);
+    events.passFinished(passCounters(progress));
 }
 
 void showCountStart(const ImageCatalog& catalog, const SearchProgress& progress) {
-    windowOf(catalog).setStatusText(formatText("%sカウント ", progress.passPrefix()));
+    eventsOf(catalog).statusText(formatText("%sカウント ", progress.passPrefix()));
 }
 
 void scanTickedFolders(ImageCatalog& catalog, SearchProgress& progress) {
-    SearchWindow& window = windowOf(catalog);
-    const int rows = window.folderRowCount(catalog.list);
-    for (int row = 0; row < rows; ++row) {
+    JobEvents& events = eventsOf(catalog);
+    catalog.rows = catalog.context->rows->rows(catalog.list);
+    for (const FolderRow& row : catalog.rows) {
         if (catalog.stopRequested())
             return;
-        const FolderRow folderRow = window.folderRow(catalog.list, row);
-        if (!folderRow.ticked || !isDirectory(folderRow.folder))
+        if (!row.ticked || !isDirectory(row.folder))
             continue;
-        scanFolderTree(folderRow.folder, catalog, progress);
-        window.setStatusText(
-            formatText("%sロード=%d", progress.passPrefix(), progress.loadedCount.load()));
-        window.repaintList(catalog.list);
+        scanFolderTree(row.folder, catalog, progress);
+        events.statusText(loadedText(progress));
+        events.folderScanned(catalog.list);
     }
 }
 
-void walkCrossLists(ImageCatalog& catalogA, SearchProgress& progress, ImageCatalog& catalogB) {
+void walkCrossLists(ImageCatalog& catalogA, ImageCatalog& catalogB, const PassSettings& pass,
+                    SearchProgress& progress) {
     std::size_t i = 0;
     std::size_t j = 0;
-    const auto walk = makePairWalk(catalogA, progress, &catalogB);
+    const auto walk = makePairWalk(catalogA, pass, progress, &catalogB);
     while (i < catalogA.size() && j < catalogB.size() && !catalogA.stopRequested()) {
         ++progress.comparedCount;
         const SizeKey keyA = catalogA.sortedKeys[i];
@@ -71,9 +71,9 @@ void walkCrossLists(ImageCatalog& catalogA, SearchProgress& progress, ImageCatal
 
 } // namespace
 
-void walkWithinList(ImageCatalog& catalog, SearchProgress& progress) {
+void walkWithinList(ImageCatalog& catalog, const PassSettings& pass, SearchProgress& progress) {
     const std::size_t count = catalog.size();
-    const auto walk = makePairWalk(catalog, progress, nullptr);
+    const auto walk = makePairWalk(catalog, pass, progress, nullptr);
     for (std::size_t i = 0; i + 1 < count; ++i) {
         if (catalog.stopRequested())
             break;
@@ -85,34 +85,36 @@ void walkWithinList(ImageCatalog& catalog, SearchProgress& progress) {
     }
 }
 
-void runWithinListPass(ImageCatalog& catalog, SearchProgress& progress) {
+void runWithinListPass(ImageCatalog& catalog, const PassSettings& pass, SearchProgress& progress) {
     progress.resetPassCounters();
-    SearchWindow& window = windowOf(catalog);
-    window.setStatusText(formatText("%sロード ", progress.passPrefix()));
-    showStartLine(catalog);
+    JobEvents& events = eventsOf(catalog);
+    events.statusText(formatText("%sロード ", progress.passPrefix()));
+    showStartLine(catalog, pass);
     scanTickedFolders(catalog, progress);
     if (catalog.size() > 0) {
         completeCatalog(catalog);
-        if (catalog.policy == POLICY_DELETE_NEWER || catalog.policy == POLICY_DELETE_OLDER) {
+        if (pass.inside != InsidePolicy::None) {
             showCountStart(catalog, progress);
-            walkWithinList(catalog, progress);
-            window.refreshTickedFolderDates(catalog.list);
+            walkWithinList(catalog, pass, progress);
+            sendTickedFolderDates(catalog.rows, catalog.list, events);
         }
     }
-    showFinalLine(catalog, progress);
+    showFinalLine(catalog, pass, progress);
 }
 
-void runCrossListPass(ImageCatalog& catalogA, SearchProgress& progress, ImageCatalog& catalogB) {
+void runCrossListPass(ImageCatalog& catalogA, ImageCatalog& catalogB, const PassSettings& pass,
+                      SearchProgress& progress) {
     progress.resetPassCounters();
-    showStartLine(catalogA);
+    showStartLine(catalogA, pass);
     progress.loadedCount = static_cast<int>(catalogA.size() + catalogB.size());
     if (catalogA.size() > 0 && catalogB.size() > 0) {
         showCountStart(catalogA, progress);
-        walkCrossLists(catalogA, progress, catalogB);
-        windowOf(catalogA).refreshTickedFolderDates(catalogA.list);
-        windowOf(catalogB).refreshTickedFolderDates(catalogB.list);
+        walkCrossLists(catalogA, catalogB, pass, progress);
+        // The folders the catalogues were made of, as passes 1 and 2 read them.
+        sendTickedFolderDates(catalogA.rows, catalogA.list, eventsOf(catalogA));
+        sendTickedFolderDates(catalogB.rows, catalogB.list, eventsOf(catalogB));
     }
-    showFinalLine(catalogA, progress);
+    showFinalLine(catalogA, pass, progress);
 }
 
 } // namespace varnock

@@ -13,11 +13,11 @@ bool walksFast(const SearchContext& context) {
 
 } // namespace
 
-std::unique_ptr<PairWalk> makePairWalk(ImageCatalog& catalog, SearchProgress& progress,
-                                       ImageCatalog* partners) {
+std::unique_ptr<PairWalk> makePairWalk(ImageCatalog& catalog, const PassSettings& pass,
+                                       SearchProgress& progress, ImageCatalog* partners) {
     if (!walksFast(*catalog.context))
-        return std::make_unique<PlainWalk>(catalog, progress, partners ? *partners : catalog);
-    return makeFastWalk(catalog, progress, partners);
+        return std::make_unique<PlainWalk>(catalog, pass, progress, partners ? *partners : catalog);
+    return makeFastWalk(catalog, pass, progress, partners);
 }
 
 WorkerPool* headerReaders(const SearchContext& context) {

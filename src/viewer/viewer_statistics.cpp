@@ -1,7 +1,8 @@
 #include "viewer/viewer_statistics.h"
 
+#include "platform/text_format.h"
+#include "search/counters_text.h"
 #include "search/size_key.h"
-#include "search/text_format.h"
 
 namespace varnock {
 
@@ -16,12 +17,10 @@ long long squared(int value) {
 
 std::string formatViewerStatistics(const SearchProgress& progress) {
     const SizeKey key = progress.currentKey;
-    return formatText(
-        "%sロード=%d カウント=%d ヒットテスト=%d (w=%d h=%d) avg1=%lld/%lld sum1=%d/%d",
-        progress.passPrefix(), progress.loadedCount.load(), progress.comparedCount.load(),
-        progress.hitCount.load(), keyWidth(key), keyHeight(key), squared(progress.lastMeanDelta),
-        squared(progress.maxMeanDelta), progress.lastMeanDistance.load(),
-        progress.maxMeanDistance.load());
+    return countersText(progress) +
+           formatText(" (w=%d h=%d) avg1=%lld/%lld sum1=%d/%d", keyWidth(key), keyHeight(key),
+                      squared(progress.lastMeanDelta), squared(progress.maxMeanDelta),
+                      progress.lastMeanDistance.load(), progress.maxMeanDistance.load());
 }
 
 } // namespace varnock

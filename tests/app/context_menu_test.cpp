@@ -95,6 +95,19 @@ QByteArray bytes(const std::string& text) {
     return QByteArray::fromStdString(text);
 }
 
+// A folder job by the name varnock-cli gives it.
+const char* jobName(MaintenanceKind kind) {
+    switch (kind) {
+    case MaintenanceKind::DeleteEmptySubfolders:
+        return "empty-subfolders";
+    case MaintenanceKind::FolderCreatedOldest:
+        return "created-oldest";
+    case MaintenanceKind::FolderModifiedNewest:
+        break;
+    }
+    return "modified-newest";
+}
+
 QString pendingText(const ListContextMenu& menu) {
     const auto list = menu.pendingList();
     return !list                ? QStringLiteral("-")
@@ -234,11 +247,11 @@ private:
             lists->view(ListId::B).setGeometry(0, 180, 900, 180);
             menu = std::make_unique<ListContextMenu>(
                 *lists, flags, tools, shell,
-                [this](std::unique_ptr<JobRequest> request) {
+                [this](MaintenanceKind kind, const std::string& folder, ListId list) {
                     jobs << QString("job %1 %2 list=%3 pending=%4")
-                                .arg(static_cast<int>(request->kind))
-                                .arg(QString::fromStdString(request->folder))
-                                .arg(request->list == ListId::A ? "A" : "B")
+                                .arg(QString::fromUtf8(jobName(kind)))
+                                .arg(QString::fromStdString(folder))
+                                .arg(list == ListId::A ? "A" : "B")
                                 .arg(pendingText(*menu));
                 },
                 window);
@@ -358,9 +371,9 @@ private slots:
         const QString tool = QString::fromStdString(testDesktop->stub);
         const QList<std::pair<const char*, QString>> commands {
             { "開く", "open %1 pending=B" },
-            { "作成日最古", "job 7 %1 list=B pending=B" },
-            { "更新日最新", "job 8 %1 list=B pending=B" },
-            { "空サブフォルダ削除", "job 6 %1 list=B pending=B" },
+            { "作成日最古", "job created-oldest %1 list=B pending=B" },
+            { "更新日最新", "job modified-newest %1 list=B pending=B" },
+            { "空サブフォルダ削除", "job empty-subfolders %1 list=B pending=B" },
             { "コンテキストメニュー", "applications pending=B" },
             { "Zumbrel開く", "start " + tool + " [%1] [1] pending=B" },
             { "Pexilo開く", "start " + tool + " [%1] [1] pending=B" },

@@ -3,7 +3,8 @@
 #include "app/status_bar.h"
 #include "gui_test_support.h"
 #include "lists/folder_date_texts.h"
-#include "search/text_format.h"
+#include "platform/text_format.h"
+#include "search/ticked_folder_dates.h"
 #include "temp_folder.h"
 
 #include <QFileDialog>
@@ -463,7 +464,7 @@ private slots:
         setLastWriteTime(unticked, stamp);
         const QString untickedBefore = cell(*window, ListId::A, 1, MODIFIED_COLUMN);
         m_flags.busy = true;
-        fromJobThread([&] { window->refreshTickedFolderDates(ListId::A); });
+        fromJobThread([&] { sendTickedFolderDates(window->rows(ListId::A), ListId::A, *window); });
         m_flags.busy = false;
         QCOMPARE(cell(*window, ListId::A, 0, MODIFIED_COLUMN), qText(formatDateText(stamp)));
         QCOMPARE(cell(*window, ListId::A, 1, MODIFIED_COLUMN), untickedBefore);
@@ -477,8 +478,8 @@ private slots:
         drop(*window, ListId::B, { photos });
         const FolderTimes times { std::nullopt, FileTime { 1'000'000'000'000'000'000 } };
         fromJobThread([&] {
-            window->updateFolderDates(FolderDatesUpdate { ListId::B, photos, times });
-            window->updateFolderDates(FolderDatesUpdate { ListId::A, photos, FolderTimes {} });
+            window->folderDatesChanged(FolderDatesUpdate { ListId::B, photos, times });
+            window->folderDatesChanged(FolderDatesUpdate { ListId::A, photos, FolderTimes {} });
         });
         QCOMPARE(cell(*window, ListId::B, 0, MODIFIED_COLUMN),
                  qText(formatDateText(times.lastWriteTime)));

@@ -56,6 +56,9 @@ private:
         return window;
     }
 
+    // A choice as a test column holds it.
+    template <typename Choice> static int code(Choice choice) { return static_cast<int>(choice); }
+
     static QString textOf(const MainWindow& window, int id) {
         return qobject_cast<QLabel*>(window.control(id))->text();
     }
@@ -217,15 +220,18 @@ private slots:
         QTest::addColumn<int>("policyA");
         QTest::addColumn<int>("policyB");
         QTest::addColumn<int>("policyAB");
-        QTest::newRow("defaults") << QList<int> {} << THRESHOLD_32 << POLICY_DELETE_OLDER
-                                  << POLICY_NONE << POLICY_DELETE_B;
+        QTest::newRow("defaults") << QList<int> {} << code(Tolerance::Within32)
+                                  << code(InsidePolicy::DeleteOlder) << code(InsidePolicy::None)
+                                  << code(BetweenPolicy::DeleteB);
         QTest::newRow("64, newer, older, A")
             << QList<int> { TOLERANCE_64, PASS_A_DELETE_NEWER, PASS_B_DELETE_OLDER,
                             PASS_AB_DELETE_A }
-            << THRESHOLD_64 << POLICY_DELETE_NEWER << POLICY_DELETE_OLDER << POLICY_DELETE_A;
+            << code(Tolerance::Within64) << code(InsidePolicy::DeleteNewer)
+            << code(InsidePolicy::DeleteOlder) << code(BetweenPolicy::DeleteA);
         QTest::newRow("96, only pass 2")
             << QList<int> { TOLERANCE_96, PASS_A_NOTHING, PASS_B_DELETE_NEWER, PASS_AB_NOTHING }
-            << THRESHOLD_96 << POLICY_NONE << POLICY_DELETE_NEWER << POLICY_NONE;
+            << code(Tolerance::Within96) << code(InsidePolicy::None)
+            << code(InsidePolicy::DeleteNewer) << code(BetweenPolicy::None);
     }
 
     void startBuildsTheRequestFromTheRadios() {
@@ -241,16 +247,18 @@ private slots:
         clickButton(window->control(START_BUTTON));
         QCOMPARE(m_started.size(), std::size_t { 1 });
         const JobRequest& request = m_started.front();
-        QCOMPARE(request.kind, JobKind::JOB_FIND_SIMILAR);
-        QCOMPARE(request.threshold, threshold);
-        QCOMPARE(request.policyA, policyA);
-        QCOMPARE(request.policyB, policyB);
-        QCOMPARE(request.policyAB, policyAB);
-        QVERIFY(request.folder.empty());
+        const auto* search = std::get_if<SearchRequest>(&request.work);
+        QVERIFY(search);
+        QCOMPARE(code(search->tolerance), threshold);
+        QCOMPARE(code(search->policies.insideA), policyA);
+        QCOMPARE(code(search->policies.insideB), policyB);
+        QCOMPARE(code(search->policies.between), policyAB);
         QCOMPARE(request.flags, &m_flags);
-        QCOMPARE(request.window, static_cast<SearchWindow*>(window.get()));
+        QCOMPARE(request.events, static_cast<JobEvents*>(window.get()));
+        QCOMPARE(search->rows, static_cast<FolderRows*>(window.get()));
+        QVERIFY(search->trash != nullptr);
         QCOMPARE(request.progress, &window->progress());
-        QVERIFY(request.decoder != nullptr);
+        QVERIFY(search->decoder != nullptr);
         QCOMPARE(window->progress().passNumber.load(), 0);
     }
 
@@ -370,7 +378,7 @@ private slots:
         const std::string text = "thread=" + std::to_string(threadCount);
         std::atomic<bool> served { false };
         std::thread job([&] {
-            window->setThreadText(text);
+            window->threadText(text);
             served = true;
         });
         QTRY_VERIFY(served);

@@ -4,7 +4,7 @@
 #include "gui_test_support.h"
 #include "jpeg_writer.h"
 #include "lists/folder_list_model.h"
-#include "search/text_format.h"
+#include "platform/text_format.h"
 #include "temp_folder.h"
 #include "viewer/match_viewer.h"
 

@@ -1,7 +1,7 @@
-#include "app/companion_tools.h"
 #include "app/main_window.h"
 #include "app/start_folder.h"
 #include "gui_test_support.h"
+#include "lists/companion_tools.h"
 #include "lists/folder_list_model.h"
 #include "temp_folder.h"
 

@@ -1,5 +1,6 @@
 #include "child_process.h"
 #include "jobs/job_runner.h"
+#include "jobs/maintenance_jobs.h"
 #include "jpeg_writer.h"
 #include "platform/file_system.h"
 #include "platform/image_decoder.h"
@@ -99,10 +100,11 @@ std::optional<FinalLine> parseFinalLine(const std::string& text) {
 }
 
 // A window whose recycling really removes the file, so that the disk shows what the job did.
-bool unlinkRecycler(const RecycleRequest& request) {
-    if (request.what == RecycleWhat::Folder)
-        return rmdir(request.path.c_str()) == 0;
-    return unlink(request.path.c_str()) == 0;
+bool unlinkRecycler(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        return rmdir(path.c_str()) == 0;
+    return unlink(path.c_str()) == 0;
 }
 
 // Everything one job needs, fresh for each run.
@@ -110,6 +112,7 @@ struct JobHarness {
     TempFolder temp;
     testing::RecordingWindow window;
     JpegDecoder decoder;
+    SystemFileTimes times;
     SearchProgress progress;
     JobFlags flags;
 
@@ -123,14 +126,13 @@ struct JobHarness {
     }
 
     void tick(ListId list, const std::string& folder) {
-        window.rows[list].push_back({ folder, true });
+        window.rowTable[list].push_back({ folder, true });
     }
 
     // Runs a job on its own thread, as the window does, and waits for it to end.
     void run(std::unique_ptr<JobRequest> request) {
         request->flags = &flags;
-        request->window = &window;
-        request->decoder = &decoder;
+        request->events = &window;
         request->progress = &progress;
         ASSERT_EQ(startJob(std::move(request)), JobStart::Started);
         const auto deadline = std::chrono::steady_clock::now() + JOB_DEADLINE;
@@ -144,21 +146,15 @@ struct JobHarness {
         }
     }
 
-    void search(int policyA, int policyB = POLICY_NONE, int policyAB = POLICY_NONE) {
-        auto request = std::make_unique<JobRequest>();
-        request->kind = JobKind::JOB_FIND_SIMILAR;
-        request->policyA = policyA;
-        request->policyB = policyB;
-        request->policyAB = policyAB;
-        request->threshold = THRESHOLD_32;
-        run(std::move(request));
+    void search(InsidePolicy insideA, InsidePolicy insideB = InsidePolicy::None,
+                BetweenPolicy between = BetweenPolicy::None) {
+        run(std::make_unique<JobRequest>(JobRequest { makeSearchRequest(
+            { insideA, insideB, between }, Tolerance::Within32, decoder, window, window) }));
     }
 
-    void maintain(JobKind kind, const std::string& folder) {
-        auto request = std::make_unique<JobRequest>();
-        request->kind = kind;
-        request->folder = folder;
-        run(std::move(request));
+    void maintain(MaintenanceKind kind, const std::string& folder) {
+        run(std::make_unique<JobRequest>(JobRequest {
+            maintenanceWork(kind, folder, ListId::A, { JobEffects::Apply, &window, &times }) }));
     }
 
     FinalLine finalLine(ResultLine line) const {
@@ -223,7 +219,7 @@ TEST_P(UnreadableEntry, IsPassedOverAndNothingOfItIsDeleted) {
         job.when("status", lock, "１．カウント ");
 
     const auto outcome = testing::runInChild(account, [&] {
-        job.search(POLICY_DELETE_NEWER);
+        job.search(InsidePolicy::DeleteNewer);
         return job.window.resultLine(ResultLine::PassA);
     });
     chmod(lockedEntry.c_str(), 0700);
@@ -260,7 +256,7 @@ TEST_F(FaultTest, AFolderRemovedBeforeItsRowIsScannedIsPassedOver) {
     job.tick(ListId::A, temp.file("A2"));
     job.when(
         "status", [&] { std::filesystem::remove_all(temp.file("A2")); }, "１．ロード=2");
-    job.search(POLICY_DELETE_NEWER);
+    job.search(InsidePolicy::DeleteNewer);
     EXPECT_EQ(job.finalLine(ResultLine::PassA), (FinalLine { 2, 1, 1, 1, 0 }));
     EXPECT_EQ(job.window.recycledPaths(), std::vector<std::string> { temp.file("A1/b.jpg") });
 }
@@ -311,7 +307,7 @@ TEST_P(ChangedBeforeComparison, IsNotComparedAsTheFileCatalogued) {
     job.tick(ListId::A, folder);
     job.when(
         "status", [&] { applyChange(GetParam().change, b, 2); }, "１．カウント ");
-    job.search(POLICY_DELETE_NEWER);
+    job.search(InsidePolicy::DeleteNewer);
     EXPECT_TRUE(job.window.recycledPaths().empty());
     EXPECT_EQ(job.finalLine(ResultLine::PassA).deleted, 0);
     EXPECT_TRUE(holdsPicture(a, 1));
@@ -377,7 +373,7 @@ TEST_P(ChangedAfterComparison, IsNotDeleted) {
         }
     };
     job.when("pair", change);
-    job.search(POLICY_DELETE_NEWER);
+    job.search(InsidePolicy::DeleteNewer);
     EXPECT_TRUE(job.window.recycledPaths().empty());
     const FinalLine line = job.finalLine(ResultLine::PassA);
     EXPECT_EQ(line.deleted, GetParam().counted);
@@ -405,7 +401,7 @@ TEST_F(FaultTest, AKeptFileOfTheOtherListReplacedAfterTheComparisonSavesTheLoser
     job.tick(ListId::A, temp.file("A"));
     job.tick(ListId::B, temp.file("B"));
     job.when("pair", [&] { replaceFile(keeper, picture(2), 1000); });
-    job.search(POLICY_NONE, POLICY_NONE, POLICY_DELETE_B);
+    job.search(InsidePolicy::None, InsidePolicy::None, BetweenPolicy::DeleteB);
     EXPECT_TRUE(job.window.recycledPaths().empty());
     EXPECT_EQ(job.finalLine(ResultLine::CrossPass).failed, 1);
     EXPECT_TRUE(holdsPicture(loser, 1));
@@ -501,7 +497,7 @@ TEST_P(HostileEntry, IsRefusedWithoutHarmToTheSoundPair) {
     const auto before = listDirectory(folder, EntryTimes::Skip);
     ASSERT_TRUE(before);
     job.tick(ListId::A, folder);
-    job.search(POLICY_DELETE_NEWER);
+    job.search(InsidePolicy::DeleteNewer);
 
     const FinalLine line = job.finalLine(ResultLine::PassA);
     EXPECT_EQ(line.loaded, 2 + GetParam().catalogued);
@@ -538,7 +534,7 @@ TEST_F(FaultTest, AFolderHoldingOnlyAFifoOrALinkIsNotEmpty) {
     temp.makeFolder("R/link");
     ASSERT_EQ(symlink("nowhere", temp.file("R/link/u.jpg").c_str()), 0);
     const std::string empty = temp.makeFolder("R/empty");
-    job.maintain(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, root);
+    job.maintain(MaintenanceKind::DeleteEmptySubfolders, root);
     EXPECT_EQ(job.window.recycledPaths(), std::vector<std::string> { empty });
     EXPECT_TRUE(exists(temp.file("R/fifo/z.jpg")));
     EXPECT_TRUE(exists(temp.file("R/link/u.jpg")));
@@ -563,7 +559,7 @@ TEST_F(FaultTest, LinkLoopsEndAndNoFileIsItsOwnCopy) {
     makeLoops(job);
     job.tick(ListId::A, temp.file("A"));
     job.tick(ListId::A, temp.file("C"));
-    job.search(POLICY_DELETE_NEWER);
+    job.search(InsidePolicy::DeleteNewer);
     // a, b and c once each: no link is followed, so d, outside the ticked folders, is not seen.
     const FinalLine line = job.finalLine(ResultLine::PassA);
     EXPECT_EQ(line.loaded, 3);
@@ -577,10 +573,10 @@ TEST_F(FaultTest, LinkLoopsEndAndNoFileIsItsOwnCopy) {
 
 TEST_F(FaultTest, FolderJobsOverLinkLoopsEnd) {
     makeLoops(job);
-    job.maintain(JobKind::JOB_FOLDER_MODIFIED_NEWEST, temp.file("C"));
+    job.maintain(MaintenanceKind::FolderModifiedNewest, temp.file("C"));
     // D's newer file lies outside C: only C's own file counts.
     EXPECT_EQ(lastWriteSeconds(temp.file("C")), 3000);
-    job.maintain(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, temp.file("A"));
+    job.maintain(MaintenanceKind::DeleteEmptySubfolders, temp.file("A"));
     EXPECT_TRUE(job.window.recycledPaths().empty());
     EXPECT_TRUE(exists(temp.file("A/sub/back")));
 }
@@ -710,7 +706,7 @@ TEST_F(FaultTest, TheDeepestTreeIsSearchedAndWhatLiesBeyondThePathLimitIsLeftAlo
     chain.writeFile(usable + 20, "c.jpg", picture(1), 3000);
     chain.writeFile(usable + 20, "d.jpg", picture(1), 4000);
     job.tick(ListId::A, root);
-    job.search(POLICY_DELETE_NEWER);
+    job.search(InsidePolicy::DeleteNewer);
     EXPECT_EQ(job.finalLine(ResultLine::PassA), (FinalLine { 2, 1, 1, 1, 0 }));
     EXPECT_EQ(job.window.recycledPaths(),
               std::vector<std::string> { chain.path(usable) + "/b.jpg" });
@@ -725,7 +721,7 @@ TEST_F(FaultTest, TheDeepestEmptyTreeGoesToTheTrashFromTheBottomUp) {
     const int depth = static_cast<int>((MAX_PATH_BYTES - root.size()) / 2);
     FolderChain chain(root, depth);
     ASSERT_EQ(chain.depth(), depth);
-    job.maintain(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, root);
+    job.maintain(MaintenanceKind::DeleteEmptySubfolders, root);
     const auto recycled = job.window.recycledPaths();
     ASSERT_EQ(recycled.size(), static_cast<std::size_t>(depth));
     EXPECT_EQ(recycled.front(), chain.path(depth));
@@ -738,7 +734,7 @@ TEST_F(FaultTest, TheDeepestTreeTakesTheNewestTimeAtEveryLevel) {
     const int usable = deepestUsableLevel(root);
     FolderChain chain(root, usable);
     chain.writeFile(usable, "a.jpg", "bytes", 5000);
-    job.maintain(JobKind::JOB_FOLDER_MODIFIED_NEWEST, root);
+    job.maintain(MaintenanceKind::FolderModifiedNewest, root);
     EXPECT_EQ(job.window.stamps().size(), static_cast<std::size_t>(usable) + 1);
     EXPECT_EQ(lastWriteSeconds(root), 5000);
     EXPECT_EQ(lastWriteSeconds(chain.path(usable / 2)), 5000);
@@ -754,7 +750,7 @@ TEST_F(FaultTest, NamesThatAreNotUtf8OrHoldNewlinesArePassedOnByteForByte) {
     job.photo("A/line\nbreak.jpg", 2, 1000);
     const std::string newline = job.photo("A/line\nbreak copy.jpg", 2, 2000);
     job.tick(ListId::A, folder);
-    job.search(POLICY_DELETE_NEWER);
+    job.search(InsidePolicy::DeleteNewer);
     EXPECT_EQ(job.finalLine(ResultLine::PassA).deleted, 2);
     const auto recycled = job.window.recycledPaths();
     EXPECT_EQ(std::set<std::string>(recycled.begin(), recycled.end()),
@@ -806,7 +802,7 @@ TEST_F(FaultTest, APathOneByteTooLongIsSkippedNeverCut) {
     std::ofstream(newer, std::ios::binary) << picture(1);
     setTime(newer, 2000);
     job.tick(ListId::A, temp.file("A"));
-    job.search(POLICY_DELETE_NEWER);
+    job.search(InsidePolicy::DeleteNewer);
     EXPECT_EQ(job.finalLine(ResultLine::PassA).loaded, 2);
     EXPECT_EQ(job.window.recycledPaths(), std::vector<std::string> { newer });
     EXPECT_TRUE(exists(atLimit));
@@ -826,13 +822,11 @@ searchWithDesktopTrash(JobHarness& job, const testing::TrashHome& trashHome,
     const auto outcome = testing::runInChild(testing::ChildAccount::Inherited, [&] {
         testing::useTrashHome(trashHome);
         DesktopTrash trash;
-        job.window.recycler = [&](const RecycleRequest& request) {
-            const bool moved = trash.moveToTrash(request.path).moved;
-            if (moved && afterMove)
-                afterMove(request);
-            return moved;
+        job.window.recycler = [&](const std::string& path) {
+            return trash.moveToTrash(path).moved;
         };
-        job.search(POLICY_DELETE_NEWER);
+        job.window.onMoved = afterMove;
+        job.search(InsidePolicy::DeleteNewer);
         return job.window.resultLine(ResultLine::PassA);
     });
     if (!outcome)
@@ -915,10 +909,10 @@ TEST_F(FaultTest, AnOverlayViewOfTheOtherListNeverLosesTheOnlyCopy) {
     const auto outcome = testing::runInChild(testing::ChildAccount::Inherited, [&] {
         testing::useTrashHome(trashHome);
         DesktopTrash trash;
-        job.window.recycler = [&](const RecycleRequest& request) {
-            return trash.moveToTrash(request.path).moved;
+        job.window.recycler = [&](const std::string& path) {
+            return trash.moveToTrash(path).moved;
         };
-        job.search(POLICY_NONE, POLICY_NONE, POLICY_DELETE_A);
+        job.search(InsidePolicy::None, InsidePolicy::None, BetweenPolicy::DeleteA);
         return job.window.resultLine(ResultLine::CrossPass);
     });
     ASSERT_TRUE(outcome);
@@ -1022,7 +1016,7 @@ void makeSearchTree(JobHarness& job) {
 }
 
 void searchAll(JobHarness& job) {
-    job.search(POLICY_DELETE_NEWER, POLICY_DELETE_OLDER, POLICY_DELETE_B);
+    job.search(InsidePolicy::DeleteNewer, InsidePolicy::DeleteOlder, BetweenPolicy::DeleteB);
 }
 
 struct PassLines {
@@ -1058,76 +1052,100 @@ std::vector<std::string> allPhotos(const JobHarness& job) {
     return photos;
 }
 
-TEST(StopAtAnyMoment, SearchEndsPromptlyWithConsistentCountersAndNothingHalfDone) {
+// Runs the job to its end on a tree of its own and hands that run to inspectFull; then, for every
+// call the whole run made, runs it again on a fresh tree with Stop pressed at that call and hands
+// the stopped run to check, with the call's number and the whole run's count of calls.
+void stopAtEveryCall(const std::function<void(JobHarness&)>& prepare,
+                     const std::function<void(JobHarness&)>& run,
+                     const std::function<void(const JobHarness&)>& inspectFull,
+                     const std::function<void(JobHarness&, std::size_t, std::size_t)>& check) {
     JobHarness full;
-    makeSearchTree(full);
-    const auto everyPhoto = allPhotos(full);
-    searchAll(full);
-    const auto fullRecycled = full.window.recycledPaths();
+    prepare(full);
+    run(full);
+    inspectFull(full);
+    if (::testing::Test::HasFatalFailure())
+        return;
     const std::size_t fullCalls = full.window.calls().size();
-    ASSERT_GE(fullRecycled.size(), 4u);
-
     for (std::size_t stopAt = 1; stopAt <= fullCalls; ++stopAt) {
         SCOPED_TRACE("stop at call " + std::to_string(stopAt));
         JobHarness job;
-        makeSearchTree(job);
+        prepare(job);
         job.window.onCall = [&](std::size_t number) {
             if (number == stopAt)
                 job.flags.stop = true;
         };
-        searchAll(job);
-        const auto calls = job.window.calls();
-
-        EXPECT_FALSE(job.flags.busy);
-        EXPECT_EQ(job.flags.threadCount, 0);
-        EXPECT_EQ(job.window.texts("thread").back(), "thread=0");
-        EXPECT_EQ(job.window.texts("status").back(), "");
-        EXPECT_LE(calls.size() - stopAt, MAX_CALLS_AFTER_STOP);
-
-        // The job's deletions are those of the whole search, cut off at the stop.
-        const auto recycled = job.window.recycled();
-        ASSERT_LE(recycled.size(), fullRecycled.size());
-        for (std::size_t i = 0; i < recycled.size(); ++i)
-            EXPECT_EQ(recycled[i].path.substr(job.temp.path().size()),
-                      fullRecycled[i].substr(full.temp.path().size()));
-
-        for (int pass = 0; pass < 3; ++pass) {
-            const std::string text = job.window.resultLine(PASSES[pass].line);
-            if (!passBegun(calls, stopAt, pass)) {
-                EXPECT_EQ(text, "") << "pass " << pass + 1 << " began after the stop";
-                continue;
-            }
-            // A pass that began always ends with its final line, counting what it did.
-            ASSERT_TRUE(text.starts_with(PASSES[pass].prefix)) << text;
-            const auto line = parseFinalLine(text);
-            ASSERT_TRUE(line) << text;
-            const auto passRecycled =
-                std::count_if(recycled.begin(), recycled.end(), [&](const RecycleRequest& request) {
-                    return request.passNumber == pass + 1;
-                });
-            EXPECT_EQ(line->deleted, passRecycled) << text;
-            EXPECT_EQ(line->failed, 0) << text;
-        }
-
-        // Every file is either wholly in place or gone, and each one gone has a copy in place: the
-        // file it was kept for, or the one that file was in turn kept for.
-        std::map<std::string, std::string> keptFor;
-        for (const auto& request : recycled)
-            keptFor[request.path] = request.keptPath;
-        for (const auto& request : recycled) {
-            std::string copy = request.keptPath;
-            while (keptFor.contains(copy))
-                copy = keptFor[copy];
-            EXPECT_TRUE(exists(copy)) << request.path << " kept for " << copy;
-        }
-        std::set<std::string> gone;
-        for (const auto& request : recycled)
-            gone.insert(request.path);
-        for (const std::string& path : everyPhoto) {
-            const std::string moved = job.temp.path() + path.substr(full.temp.path().size());
-            EXPECT_EQ(exists(moved), !gone.contains(moved)) << moved;
-        }
+        run(job);
+        check(job, stopAt, fullCalls);
     }
+}
+
+TEST(StopAtAnyMoment, SearchEndsPromptlyWithConsistentCountersAndNothingHalfDone) {
+    std::vector<std::string> everyPhoto;
+    std::vector<std::string> fullRecycled;
+    std::string fullRoot;
+    const auto inspectFull = [&](const JobHarness& full) {
+        fullRecycled = full.window.recycledPaths();
+        fullRoot = full.temp.path();
+        ASSERT_GE(fullRecycled.size(), 4u);
+    };
+    const auto prepare = [&](JobHarness& job) {
+        makeSearchTree(job);
+        if (everyPhoto.empty())
+            everyPhoto = allPhotos(job);
+    };
+    stopAtEveryCall(
+        prepare, searchAll, inspectFull, [&](JobHarness& job, std::size_t stopAt, std::size_t) {
+            const auto calls = job.window.calls();
+
+            EXPECT_FALSE(job.flags.busy);
+            EXPECT_EQ(job.flags.threadCount, 0);
+            EXPECT_EQ(job.window.texts("thread").back(), "thread=0");
+            EXPECT_EQ(job.window.texts("status").back(), "");
+            EXPECT_LE(calls.size() - stopAt, MAX_CALLS_AFTER_STOP);
+
+            // The job's deletions are those of the whole search, cut off at the stop.
+            const auto recycled = job.window.recycled();
+            ASSERT_LE(recycled.size(), fullRecycled.size());
+            for (std::size_t i = 0; i < recycled.size(); ++i)
+                EXPECT_EQ(recycled[i].path.substr(job.temp.path().size()),
+                          fullRecycled[i].substr(fullRoot.size()));
+
+            for (int pass = 0; pass < 3; ++pass) {
+                const std::string text = job.window.resultLine(PASSES[pass].line);
+                if (!passBegun(calls, stopAt, pass)) {
+                    EXPECT_EQ(text, "") << "pass " << pass + 1 << " began after the stop";
+                    continue;
+                }
+                // A pass that began always ends with its final line, counting what it did.
+                ASSERT_TRUE(text.starts_with(PASSES[pass].prefix)) << text;
+                const auto line = parseFinalLine(text);
+                ASSERT_TRUE(line) << text;
+                const auto passRecycled = std::count_if(
+                    recycled.begin(), recycled.end(),
+                    [&](const RecycleRequest& request) { return request.passNumber == pass + 1; });
+                EXPECT_EQ(line->deleted, passRecycled) << text;
+                EXPECT_EQ(line->failed, 0) << text;
+            }
+
+            // Every file is either wholly in place or gone, and each one gone has a copy in place:
+            // the file it was kept for, or the one that file was in turn kept for.
+            std::map<std::string, std::string> keptFor;
+            for (const auto& request : recycled)
+                keptFor[request.path] = request.keptPath;
+            for (const auto& request : recycled) {
+                std::string copy = request.keptPath;
+                while (keptFor.contains(copy))
+                    copy = keptFor[copy];
+                EXPECT_TRUE(exists(copy)) << request.path << " kept for " << copy;
+            }
+            std::set<std::string> gone;
+            for (const auto& request : recycled)
+                gone.insert(request.path);
+            for (const std::string& path : everyPhoto) {
+                const std::string moved = job.temp.path() + path.substr(fullRoot.size());
+                EXPECT_EQ(exists(moved), !gone.contains(moved)) << moved;
+            }
+        });
 }
 
 // A: e1/e2/e3 empty, f/file, g/h empty, i empty: the deletions of kind 6 in full.
@@ -1141,39 +1159,37 @@ void makeFolderTree(JobHarness& job) {
 }
 
 TEST(StopAtAnyMoment, EmptyFolderDeletionStopsWithoutTouchingWhatIsNotEmpty) {
-    JobHarness full;
-    makeFolderTree(full);
-    full.maintain(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, full.temp.file("R"));
-    const auto fullRecycled = full.window.recycledPaths();
-    const std::size_t fullCalls = full.window.calls().size();
-    ASSERT_EQ(fullRecycled.size(), 7u);
-
-    for (std::size_t stopAt = 1; stopAt <= fullCalls; ++stopAt) {
-        SCOPED_TRACE("stop at call " + std::to_string(stopAt));
-        JobHarness job;
-        makeFolderTree(job);
-        job.window.onCall = [&](std::size_t number) {
-            if (number == stopAt)
-                job.flags.stop = true;
-        };
-        job.maintain(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, job.temp.file("R"));
-        EXPECT_FALSE(job.flags.busy);
-        EXPECT_EQ(job.window.texts("thread").back(), "thread=0");
-        // The thread count at the start is call 1: everything after it is cut short.
-        const auto recycled = job.window.recycledPaths();
-        ASSERT_LE(recycled.size(), fullRecycled.size());
-        for (std::size_t i = 0; i < recycled.size(); ++i)
-            EXPECT_EQ(recycled[i].substr(job.temp.path().size()),
-                      fullRecycled[i].substr(full.temp.path().size()));
-        // Every folder handed over was removed, so it was empty; the files all stay.
-        for (const auto& path : recycled)
-            EXPECT_FALSE(exists(path)) << path;
-        EXPECT_EQ(readWholeFile(job.temp.file("R/f/file.txt")), "kept");
-        EXPECT_EQ(readWholeFile(job.temp.file("R/j/k/file.txt")), "kept");
-        // The date update is the second call from the end.
-        const bool stoppedInTime = stopAt < fullCalls - 1;
-        EXPECT_EQ(job.window.dateUpdates().empty(), stoppedInTime);
-    }
+    std::vector<std::string> fullRecycled;
+    std::string fullRoot;
+    const auto inspectFull = [&](const JobHarness& full) {
+        fullRecycled = full.window.recycledPaths();
+        fullRoot = full.temp.path();
+        ASSERT_EQ(fullRecycled.size(), 7u);
+    };
+    const auto run = [](JobHarness& job) {
+        job.maintain(MaintenanceKind::DeleteEmptySubfolders, job.temp.file("R"));
+    };
+    stopAtEveryCall(makeFolderTree, run, inspectFull,
+                    [&](JobHarness& job, std::size_t stopAt, std::size_t fullCalls) {
+                        EXPECT_FALSE(job.flags.busy);
+                        EXPECT_EQ(job.window.texts("thread").back(), "thread=0");
+                        // The thread count at the start is call 1: everything after it is cut
+                        // short.
+                        const auto recycled = job.window.recycledPaths();
+                        ASSERT_LE(recycled.size(), fullRecycled.size());
+                        for (std::size_t i = 0; i < recycled.size(); ++i)
+                            EXPECT_EQ(recycled[i].substr(job.temp.path().size()),
+                                      fullRecycled[i].substr(fullRoot.size()));
+                        // Every folder handed over was removed, so it was empty; the files all
+                        // stay.
+                        for (const auto& path : recycled)
+                            EXPECT_FALSE(exists(path)) << path;
+                        EXPECT_EQ(readWholeFile(job.temp.file("R/f/file.txt")), "kept");
+                        EXPECT_EQ(readWholeFile(job.temp.file("R/j/k/file.txt")), "kept");
+                        // The date update is the second call from the end.
+                        const bool stoppedInTime = stopAt < fullCalls - 1;
+                        EXPECT_EQ(job.window.dateUpdates().empty(), stoppedInTime);
+                    });
 }
 
 // R: x/a (1000), x/y/b (3000), z/c (2000).
@@ -1188,38 +1204,32 @@ void makeTimeTree(JobHarness& job) {
 }
 
 TEST(StopAtAnyMoment, NewestTimeStampsOnlyWhatItHasSeenAndLeavesTheStartingFolder) {
-    JobHarness full;
-    makeTimeTree(full);
-    full.maintain(JobKind::JOB_FOLDER_MODIFIED_NEWEST, full.temp.file("R"));
-    const std::size_t fullCalls = full.window.calls().size();
     std::map<std::string, std::int64_t> fullTimes;
-    for (const auto& stamp : full.window.stamps())
-        fullTimes[stamp.folder.substr(full.temp.path().size())] = stamp.time.nanoseconds;
-    ASSERT_EQ(fullTimes.size(), 4u);
-
-    for (std::size_t stopAt = 1; stopAt <= fullCalls; ++stopAt) {
-        SCOPED_TRACE("stop at call " + std::to_string(stopAt));
-        JobHarness job;
-        makeTimeTree(job);
-        job.window.onCall = [&](std::size_t number) {
-            if (number == stopAt)
-                job.flags.stop = true;
-        };
-        job.maintain(JobKind::JOB_FOLDER_MODIFIED_NEWEST, job.temp.file("R"));
-        EXPECT_FALSE(job.flags.busy);
-        // The starting folder is stamped at the third call from the end.
-        const bool stoppedInTime = stopAt < fullCalls - 2;
-        for (const auto& stamp : job.window.stamps()) {
-            const std::string relative = stamp.folder.substr(job.temp.path().size());
-            // Each stamp is made, and is no newer than what the whole walk finds there.
-            EXPECT_EQ(lastWriteSeconds(stamp.folder) * 1'000'000'000, stamp.time.nanoseconds);
-            EXPECT_LE(stamp.time.nanoseconds, fullTimes[relative]) << relative;
-        }
-        if (stoppedInTime) {
-            EXPECT_EQ(lastWriteSeconds(job.temp.file("R")), 500);
-            EXPECT_TRUE(job.window.dateUpdates().empty());
-        }
-    }
+    const auto inspectFull = [&](const JobHarness& full) {
+        for (const auto& stamp : full.window.stamps())
+            fullTimes[stamp.folder.substr(full.temp.path().size())] = stamp.time.nanoseconds;
+        ASSERT_EQ(fullTimes.size(), 4u);
+    };
+    const auto run = [](JobHarness& job) {
+        job.maintain(MaintenanceKind::FolderModifiedNewest, job.temp.file("R"));
+    };
+    stopAtEveryCall(
+        makeTimeTree, run, inspectFull,
+        [&](JobHarness& job, std::size_t stopAt, std::size_t fullCalls) {
+            EXPECT_FALSE(job.flags.busy);
+            // The starting folder is stamped at the third call from the end.
+            const bool stoppedInTime = stopAt < fullCalls - 2;
+            for (const auto& stamp : job.window.stamps()) {
+                const std::string relative = stamp.folder.substr(job.temp.path().size());
+                // Each stamp is made, and is no newer than what the whole walk finds there.
+                EXPECT_EQ(lastWriteSeconds(stamp.folder) * 1'000'000'000, stamp.time.nanoseconds);
+                EXPECT_LE(stamp.time.nanoseconds, fullTimes[relative]) << relative;
+            }
+            if (stoppedInTime) {
+                EXPECT_EQ(lastWriteSeconds(job.temp.file("R")), 500);
+                EXPECT_TRUE(job.window.dateUpdates().empty());
+            }
+        });
 }
 
 } // namespace

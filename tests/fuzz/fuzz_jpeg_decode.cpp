@@ -112,7 +112,9 @@ void checkRows(const JpegDecoder& decoder, const std::string& path,
 // rows alone (the fast walk), which must be the same samples or none for both.
 void checkSamples(const JpegDecoder& decoder, const CatalogFile& file, SizeKey key) {
     const SampleGrid grid = computeSampleGrid(key);
-    const SearchContext context { nullptr, &decoder, {}, { WalkMethod::Plain, 1 } };
+    const SearchContext context {
+        nullptr, nullptr, nullptr, &decoder, {}, { WalkMethod::Plain, 1 }
+    };
     const auto fromWhole = buildSampleBuffer(file, key, grid, context);
     const auto fromRows = buildSampleBufferFromRows(file, key, grid, context);
     if (static_cast<bool>(fromWhole) != static_cast<bool>(fromRows))

@@ -1,5 +1,6 @@
 #include "fake_decoder.h"
 #include "jpeg_writer.h"
+#include "platform/jpeg_markers.h"
 
 #include <cstdio>
 #include <fstream>
@@ -39,15 +40,18 @@ const std::vector<Seed> SEEDS {
 // The frame header's Y set to 0 and a DNL segment (ITU-T T.81, B.2.5) before the end of image
 // giving the height: the one kind of file the header reader follows through its scan.
 std::string withNumberOfLinesSegment(std::string bytes, int height) {
-    const auto frame = bytes.find("\xFF\xC0");
-    const auto end = bytes.rfind("\xFF\xD9");
+    const auto marker = [](unsigned char code) {
+        return std::string { static_cast<char>(MARKER_PREFIX), static_cast<char>(code) };
+    };
+    const auto frame = bytes.find(marker(BASELINE_FRAME));
+    const auto end = bytes.rfind(marker(END_OF_IMAGE));
     if (frame == std::string::npos || end == std::string::npos)
         return bytes;
     bytes[frame + 5] = 0;
     bytes[frame + 6] = 0;
-    const std::string lines {
-        '\xFF', '\xDC', 0, 4, static_cast<char>(height >> 8), static_cast<char>(height & 0xFF)
-    };
+    const std::string lines =
+        marker(NUMBER_OF_LINES) +
+        std::string { 0, 4, static_cast<char>(height >> 8), static_cast<char>(height & 0xFF) };
     bytes.insert(end, lines);
     return bytes;
 }

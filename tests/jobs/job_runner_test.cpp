@@ -20,9 +20,7 @@ protected:
     JobFlags flags;
 
     JobRunnerTest() {
-        window.recycler = [](const RecycleRequest& request) {
-            return unlink(request.path.c_str()) == 0;
-        };
+        window.recycler = [](const std::string& path) { return unlink(path.c_str()) == 0; };
     }
 
     void picture(const std::string& relative) {
@@ -30,18 +28,12 @@ protected:
         decoder.setPicture(path, 32, 32, flatPicture({ 1, 2, 3 }));
     }
 
-    std::unique_ptr<JobRequest> search(int policyA, int policyB, int policyAB) {
-        auto request = std::make_unique<JobRequest>();
-        request->kind = JobKind::JOB_FIND_SIMILAR;
-        request->policyA = policyA;
-        request->policyB = policyB;
-        request->policyAB = policyAB;
-        request->threshold = THRESHOLD_32;
-        request->flags = &flags;
-        request->window = &window;
-        request->decoder = &decoder;
-        request->progress = &progress;
-        return request;
+    std::unique_ptr<JobRequest> search(InsidePolicy insideA, InsidePolicy insideB,
+                                       BetweenPolicy between) {
+        return std::make_unique<JobRequest>(
+            JobRequest { makeSearchRequest({ insideA, insideB, between }, Tolerance::Within32,
+                                           decoder, window, window),
+                         &flags, &window, &progress });
     }
 
     void run(std::unique_ptr<JobRequest> request) {
@@ -53,14 +45,14 @@ protected:
         picture("A/a1.jpg");
         picture("A/a2.jpg");
         picture("B/b1.jpg");
-        window.rows[ListId::A] = { { temp.file("A"), true } };
-        window.rows[ListId::B] = { { temp.file("B"), true } };
+        window.rowTable[ListId::A] = { { temp.file("A"), true } };
+        window.rowTable[ListId::B] = { { temp.file("B"), true } };
     }
 };
 
 TEST_F(JobRunnerTest, OnlyTheCrossPolicyBuildsBothCataloguesThenComparesAcross) {
     setUpLists();
-    run(search(POLICY_NONE, POLICY_NONE, POLICY_DELETE_B));
+    run(search(InsidePolicy::None, InsidePolicy::None, BetweenPolicy::DeleteB));
     EXPECT_EQ(window.resultLine(ResultLine::PassA),
               "１．ロード=2 カウント=0 ヒットテスト=0 削除=0 失敗=0");
     EXPECT_EQ(window.resultLine(ResultLine::PassB),
@@ -76,21 +68,21 @@ TEST_F(JobRunnerTest, OnlyTheCrossPolicyBuildsBothCataloguesThenComparesAcross) 
 
 TEST_F(JobRunnerTest, OnlyThePolicyOfBLeavesTheOtherResultLinesEmpty) {
     setUpLists();
-    run(search(POLICY_NONE, POLICY_DELETE_OLDER, POLICY_NONE));
+    run(search(InsidePolicy::None, InsidePolicy::DeleteOlder, BetweenPolicy::None));
     EXPECT_EQ(window.resultLine(ResultLine::PassA), "");
     EXPECT_EQ(window.resultLine(ResultLine::CrossPass), "");
     EXPECT_FALSE(window.resultLine(ResultLine::PassB).empty());
     // List A is never read.
-    EXPECT_EQ(window.texts("row-count").size(), 1u);
+    EXPECT_EQ(window.texts("rows").size(), 1u);
 }
 
 TEST_F(JobRunnerTest, StopDuringPassOneEndsTheJobAfterIt) {
     setUpLists();
-    window.recycler = [this](const RecycleRequest& request) {
+    window.recycler = [this](const std::string& path) {
         flags.stop = true;
-        return unlink(request.path.c_str()) == 0;
+        return unlink(path.c_str()) == 0;
     };
-    run(search(POLICY_DELETE_OLDER, POLICY_DELETE_OLDER, POLICY_DELETE_B));
+    run(search(InsidePolicy::DeleteOlder, InsidePolicy::DeleteOlder, BetweenPolicy::DeleteB));
     EXPECT_TRUE(window.resultLine(ResultLine::PassA).ends_with("削除=1 失敗=0"));
     EXPECT_EQ(window.resultLine(ResultLine::PassB), "");
     EXPECT_EQ(window.resultLine(ResultLine::CrossPass), "");
@@ -102,20 +94,13 @@ TEST_F(JobRunnerTest, StartRefusesWhileBusyAndClearsAnEarlierStop) {
     setUpLists();
     flags.stop = true; // Stop pressed while idle is forgotten at the next start.
     flags.busy = true;
-    EXPECT_EQ(startJob(search(POLICY_DELETE_OLDER, POLICY_NONE, POLICY_NONE)), JobStart::Refused);
+    EXPECT_EQ(startJob(search(InsidePolicy::DeleteOlder, InsidePolicy::None, BetweenPolicy::None)),
+              JobStart::Refused);
     EXPECT_TRUE(window.calls().empty());
     flags.busy = false;
-    run(search(POLICY_DELETE_OLDER, POLICY_NONE, POLICY_NONE));
+    run(search(InsidePolicy::DeleteOlder, InsidePolicy::None, BetweenPolicy::None));
     EXPECT_FALSE(flags.stop);
     EXPECT_TRUE(window.resultLine(ResultLine::PassA).ends_with("削除=1 失敗=0"));
-}
-
-TEST_F(JobRunnerTest, UnknownKindRunsOnlyTheCounterSteps) {
-    auto request = search(POLICY_NONE, POLICY_NONE, POLICY_NONE);
-    request->kind = static_cast<JobKind>(42);
-    run(std::move(request));
-    EXPECT_EQ(window.texts("thread"), (std::vector<std::string> { "thread=1", "thread=0" }));
-    EXPECT_EQ(window.calls().size(), 2u);
 }
 
 } // namespace

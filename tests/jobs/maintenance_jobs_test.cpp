@@ -95,9 +95,9 @@ TimesSnapshot folderTimes(const std::string& root) {
 }
 
 // Stands in for the trash: takes an empty folder, or a link itself, and nothing else.
-bool removeEmptyFolder(const RecycleRequest& request) {
+bool removeEmptyFolder(const std::string& path) {
     std::error_code error;
-    return std::filesystem::remove(request.path, error);
+    return std::filesystem::remove(path, error);
 }
 
 std::vector<std::string> recycledPaths(const RecordingWindow& window, const std::string& root) {
@@ -123,22 +123,21 @@ void expectStatusBeforeEachRecycle(const RecordingWindow& window) {
 
 class MaintenanceJobs : public ::testing::Test {
 protected:
-    void run(JobKind kind, const std::string& folder, SearchWindow& window,
+    void run(MaintenanceKind kind, const std::string& folder, RecordingWindow& window,
              JobEffects effects = JobEffects::Apply, ListId list = ListId::A) {
-        JobRequest request;
-        request.kind = kind;
-        request.folder = folder;
-        request.list = list;
-        request.effects = effects;
-        request.flags = &flags;
-        request.window = &window;
-        request.progress = &progress;
+        FileTimeSetter& times =
+            effects == JobEffects::Apply ? static_cast<FileTimeSetter&>(systemTimes) : dryRunTimes;
+        const JobRequest request { maintenanceWork(kind, folder, list,
+                                                   { effects, &window, &times }),
+                                   &flags, &window, &progress };
         runMaintenanceJob(request, progress);
     }
 
     TempFolder temp;
     JobFlags flags;
     SearchProgress progress;
+    SystemFileTimes systemTimes;
+    DryRunFileTimes dryRunTimes;
 };
 
 struct EmptyFolderCase {
@@ -177,7 +176,7 @@ TEST_P(EmptyFolderDeletion, RemovesEmptySubfoldersAndRefreshesTheRow) {
     window.recycler = removeEmptyFolder;
     progress.passNumber = 3;
 
-    run(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, root, window, JobEffects::Apply, ListId::B);
+    run(MaintenanceKind::DeleteEmptySubfolders, root, window, JobEffects::Apply, ListId::B);
 
     EXPECT_EQ(progress.passNumber, 0);
     EXPECT_EQ(recycledPaths(window, root), parameters.recycled);
@@ -204,7 +203,7 @@ TEST_P(EmptyFolderDeletion, DryRunNamesTheSameFoldersAndChangesNothing) {
     const auto timesBefore = folderTimes(root);
     RecordingWindow window;
 
-    run(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, root, window, JobEffects::DryRun);
+    run(MaintenanceKind::DeleteEmptySubfolders, root, window, JobEffects::DryRun);
 
     EXPECT_EQ(recycledPaths(window, root), parameters.recycled);
     expectStatusBeforeEachRecycle(window);
@@ -218,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Trees, EmptyFolderDeletion, ::testing::ValuesIn(EMPTY_F
 
 struct FolderTimeCase {
     const char* name;
-    JobKind kind;
+    MaintenanceKind kind;
     TreeSpec tree;
     // Relative folder ("" for the starting folder) and time, in the order they are stamped.
     std::vector<std::pair<std::string, std::int64_t>> stamps;
@@ -226,31 +225,31 @@ struct FolderTimeCase {
 
 const FolderTimeCase FOLDER_TIME_CASES[] = {
     { "NewestComesFromDeeperFiles",
-      JobKind::JOB_FOLDER_MODIFIED_NEWEST,
+      MaintenanceKind::FolderModifiedNewest,
       { {}, { { "own.txt", 1000 }, { "sub/old.txt", 2000 }, { "sub/deep/new.txt", 5000 } } },
       { { "sub/deep", 5000 }, { "sub", 5000 }, { "", 5000 } } },
     { "OldestFromFilesTwoLevelsDown",
-      JobKind::JOB_FOLDER_CREATED_OLDEST,
+      MaintenanceKind::FolderCreatedOldest,
       { {}, { { "a/b/x", 3000 }, { "a/b/y", 4000 } } },
       { { "a/b", 3000 }, { "a", 3000 }, { "", 3000 } } },
     { "ZeroTimeTakesNoPart",
-      JobKind::JOB_FOLDER_MODIFIED_NEWEST,
+      MaintenanceKind::FolderModifiedNewest,
       { {}, { { "zero/z", 0 }, { "mixed/z", 0 }, { "mixed/r", 3000 } } },
       { { "mixed", 3000 }, { "", 3000 } } },
     { "OldestIgnoresZeroToo",
-      JobKind::JOB_FOLDER_CREATED_OLDEST,
+      MaintenanceKind::FolderCreatedOldest,
       { {}, { { "d/z", 0 }, { "d/r", 3000 } } },
       { { "d", 3000 }, { "", 3000 } } },
     { "OnlyZeroTimes",
-      JobKind::JOB_FOLDER_MODIFIED_NEWEST,
+      MaintenanceKind::FolderModifiedNewest,
       { {}, { { "z", 0 }, { "d/z", 0 } } },
       {} },
-    { "NoFilesForNewest", JobKind::JOB_FOLDER_MODIFIED_NEWEST, { { "a/b" } }, {} },
-    { "NoFilesForOldest", JobKind::JOB_FOLDER_CREATED_OLDEST, { { "a/b" } }, {} },
+    { "NoFilesForNewest", MaintenanceKind::FolderModifiedNewest, { { "a/b" } }, {} },
+    { "NoFilesForOldest", MaintenanceKind::FolderCreatedOldest, { { "a/b" } }, {} },
 };
 
-SetTimeResult expectedStampResult(JobKind kind) {
-    if (kind == JobKind::JOB_FOLDER_CREATED_OLDEST && !canSetCreationTime())
+SetTimeResult expectedStampResult(MaintenanceKind kind) {
+    if (kind == MaintenanceKind::FolderCreatedOldest && !canSetCreationTime())
         return SetTimeResult::Unsupported;
     return SetTimeResult::Done;
 }
@@ -268,7 +267,7 @@ TEST_P(FolderTimeStamping, StampsEachFolderWithItsSubtreesTime) {
 
     run(parameters.kind, root, window, effects);
 
-    const bool creation = parameters.kind == JobKind::JOB_FOLDER_CREATED_OLDEST;
+    const bool creation = parameters.kind == MaintenanceKind::FolderCreatedOldest;
     const SetTimeResult result = expectedStampResult(parameters.kind);
     const auto stamps = window.stamps();
     ASSERT_EQ(stamps.size(), parameters.stamps.size());
@@ -329,7 +328,7 @@ TEST_F(MaintenanceJobs, LinkCyclesStayFinite) {
         const std::string root = buildTree(temp, "deletion", tree);
         RecordingWindow window;
         window.recycler = removeEmptyFolder;
-        run(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, root, window);
+        run(MaintenanceKind::DeleteEmptySubfolders, root, window);
         EXPECT_EQ(recycledPaths(window, root), std::vector<std::string> { "empty" });
         EXPECT_TRUE(isDirectory(root + "/a"));
     }
@@ -337,7 +336,7 @@ TEST_F(MaintenanceJobs, LinkCyclesStayFinite) {
         SCOPED_TRACE("newest write time");
         const std::string root = buildTree(temp, "stamping", tree);
         RecordingWindow window;
-        run(JobKind::JOB_FOLDER_MODIFIED_NEWEST, root, window);
+        run(MaintenanceKind::FolderModifiedNewest, root, window);
         std::vector<std::string> stamped;
         for (const FolderStamp& stamp : window.stamps()) {
             stamped.push_back(relativeTo(root, stamp.folder));
@@ -375,7 +374,7 @@ TEST_F(MaintenanceJobs, DeletionWalksTreesAsDeepAsPathsAllow) {
     RecordingWindow window;
     window.recycler = removeEmptyFolder;
 
-    runOnSmallStack([&] { run(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, root, window); });
+    runOnSmallStack([&] { run(MaintenanceKind::DeleteEmptySubfolders, root, window); });
 
     const auto recycled = window.recycled();
     ASSERT_EQ(recycled.size(), depth);
@@ -426,7 +425,7 @@ TEST_F(MaintenanceJobs, EntriesWhosePathWouldBeTooLongAreSkippedNotCut) {
     RecordingWindow window;
     window.recycler = removeEmptyFolder;
 
-    run(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, root, window);
+    run(MaintenanceKind::DeleteEmptySubfolders, root, window);
 
     // The deepest folder within reach still holds the one beyond it, so the chain stays.
     EXPECT_EQ(recycledPaths(window, root), std::vector<std::string> { "empty" });
@@ -436,12 +435,12 @@ TEST_F(MaintenanceJobs, EntriesWhosePathWouldBeTooLongAreSkippedNotCut) {
 TEST_F(MaintenanceJobs, StopDuringALevelsDeletionsEndsThatLevelOnly) {
     const std::string root = buildTree(temp, "stop", { { "X/A/T1", "X/A/T2", "Y/U" } });
     RecordingWindow window;
-    window.recycler = [this](const RecycleRequest& request) {
+    window.recycler = [this](const std::string& path) {
         flags.stop = true;
-        return removeEmptyFolder(request);
+        return removeEmptyFolder(path);
     };
 
-    run(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, root, window);
+    run(MaintenanceKind::DeleteEmptySubfolders, root, window);
 
     EXPECT_EQ(recycledPaths(window, root), (std::vector<std::string> { "X/A/T1", "X/A/T2" }));
     EXPECT_TRUE(isDirectoryEmpty(root + "/X/A"));
@@ -469,7 +468,7 @@ TEST_F(MaintenanceJobs, StopStillStampsCutWalksButNotTheStartingFolder) {
     const auto timesBefore = folderTimes(root);
     StopOnFirstStamp window { flags };
 
-    run(JobKind::JOB_FOLDER_MODIFIED_NEWEST, root, window);
+    run(MaintenanceKind::FolderModifiedNewest, root, window);
 
     const FileTime first { 1000 * NANOSECONDS_PER_SECOND };
     const auto stamps = window.stamps();
@@ -485,9 +484,9 @@ TEST_F(MaintenanceJobs, StopStillStampsCutWalksButNotTheStartingFolder) {
 }
 
 TEST_F(MaintenanceJobs, StopBeforeTheStartChangesNothing) {
-    for (const JobKind kind :
-         { JobKind::JOB_DELETE_EMPTY_SUBFOLDERS, JobKind::JOB_FOLDER_CREATED_OLDEST,
-           JobKind::JOB_FOLDER_MODIFIED_NEWEST }) {
+    for (const MaintenanceKind kind :
+         { MaintenanceKind::DeleteEmptySubfolders, MaintenanceKind::FolderCreatedOldest,
+           MaintenanceKind::FolderModifiedNewest }) {
         SCOPED_TRACE(static_cast<int>(kind));
         const std::string root = buildTree(temp, "stopped" + std::to_string(static_cast<int>(kind)),
                                            { { "empty" }, { { "d/f", 1000 } } });

@@ -3,6 +3,7 @@
 
 #include "jobs/job_runner.h"
 #include "jobs/maintenance_jobs.h"
+#include "search/search_job.h"
 #include "support/jpeg_writer.h"
 #include "support/recording_window.h"
 #include "support/scoped_mount.h"
@@ -222,15 +223,15 @@ protected:
     JobEffects effects() const { return std::get<1>(GetParam()); }
     int expectedMountPoints() const { return walkCase().mountAt.empty() ? 0 : 1; }
 
-    JobRequest request(JobKind kind) {
-        JobRequest result;
-        result.kind = kind;
-        result.folder = folder;
-        result.effects = effects();
-        result.flags = &flags;
-        result.window = &window;
-        result.progress = &progress;
-        return result;
+    JobRequest request(MaintenanceKind kind) {
+        return JobRequest { maintenanceWork(kind, folder, ListId::A,
+                                            { effects(), &window, &fileTimes() }),
+                            &flags, &window, &progress };
+    }
+
+    FileTimeSetter& fileTimes() {
+        return effects() == JobEffects::Apply ? static_cast<FileTimeSetter&>(systemTimes)
+                                              : dryRunTimes;
     }
 
     std::string relative(const std::string& path) const {
@@ -245,21 +246,20 @@ protected:
     JobFlags flags;
     SearchProgress progress;
     RecordingWindow window;
+    SystemFileTimes systemTimes;
+    DryRunFileTimes dryRunTimes;
 };
 
 TEST_P(WalkRules, SearchFindsCopiesOnlyInside) {
     JpegDecoder decoder;
-    window.rows[ListId::A] = { { folder, true } };
+    window.rowTable[ListId::A] = { { folder, true } };
     if (effects() == JobEffects::Apply)
-        window.recycler = [](const RecycleRequest& recycle) {
-            return std::filesystem::remove(recycle.path);
-        };
-    JobRequest search = request(JobKind::JOB_FIND_SIMILAR);
-    search.policyA = POLICY_DELETE_OLDER;
-    search.threshold = THRESHOLD_32;
-    search.decoder = &decoder;
+        window.recycler = [](const std::string& path) { return std::filesystem::remove(path); };
+    const SearchRequest search =
+        makeSearchRequest({ InsidePolicy::DeleteOlder, InsidePolicy::None, BetweenPolicy::None },
+                          Tolerance::Within32, decoder, window, window);
 
-    runSearchJob(search, progress);
+    runSearch(search, flags.stop, window, progress);
 
     EXPECT_EQ(progress.loadedCount, walkCase().loaded);
     // Only the older of the two copies inside; a copy reached through a link or in a trash
@@ -270,12 +270,12 @@ TEST_P(WalkRules, SearchFindsCopiesOnlyInside) {
 }
 
 TEST_P(WalkRules, EmptySubfoldersOnlyInside) {
-    window.recycler = [](const RecycleRequest& recycle) {
+    window.recycler = [](const std::string& path) {
         std::error_code error;
-        return std::filesystem::remove(recycle.path, error);
+        return std::filesystem::remove(path, error);
     };
 
-    runMaintenanceJob(request(JobKind::JOB_DELETE_EMPTY_SUBFOLDERS), progress);
+    runMaintenanceJob(request(MaintenanceKind::DeleteEmptySubfolders), progress);
 
     std::vector<std::string> deleted { "empty" };
     deleted.insert(deleted.end(), walkCase().alsoDeleted.begin(), walkCase().alsoDeleted.end());
@@ -291,13 +291,13 @@ TEST_P(WalkRules, EmptySubfoldersOnlyInside) {
 
 TEST_P(WalkRules, FolderTimesOnlyFromInside) {
     for (const auto& [kind, seconds] :
-         { std::pair { JobKind::JOB_FOLDER_CREATED_OLDEST, std::int64_t { 1000 } },
-           std::pair { JobKind::JOB_FOLDER_MODIFIED_NEWEST, std::int64_t { 2000 } } }) {
+         { std::pair { MaintenanceKind::FolderCreatedOldest, std::int64_t { 1000 } },
+           std::pair { MaintenanceKind::FolderModifiedNewest, std::int64_t { 2000 } } }) {
         SCOPED_TRACE(static_cast<int>(kind));
         RecordingWindow stamps;
         SearchProgress counts;
         JobRequest job = request(kind);
-        job.window = &stamps;
+        job.events = &stamps;
         job.progress = &counts;
 
         runMaintenanceJob(job, counts);
@@ -332,22 +332,18 @@ TEST(WalkRulesTrash, AHomeTrashMadeDuringTheWalkIsNotWalked) {
     const ScopedVariable dataHome { "XDG_DATA_HOME", temp.file("chosen/data") };
     RecordingWindow window;
     // As the desktop trash does: the folder goes below files/, its record below info/.
-    window.recycler = [&](const RecycleRequest& recycle) {
+    window.recycler = [&](const std::string& path) {
         temp.makeFolder("chosen/data/Trash/info");
-        const std::string name = recycle.path.substr(recycle.path.rfind('/') + 1);
-        std::filesystem::rename(recycle.path, temp.makeFolder("chosen/data/Trash/files") + "/" +
-                                                  name + "." +
-                                                  std::to_string(window.recycled().size()));
+        const std::string name = path.substr(path.rfind('/') + 1);
+        std::filesystem::rename(path, temp.makeFolder("chosen/data/Trash/files") + "/" + name +
+                                          "." + std::to_string(window.recycled().size()));
         return true;
     };
     JobFlags flags;
     SearchProgress progress;
-    JobRequest request;
-    request.kind = JobKind::JOB_DELETE_EMPTY_SUBFOLDERS;
-    request.folder = root;
-    request.flags = &flags;
-    request.window = &window;
-    request.progress = &progress;
+    const JobRequest request { maintenanceWork(MaintenanceKind::DeleteEmptySubfolders, root,
+                                               ListId::A, { JobEffects::Apply, &window, nullptr }),
+                               &flags, &window, &progress };
 
     runMaintenanceJob(request, progress);
 

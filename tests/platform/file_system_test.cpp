@@ -46,13 +46,6 @@ const DirectoryEntry* findEntry(const std::vector<DirectoryEntry>& entries, std:
     return nullptr;
 }
 
-TEST(JpegPattern, MatchesEveryLetterCase) {
-    for (const char* name : { "a.jpg", "IMG_1.JPG", "x.JpG", ".jpg", "\xff\xfe.jPg" })
-        EXPECT_TRUE(matchesJpegPattern(name)) << name;
-    for (const char* name : { "a.jpeg", "a.jpg.txt", "jpg", "a.jp", "a.jpg ", "a_jpg" })
-        EXPECT_FALSE(matchesJpegPattern(name)) << name;
-}
-
 TEST(ListDirectory, SortsByNameIgnoringAsciiCaseThenByBytes) {
     TempFolder folder;
     // Created out of order; the expected order is the one below.
@@ -80,7 +73,6 @@ TEST(ListDirectory, KeepsNamesThatAreNotUtf8ByteForByte) {
     ASSERT_EQ(entries->size(), 1u);
     EXPECT_EQ((*entries)[0].name, name);
     EXPECT_FALSE((*entries)[0].isDirectory);
-    EXPECT_TRUE(matchesJpegPattern((*entries)[0].name));
     EXPECT_EQ(joinPath(folder.path(), name), path);
     EXPECT_TRUE(statPath(path));
 }

@@ -1,5 +1,6 @@
 #include "jpeg_writer.h"
 #include "platform/image_decoder.h"
+#include "platform/jpeg_markers.h"
 #include "temp_folder.h"
 
 #include <cstdlib>
@@ -17,12 +18,6 @@ using testing::JpegOptions;
 using testing::patternPicture;
 using testing::TempFolder;
 
-constexpr unsigned char SOF_BASELINE = 0xC0;
-constexpr unsigned char SOF_PROGRESSIVE = 0xC2;
-constexpr unsigned char SOF_ARITHMETIC = 0xC9;
-constexpr unsigned char APP14_ADOBE = 0xEE;
-constexpr unsigned char SOS = 0xDA;
-
 std::size_t segmentLength(const std::string& bytes, std::size_t marker) {
     return (static_cast<unsigned char>(bytes[marker + 2]) << 8) |
            static_cast<unsigned char>(bytes[marker + 3]);
@@ -38,7 +33,7 @@ std::size_t findSegment(const std::string& bytes, std::initializer_list<unsigned
             if (code == wanted)
                 return position;
         }
-        if (code == SOS)
+        if (code == START_OF_SCAN)
             break;
         position += 2 + segmentLength(bytes, position);
     }
@@ -47,7 +42,8 @@ std::size_t findSegment(const std::string& bytes, std::initializer_list<unsigned
 
 // Rewrites the frame header's size fields (ITU-T T.81, B.2.2), leaving the scan data as it is.
 std::string withFrameSize(std::string bytes, unsigned width, unsigned height) {
-    const std::size_t frame = findSegment(bytes, { SOF_BASELINE, SOF_PROGRESSIVE, SOF_ARITHMETIC });
+    const std::size_t frame =
+        findSegment(bytes, { BASELINE_FRAME, PROGRESSIVE_FRAME, ARITHMETIC_FRAME });
     EXPECT_NE(frame, std::string::npos);
     bytes[frame + 5] = static_cast<char>(height >> 8);
     bytes[frame + 6] = static_cast<char>(height & 0xFF);
@@ -64,13 +60,13 @@ std::string withoutSegment(std::string bytes, unsigned char code) {
 }
 
 std::size_t scanDataStart(const std::string& bytes) {
-    const std::size_t scan = findSegment(bytes, { SOS });
+    const std::size_t scan = findSegment(bytes, { START_OF_SCAN });
     EXPECT_NE(scan, std::string::npos);
     return scan + 2 + segmentLength(bytes, scan);
 }
 
-// Inside scan data every 0xFF byte is followed by a zero byte or a restart marker, so each SOS
-// marker in the file starts a scan.
+// Inside scan data every 0xFF byte is followed by a zero byte or a restart marker, so each
+// START_OF_SCAN marker in the file starts a scan.
 int countScans(const std::string& bytes) {
     int scans = 0;
     for (std::size_t position = bytes.find("\xFF\xDA"); position != std::string::npos;
@@ -129,7 +125,7 @@ TEST_P(SolidColour, DecodesToBlueGreenRedAndFull) {
     const ColourCase& row = GetParam();
     std::string bytes = encodeJpeg(37, 23, testing::flatPicture(ORANGE), row.options);
     if (row.withoutAdobeMarker)
-        bytes = withoutSegment(bytes, APP14_ADOBE);
+        bytes = withoutSegment(bytes, APP14);
     const auto decoded = decode(bytes);
     ASSERT_TRUE(decoded);
     const Bitmap& bitmap = decoded->bitmap;

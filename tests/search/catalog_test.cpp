@@ -19,7 +19,7 @@ protected:
     TempFolder temp;
     RecordingWindow window;
     testing::FakeDecoder decoder;
-    SearchContext context { &window, &decoder, {} };
+    SearchContext context { &window, &window, &window, &decoder, {} };
     std::atomic<bool> stop { false };
     SearchProgress progress;
     ImageCatalog catalog = makeCatalog();
@@ -42,6 +42,14 @@ protected:
         return paths;
     }
 };
+
+TEST(JpegPattern, MatchesEveryLetterCase) {
+    for (const char* name :
+         { "a.jpg", "IMG_1.JPG", "x.JpG", ".jpg", "\xff\xfe.jPg", "\xff\xfe\x80 photo.JPG" })
+        EXPECT_TRUE(matchesJpegPattern(name)) << name;
+    for (const char* name : { "a.jpeg", "a.jpg.txt", "jpg", "a.jp", "a.jpg ", "a_jpg" })
+        EXPECT_FALSE(matchesJpegPattern(name)) << name;
+}
 
 TEST_F(CatalogTest, SubfoldersComeFirstAndFoldersAreStoredPerRun) {
     jpeg("F/a.jpg");

@@ -51,7 +51,7 @@ protected:
     testing::TempFolder temp;
     testing::RecordingWindow window;
     testing::FakeDecoder decoder;
-    SearchContext context { &window, &decoder, {} };
+    SearchContext context { &window, &window, &window, &decoder, {} };
     SearchProgress progress;
 
     CatalogFile picture(const std::string& name, int width, int height,

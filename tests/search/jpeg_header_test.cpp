@@ -1,3 +1,4 @@
+#include "platform/jpeg_markers.h"
 #include "search/jpeg_header.h"
 #include "support/jpeg_writer.h"
 #include "support/temp_folder.h"
@@ -12,18 +13,6 @@ namespace varnock {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-constexpr unsigned char BASELINE_FRAME = 0xC0;
-constexpr unsigned char PROGRESSIVE_FRAME = 0xC2;
-constexpr unsigned char HUFFMAN_TABLE = 0xC4;
-constexpr unsigned char START_OF_IMAGE = 0xD8;
-constexpr unsigned char END_OF_IMAGE = 0xD9;
-constexpr unsigned char START_OF_SCAN = 0xDA;
-constexpr unsigned char QUANTISATION_TABLE = 0xDB;
-constexpr unsigned char NUMBER_OF_LINES = 0xDC;
-constexpr unsigned char RESTART_INTERVAL = 0xDD;
-constexpr unsigned char APP0 = 0xE0;
-constexpr unsigned char APP1 = 0xE1;
 
 constexpr std::uint16_t WIDTH = 640;
 constexpr std::uint16_t HEIGHT = 480;

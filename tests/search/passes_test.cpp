@@ -20,25 +20,21 @@ protected:
     testing::TempFolder temp;
     testing::RecordingWindow window;
     testing::FakeDecoder decoder;
-    SearchContext context { &window, &decoder, {} };
+    SearchContext context { &window, &window, &window, &decoder, {} };
     std::atomic<bool> stop { false };
     SearchProgress progress;
-    ImageCatalog catalogA = makeCatalog(ListId::A, ResultLine::PassA);
-    ImageCatalog catalogB = makeCatalog(ListId::B, ResultLine::PassB);
+    ImageCatalog catalogA = makeCatalog(ListId::A);
+    ImageCatalog catalogB = makeCatalog(ListId::B);
 
     PassTest() {
         // The trash, as far as the search can tell: the file is gone afterwards.
-        window.recycler = [](const RecycleRequest& request) {
-            return unlink(request.path.c_str()) == 0;
-        };
+        window.recycler = [](const std::string& path) { return unlink(path.c_str()) == 0; };
     }
 
-    ImageCatalog makeCatalog(ListId list, ResultLine line) {
+    ImageCatalog makeCatalog(ListId list) {
         ImageCatalog catalog;
         catalog.stopFlag = &stop;
         catalog.list = list;
-        catalog.resultLine = line;
-        catalog.threshold = THRESHOLD_32;
         catalog.context = &context;
         return catalog;
     }
@@ -59,23 +55,23 @@ protected:
     }
 
     void tick(ListId list, const std::string& folder) {
-        window.rows[list].push_back({ folder, true });
+        window.rowTable[list].push_back({ folder, true });
     }
 
-    void runWithin(ListId list, int policy) {
+    void runWithin(ListId list, InsidePolicy policy) {
         ImageCatalog& catalog = list == ListId::A ? catalogA : catalogB;
-        catalog.policy = policy;
+        const ResultLine line = list == ListId::A ? ResultLine::PassA : ResultLine::PassB;
         progress.passNumber = list == ListId::A ? 1 : 2;
-        runWithinListPass(catalog, progress);
+        runWithinListPass(catalog, { line, policy, {}, squaredDistanceLimit(Tolerance::Within32) },
+                          progress);
     }
 
-    void runCross(int policy) {
-        for (ImageCatalog* catalog : { &catalogA, &catalogB }) {
-            catalog->policy = policy;
-            catalog->resultLine = ResultLine::CrossPass;
-        }
+    void runCross(BetweenPolicy policy) {
         progress.passNumber = 3;
-        runCrossListPass(catalogA, progress, catalogB);
+        runCrossListPass(
+            catalogA, catalogB,
+            { ResultLine::CrossPass, {}, policy, squaredDistanceLimit(Tolerance::Within32) },
+            progress);
     }
 
     static bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
@@ -83,7 +79,7 @@ protected:
 
 struct SurvivorCase {
     const char* name;
-    int policy;
+    InsidePolicy policy;
     std::vector<std::string> recycled; // by file name
 };
 
@@ -111,8 +107,9 @@ TEST_P(ThreeSimilarFiles, LeaveExactlyOneByPolicy) {
 // Equal keys sort to order c, b, a (2, 1, 0), so the pairs run (c, b), (c, a), (b, a).
 INSTANTIATE_TEST_SUITE_P(
     Policies, ThreeSimilarFiles,
-    ::testing::Values(SurvivorCase { "DeleteNewer", POLICY_DELETE_NEWER, { "c.jpg", "a.jpg" } },
-                      SurvivorCase { "DeleteOlder", POLICY_DELETE_OLDER, { "b.jpg", "a.jpg" } }),
+    ::testing::Values(
+        SurvivorCase { "DeleteNewer", InsidePolicy::DeleteNewer, { "c.jpg", "a.jpg" } },
+        SurvivorCase { "DeleteOlder", InsidePolicy::DeleteOlder, { "b.jpg", "a.jpg" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PassTest, EqualTimesAreOrderedByCatalogueIndex) {
@@ -120,14 +117,14 @@ TEST_F(PassTest, EqualTimesAreOrderedByCatalogueIndex) {
     const std::string first = picture("F/a.jpg", 1000);
     const std::string second = picture("F/b.jpg", 1000);
     tick(ListId::A, folder);
-    runWithin(ListId::A, POLICY_DELETE_NEWER);
+    runWithin(ListId::A, InsidePolicy::DeleteNewer);
     EXPECT_EQ(window.recycledPaths(), std::vector<std::string> { second });
     ASSERT_TRUE(exists(first));
 
     picture("F/b.jpg", 1000);
-    catalogA = makeCatalog(ListId::A, ResultLine::PassA);
+    catalogA = makeCatalog(ListId::A);
     context.removedFiles.clear(); // a new job
-    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    runWithin(ListId::A, InsidePolicy::DeleteOlder);
     EXPECT_TRUE(exists(second));
     EXPECT_FALSE(exists(first));
 }
@@ -135,9 +132,9 @@ TEST_F(PassTest, EqualTimesAreOrderedByCatalogueIndex) {
 TEST_F(PassTest, NoTickedFolderGivesZerosAndNoRefresh) {
     const std::string folder = temp.makeFolder("F");
     picture("F/a.jpg", 1000);
-    window.rows[ListId::A].push_back({ folder, false });
-    window.rows[ListId::A].push_back({ temp.file("missing"), true });
-    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    window.rowTable[ListId::A].push_back({ folder, false });
+    window.rowTable[ListId::A].push_back({ temp.file("missing"), true });
+    runWithin(ListId::A, InsidePolicy::DeleteOlder);
     const auto status = window.texts("status");
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[0], "１．ロード ");
@@ -155,7 +152,7 @@ TEST_F(PassTest, PolicyNoneOnlyBuildsTheCatalogue) {
     picture("F/a.jpg", 1000);
     picture("F/b.jpg", 1000);
     tick(ListId::A, folder);
-    runWithin(ListId::A, POLICY_NONE);
+    runWithin(ListId::A, InsidePolicy::None);
     EXPECT_EQ(catalogA.order.size(), 2u);
     EXPECT_EQ(window.resultLine(ResultLine::PassA),
               "１．ロード=2 カウント=0 ヒットテスト=0 削除=0 失敗=0");
@@ -169,7 +166,7 @@ TEST_F(PassTest, SingleFileIsCountedNotComparedAndRefreshed) {
     const std::string folder = temp.makeFolder("F");
     picture("F/a.jpg", 1000);
     tick(ListId::A, folder);
-    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    runWithin(ListId::A, InsidePolicy::DeleteOlder);
     EXPECT_EQ(window.texts("status")[2], "１．カウント ");
     EXPECT_EQ(window.texts("refresh"), std::vector<std::string> { "A" });
     EXPECT_EQ(window.resultLine(ResultLine::PassA),
@@ -181,7 +178,7 @@ TEST_F(PassTest, DifferentSizesAreNeverDecoded) {
     for (int i = 0; i < 5; ++i)
         picture("F/" + std::to_string(i) + ".jpg", 1000, flatPicture({}), 10 + i, 10);
     tick(ListId::A, folder);
-    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    runWithin(ListId::A, InsidePolicy::DeleteOlder);
     EXPECT_EQ(progress.comparedCount, 4);
     EXPECT_EQ(decoder.decodeCount(), 0);
 }
@@ -191,7 +188,7 @@ TEST_F(PassTest, DeletionLineNamesTheFileAndTheKey) {
     picture("F/a.jpg", 1000);
     const std::string newer = picture("F/b.jpg", 2000);
     tick(ListId::A, folder);
-    runWithin(ListId::A, POLICY_DELETE_NEWER);
+    runWithin(ListId::A, InsidePolicy::DeleteNewer);
     const auto status = window.texts("status");
     EXPECT_NE(std::find(status.begin(), status.end(),
                         "１．ロード=2 カウント=1 ヒットテスト=1 (w=64 h=48) 削除=1 " + newer),
@@ -207,8 +204,8 @@ TEST_F(PassTest, RefusedTrashCountsAsFailedAndTheFileStays) {
     picture("F/a.jpg", 1000);
     const std::string newer = picture("F/b.jpg", 2000);
     tick(ListId::A, folder);
-    window.recycler = [](const RecycleRequest&) { return false; };
-    runWithin(ListId::A, POLICY_DELETE_NEWER);
+    window.recycler = [](const std::string&) { return false; };
+    runWithin(ListId::A, InsidePolicy::DeleteNewer);
     EXPECT_TRUE(exists(newer));
     EXPECT_EQ(window.resultLine(ResultLine::PassA),
               "１．ロード=2 カウント=1 ヒットテスト=1 削除=1 失敗=1");
@@ -223,17 +220,18 @@ TEST_F(PassTest, FileChangedAfterTheComparisonIsNotRecycled) {
     // grows right then (its time put back, so the choice stays).
     struct ChangingWindow : testing::RecordingWindow {
         std::string path;
-        void showMatchedPair() override {
+        void pairFound() override {
             const int descriptor = open(path.c_str(), O_WRONLY | O_APPEND);
             ASSERT_EQ(write(descriptor, "x", 1), 1);
             close(descriptor);
             setTime(path, 1000);
         }
     } changing;
-    changing.rows = window.rows;
+    changing.rowTable = window.rowTable;
     changing.path = folder + "/a.jpg";
-    context.window = &changing;
-    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    context.events = &changing;
+    context.trash = &changing;
+    runWithin(ListId::A, InsidePolicy::DeleteOlder);
     EXPECT_TRUE(changing.recycled().empty());
     EXPECT_TRUE(exists(folder + "/a.jpg"));
     EXPECT_TRUE(exists(newer));
@@ -248,11 +246,11 @@ TEST_F(PassTest, StopDuringARunFinishesTheRunThenEndsTheWalk) {
     picture("F/other1.jpg", 1000, flatPicture({}), 80, 80);
     picture("F/other2.jpg", 1000, flatPicture({}), 80, 80);
     tick(ListId::A, folder);
-    window.recycler = [this](const RecycleRequest& request) {
+    window.recycler = [this](const std::string& path) {
         stop = true;
-        return unlink(request.path.c_str()) == 0;
+        return unlink(path.c_str()) == 0;
     };
-    runWithin(ListId::A, POLICY_DELETE_OLDER);
+    runWithin(ListId::A, InsidePolicy::DeleteOlder);
     // The first position's run goes on to its end (all three of its pairs are tested), then the
     // walk stops before the next position.
     EXPECT_EQ(progress.hitCount, 3);
@@ -275,9 +273,9 @@ TEST_F(PassTest, TwoPathsToOneFileAreNeverAPair) {
     tick(ListId::A, folder);
     tick(ListId::B, link);
     tick(ListId::B, folder);
-    runWithin(ListId::A, POLICY_DELETE_OLDER);
-    runWithin(ListId::B, POLICY_DELETE_NEWER);
-    runCross(POLICY_DELETE_B);
+    runWithin(ListId::A, InsidePolicy::DeleteOlder);
+    runWithin(ListId::B, InsidePolicy::DeleteNewer);
+    runCross(BetweenPolicy::DeleteB);
     EXPECT_TRUE(window.recycled().empty());
     EXPECT_EQ(progress.hitCount, 0);
     EXPECT_TRUE(exists(original));
@@ -289,9 +287,9 @@ TEST_F(PassTest, CrossPassDeleteADeletesOnceAtTheFirstMatch) {
     picture("B/b2.jpg", 1000);
     tick(ListId::A, temp.file("A"));
     tick(ListId::B, temp.file("B"));
-    runWithin(ListId::A, POLICY_NONE);
-    runWithin(ListId::B, POLICY_NONE);
-    runCross(POLICY_DELETE_A);
+    runWithin(ListId::A, InsidePolicy::None);
+    runWithin(ListId::B, InsidePolicy::None);
+    runCross(BetweenPolicy::DeleteA);
     EXPECT_EQ(window.recycledPaths(), std::vector<std::string> { temp.file("A/a.jpg") });
     EXPECT_EQ(window.resultLine(ResultLine::CrossPass),
               "３．ロード=3 カウント=1 ヒットテスト=2 削除=1 失敗=0");
@@ -305,9 +303,9 @@ TEST_F(PassTest, CrossPassDeleteBDeletesTheSharedCopyOnce) {
     picture("B/small.jpg", 1000, flatPicture({}), 8, 8);
     tick(ListId::A, temp.file("A"));
     tick(ListId::B, temp.file("B"));
-    runWithin(ListId::A, POLICY_NONE);
-    runWithin(ListId::B, POLICY_NONE);
-    runCross(POLICY_DELETE_B);
+    runWithin(ListId::A, InsidePolicy::None);
+    runWithin(ListId::B, InsidePolicy::None);
+    runCross(BetweenPolicy::DeleteB);
     EXPECT_EQ(window.recycledPaths(), std::vector<std::string> { temp.file("B/b.jpg") });
     EXPECT_EQ(progress.deletedCount, 1);
     // Steps: B's smaller key passed, then each of A's two positions.
@@ -322,9 +320,9 @@ TEST_F(PassTest, FilesRecycledInEarlierPassesTakePartInNoLaterPair) {
     tick(ListId::B, temp.file("B"));
     // Nothing is unlinked: as in a dry run, only the job's own record says a1 is gone.
     window.recycler = nullptr;
-    runWithin(ListId::A, POLICY_DELETE_OLDER);
-    runWithin(ListId::B, POLICY_NONE);
-    runCross(POLICY_DELETE_A);
+    runWithin(ListId::A, InsidePolicy::DeleteOlder);
+    runWithin(ListId::B, InsidePolicy::None);
+    runCross(BetweenPolicy::DeleteA);
     EXPECT_EQ(window.recycledPaths(),
               (std::vector<std::string> { temp.file("A/a1.jpg"), temp.file("A/a2.jpg") }));
 }
@@ -332,9 +330,9 @@ TEST_F(PassTest, FilesRecycledInEarlierPassesTakePartInNoLaterPair) {
 TEST_F(PassTest, CrossPassWithAnEmptySideComparesNothing) {
     picture("A/a.jpg", 1000);
     tick(ListId::A, temp.file("A"));
-    runWithin(ListId::A, POLICY_NONE);
-    runWithin(ListId::B, POLICY_NONE);
-    runCross(POLICY_DELETE_B);
+    runWithin(ListId::A, InsidePolicy::None);
+    runWithin(ListId::B, InsidePolicy::None);
+    runCross(BetweenPolicy::DeleteB);
     EXPECT_EQ(window.resultLine(ResultLine::CrossPass),
               "３．ロード=1 カウント=0 ヒットテスト=0 削除=0 失敗=0");
     EXPECT_TRUE(window.texts("refresh").empty());

@@ -2,6 +2,7 @@
 #include "jobs/job_runner.h"
 #include "jpeg_writer.h"
 #include "recording_window.h"
+#include "search/search_job.h"
 #include "temp_folder.h"
 
 #include <cstring>
@@ -43,10 +44,10 @@ std::string describe(const std::shared_ptr<const Bitmap>& bitmap) {
 
 struct Policies {
     const char* name;
-    int insideA;
-    int insideB;
-    int between;
-    int threshold;
+    InsidePolicy insideA;
+    InsidePolicy insideB;
+    BetweenPolicy between;
+    Tolerance tolerance;
 };
 
 void PrintTo(const Policies& policies, std::ostream* out) {
@@ -54,10 +55,14 @@ void PrintTo(const Policies& policies, std::ostream* out) {
 }
 
 const Policies POLICY_SETS[] = {
-    { "OlderAThenB", POLICY_DELETE_OLDER, POLICY_NONE, POLICY_DELETE_B, THRESHOLD_32 },
-    { "NewerBothThenA", POLICY_DELETE_NEWER, POLICY_DELETE_OLDER, POLICY_DELETE_A, THRESHOLD_32 },
-    { "OnlyBetween", POLICY_NONE, POLICY_NONE, POLICY_DELETE_B, THRESHOLD_64 },
-    { "Generous", POLICY_DELETE_OLDER, POLICY_DELETE_NEWER, POLICY_DELETE_A, THRESHOLD_96 },
+    { "OlderAThenB", InsidePolicy::DeleteOlder, InsidePolicy::None, BetweenPolicy::DeleteB,
+      Tolerance::Within32 },
+    { "NewerBothThenA", InsidePolicy::DeleteNewer, InsidePolicy::DeleteOlder,
+      BetweenPolicy::DeleteA, Tolerance::Within32 },
+    { "OnlyBetween", InsidePolicy::None, InsidePolicy::None, BetweenPolicy::DeleteB,
+      Tolerance::Within64 },
+    { "Generous", InsidePolicy::DeleteOlder, InsidePolicy::DeleteNewer, BetweenPolicy::DeleteA,
+      Tolerance::Within96 },
 };
 
 const SearchTuning TUNINGS[] = {
@@ -104,22 +109,16 @@ protected:
                       const std::vector<std::string>& foldersB, const SearchTuning& tuning) {
         testing::RecordingWindow window;
         for (const auto& folder : foldersA)
-            window.rows[ListId::A].push_back({ temp.file(folder), true });
+            window.rowTable[ListId::A].push_back({ temp.file(folder), true });
         for (const auto& folder : foldersB)
-            window.rows[ListId::B].push_back({ temp.file(folder), true });
+            window.rowTable[ListId::B].push_back({ temp.file(folder), true });
         SearchProgress progress;
         JobFlags flags;
-        JobRequest request;
-        request.policyA = GetParam().insideA;
-        request.policyB = GetParam().insideB;
-        request.policyAB = GetParam().between;
-        request.threshold = GetParam().threshold;
-        request.tuning = tuning;
-        request.flags = &flags;
-        request.window = &window;
-        request.decoder = &decoder;
-        request.progress = &progress;
-        runSearchJob(request, progress);
+        const Policies& policies = GetParam();
+        const SearchRequest work =
+            makeSearchRequest({ policies.insideA, policies.insideB, policies.between },
+                              policies.tolerance, decoder, window, window, tuning);
+        runSearch(work, flags.stop, window, progress);
         Transcript transcript;
         for (const auto& call : window.calls()) {
             if (!call.text.ends_with(" 開始"))

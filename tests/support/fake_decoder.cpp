@@ -1,5 +1,7 @@
 #include "fake_decoder.h"
 
+#include "platform/jpeg_markers.h"
+
 namespace varnock::testing {
 
 void FakeDecoder::setPicture(const std::string& path, int width, int height, PixelFunction pixels) {
@@ -41,10 +43,21 @@ std::optional<DecodedFile> FakeDecoder::decodeFile(const std::string& path) cons
 
 std::string headerOnlyJpeg(int width, int height) {
     const auto byte = [](int value) { return static_cast<char>(value & 0xFF); };
-    return std::string {
-        byte(0xFF),   byte(0xD8),       byte(0xFF),  byte(0xC0), 0, 11,   8, byte(height >> 8),
-        byte(height), byte(width >> 8), byte(width), 1,          1, 0x11, 0
-    };
+    return std::string { byte(MARKER_PREFIX),
+                         byte(START_OF_IMAGE),
+                         byte(MARKER_PREFIX),
+                         byte(BASELINE_FRAME),
+                         0,
+                         11,
+                         8,
+                         byte(height >> 8),
+                         byte(height),
+                         byte(width >> 8),
+                         byte(width),
+                         1,
+                         1,
+                         0x11,
+                         0 };
 }
 
 } // namespace varnock::testing

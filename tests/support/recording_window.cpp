@@ -13,33 +13,46 @@ void RecordingWindow::add(std::string_view what, std::string_view text) {
         onCall(number);
 }
 
-void RecordingWindow::setResultLine(ResultLine line, ResultText, std::string_view text) {
+void RecordingWindow::resultLine(ResultLine line, ResultText, std::string_view text) {
     add("result", text);
     std::lock_guard lock(m_mutex);
     m_resultLines[line] = std::string(text);
 }
 
-int RecordingWindow::folderRowCount(ListId list) {
-    add("row-count", "");
-    return static_cast<int>(rows[list].size());
+std::vector<FolderRow> RecordingWindow::rows(ListId list) {
+    add("rows", "");
+    std::lock_guard lock(m_mutex);
+    return rowTable[list];
 }
 
-FolderRow RecordingWindow::folderRow(ListId list, int index) {
-    return rows[list].at(static_cast<std::size_t>(index));
-}
-
-void RecordingWindow::updateFolderDates(const FolderDatesUpdate& update) {
+void RecordingWindow::folderDatesChanged(const FolderDatesUpdate& update) {
     add("dates", update.folder);
     std::lock_guard lock(m_mutex);
     m_dateUpdates.push_back(update);
 }
 
-bool RecordingWindow::recycle(const RecycleRequest& request) {
-    add("recycle", request.path);
-    const bool moved = recycler ? recycler(request) : true;
+TrashResult RecordingWindow::moveToTrash(const std::string& path) {
+    add("recycle", path);
+    if (recycler && !recycler(path))
+        return { false, "refused by the test" };
+    return { true, {} };
+}
+
+void RecordingWindow::fileMoved(const RecycleRequest& request) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_recycled.push_back(request);
+    }
+    if (onMoved)
+        onMoved(request);
+}
+
+void RecordingWindow::fileRefused(const RecycleRequest& request, RefusedBy by, std::string_view) {
+    // What the job kept back never reached the trash.
+    if (by != RefusedBy::Trash)
+        return;
     std::lock_guard lock(m_mutex);
     m_recycled.push_back(request);
-    return moved;
 }
 
 void RecordingWindow::folderStamped(const FolderStamp& stamp) {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "search/search_window.h"
+#include "platform/trash.h"
+#include "search/folder_rows.h"
+#include "search/job_events.h"
 
 #include <functional>
 #include <map>
@@ -10,39 +12,45 @@
 
 namespace varnock::testing {
 
-// A window that records what a job tells it and answers from a table of folder rows. Recycling
-// is handed to `recycler` (a real trash or a fake); without one it succeeds without touching disk.
-class RecordingWindow : public SearchWindow {
+// Stands in for a front end and the trash: records what a job reports and what it moves, and
+// answers from a table of folder rows. Moving is handed to `recycler` (a real trash or a fake);
+// without one it succeeds without touching disk.
+class RecordingWindow : public JobEvents, public FolderRows, public Trash {
 public:
     struct Call {
         std::string what; // "status", "thread", "result", "repaint", "refresh", "dates", ...
         std::string text;
     };
 
-    std::map<ListId, std::vector<FolderRow>> rows;
-    std::function<bool(const RecycleRequest&)> recycler;
+    std::map<ListId, std::vector<FolderRow>> rowTable;
+    std::function<bool(const std::string& path)> recycler;
+    // Told of each item the trash took, once the job has been told and before it goes on.
+    std::function<void(const RecycleRequest&)> onMoved;
     // Told the number of each recorded call, counted from 1, on the thread that made it, after
     // the call is recorded and before it returns: a test can press Stop at any chosen moment.
     std::function<void(std::size_t)> onCall;
 
-    void setStatusText(std::string_view text) override { add("status", text); }
-    void setThreadText(std::string_view text) override { add("thread", text); }
-    void setResultLine(ResultLine line, ResultText kind, std::string_view text) override;
-    int folderRowCount(ListId list) override;
-    FolderRow folderRow(ListId list, int index) override;
-    void repaintList(ListId list) override { add("repaint", list == ListId::A ? "A" : "B"); }
-    void refreshTickedFolderDates(ListId list) override {
+    void statusText(std::string_view text) override { add("status", text); }
+    void threadText(std::string_view text) override { add("thread", text); }
+    void resultLine(ResultLine line, ResultText kind, std::string_view text) override;
+    void folderScanned(ListId list) override { add("repaint", list == ListId::A ? "A" : "B"); }
+    void tickedFolderDates(ListId list, const std::vector<FolderDatesUpdate>&) override {
         add("refresh", list == ListId::A ? "A" : "B");
     }
-    void updateFolderDates(const FolderDatesUpdate& update) override;
-    void showSortError() override { add("sort-error", ""); }
-    void showMatchedPair() override { add("pair", ""); }
-    bool recycle(const RecycleRequest& request) override;
+    void folderDatesChanged(const FolderDatesUpdate& update) override;
+    void sortError() override { add("sort-error", ""); }
+    void pairFound() override { add("pair", ""); }
+    void fileMoved(const RecycleRequest& request) override;
+    void fileRefused(const RecycleRequest& request, RefusedBy by, std::string_view) override;
     void folderStamped(const FolderStamp& stamp) override;
+
+    std::vector<FolderRow> rows(ListId list) override;
+    TrashResult moveToTrash(const std::string& path) override;
 
     std::vector<Call> calls() const;
     // Texts of one kind of call, in order.
     std::vector<std::string> texts(std::string_view what) const;
+    // Everything handed to the trash, in order, whether it went or not.
     std::vector<RecycleRequest> recycled() const;
     // The paths of recycled(), in order.
     std::vector<std::string> recycledPaths() const;

@@ -49,16 +49,18 @@ std::size_t runEnd(const ImageCatalog& catalog, std::size_t first) {
     return last;
 }
 
-RunWalk::RunWalk(ImageCatalog& catalog, SearchProgress& progress, std::size_t first)
-    : RunWalk(catalog, progress, nullptr, first, first) {}
+RunWalk::RunWalk(ImageCatalog& catalog, const PassSettings& pass, SearchProgress& progress,
+                 std::size_t first)
+    : RunWalk(catalog, pass, progress, nullptr, first, first) {}
 
-RunWalk::RunWalk(ImageCatalog& catalogA, SearchProgress& progress, ImageCatalog& catalogB,
-                 std::size_t firstA, std::size_t firstB)
-    : RunWalk(catalogA, progress, &catalogB, firstA, firstB) {}
+RunWalk::RunWalk(ImageCatalog& catalogA, const PassSettings& pass, SearchProgress& progress,
+                 ImageCatalog& catalogB, std::size_t firstA, std::size_t firstB)
+    : RunWalk(catalogA, pass, progress, &catalogB, firstA, firstB) {}
 
-RunWalk::RunWalk(ImageCatalog& left, SearchProgress& progress, ImageCatalog* right,
-                 std::size_t leftFirst, std::size_t rightFirst)
-    : m_progress(progress), m_key(left.sortedKeys[leftFirst]), m_grid(computeSampleGrid(m_key)) {
+RunWalk::RunWalk(ImageCatalog& left, const PassSettings& pass, SearchProgress& progress,
+                 ImageCatalog* right, std::size_t leftFirst, std::size_t rightFirst)
+    : m_pass(pass), m_progress(progress), m_key(left.sortedKeys[leftFirst]),
+      m_grid(computeSampleGrid(m_key)) {
     m_left.catalog = &left;
     m_left.first = leftFirst;
     m_left.last = runEnd(left, leftFirst);
@@ -119,7 +121,7 @@ void RunWalk::makeIndex() {
     }
     if (partners.last - partners.first < INDEXED_RUN_LENGTH)
         return;
-    m_index = std::make_unique<SampleIndex>(samples, m_grid, m_left.catalog->threshold);
+    m_index = std::make_unique<SampleIndex>(samples, m_grid, m_pass.threshold);
 }
 
 std::size_t RunWalk::firstPartner(std::size_t position) const {
@@ -189,7 +191,7 @@ void RunWalk::lookUp(TurnPlan& plan) const {
     for (const std::size_t k : plan.proposed) {
         const SampleBuffer* other = partners.catalog->samples[k].get();
         if (other && partners.catalog->identityAt(k) != identity &&
-            passesSampleTest(*samples, *other, m_grid.sampleCount, m_left.catalog->threshold))
+            passesSampleTest(*samples, *other, m_grid.sampleCount, m_pass.threshold))
             plan.passing.push_back(k);
     }
 }
@@ -355,8 +357,8 @@ RunWalk::FullTestResult RunWalk::fullTest(const CatalogFile& fileI, const Catalo
     FullTestResult result;
     result.pictureI = m_pictures->picture(claimI);
     result.pictureK = m_pictures->picture(claimK);
-    result.means = comparePictures(result.pictureI, result.pictureK, m_key,
-                                   m_left.catalog->threshold, &workers);
+    result.means =
+        comparePictures(result.pictureI, result.pictureK, m_key, m_pass.threshold, &workers);
     return result;
 }
 
@@ -367,7 +369,7 @@ std::optional<RunWalk::FullTestResult>
 RunWalk::undecodedCopies(const std::optional<FileBytes>& readI,
                          const std::optional<FileBytes>& readK,
                          const SampledStamps& sampled) const {
-    if (context().tuning.pictures != PairPictures::NotShown || m_left.catalog->threshold <= 0)
+    if (context().tuning.pictures != PairPictures::NotShown || m_pass.threshold <= 0)
         return std::nullopt;
     if (!readI || !readK || readI->stamp != sampled.i || readK->stamp != sampled.k)
         return std::nullopt;
@@ -417,7 +419,7 @@ void RunWalk::testPair(std::size_t k) {
     const SampleBuffer* samplesK = sampleAt(partners, k);
     if (!samplesI || !samplesK)
         return;
-    if (!passesSampleTest(*samplesI, *samplesK, m_grid.sampleCount, m_left.catalog->threshold))
+    if (!passesSampleTest(*samplesI, *samplesK, m_grid.sampleCount, m_pass.threshold))
         return;
     ++m_progress.hitCount;
     const CatalogFile& fileI = turnFile();
@@ -436,8 +438,8 @@ void RunWalk::testPair(std::size_t k) {
         return;
     const PairMatch match = recordMatch(result.pictureI, fileI, result.pictureK, fileK,
                                         *result.means, m_progress, search);
-    settlePair(m_progress, *m_left.catalog, m_turnPosition, fileI, *partners.catalog, k, fileK,
-               match);
+    settlePair(m_progress, m_pass, *m_left.catalog, m_turnPosition, fileI, *partners.catalog, k,
+               fileK, match);
 }
 
 } // namespace varnock

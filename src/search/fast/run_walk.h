@@ -4,6 +4,7 @@
 #include "search/fast/picture_loader.h"
 #include "search/fast/sample_index.h"
 #include "search/image_catalog.h"
+#include "search/policies.h"
 #include "search/sample_grid.h"
 #include "search/search_progress.h"
 
@@ -35,10 +36,11 @@ std::size_t runEnd(const ImageCatalog& catalog, std::size_t first);
 class RunWalk final {
 public:
     // The run of catalog that starts at first.
-    RunWalk(ImageCatalog& catalog, SearchProgress& progress, std::size_t first);
+    RunWalk(ImageCatalog& catalog, const PassSettings& pass, SearchProgress& progress,
+            std::size_t first);
     // A's run from firstA against B's run from firstB, both of one key.
-    RunWalk(ImageCatalog& catalogA, SearchProgress& progress, ImageCatalog& catalogB,
-            std::size_t firstA, std::size_t firstB);
+    RunWalk(ImageCatalog& catalogA, const PassSettings& pass, SearchProgress& progress,
+            ImageCatalog& catalogB, std::size_t firstA, std::size_t firstB);
     ~RunWalk();
     RunWalk(const RunWalk&) = delete;
     RunWalk& operator=(const RunWalk&) = delete;
@@ -92,8 +94,8 @@ private:
         std::future<FullTestResult> result;
     };
 
-    RunWalk(ImageCatalog& left, SearchProgress& progress, ImageCatalog* right,
-            std::size_t leftFirst, std::size_t rightFirst);
+    RunWalk(ImageCatalog& left, const PassSettings& pass, SearchProgress& progress,
+            ImageCatalog* right, std::size_t leftFirst, std::size_t rightFirst);
     Side& right() { return m_right ? *m_right : m_left; }
     const Side& right() const { return m_right ? *m_right : m_left; }
     const SearchContext& context() const { return *m_left.catalog->context; }
@@ -123,6 +125,7 @@ private:
     const SampleBuffer* sampleAt(Side& side, std::size_t position);
     void testPair(std::size_t k);
 
+    const PassSettings m_pass;
     SearchProgress& m_progress;
     Side m_left;
     std::optional<Side> m_right; // between the lists only

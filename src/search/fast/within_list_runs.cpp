@@ -26,7 +26,7 @@ RunWalk& WithinListRuns::at(std::size_t position) {
         m_current = m_prepared.get();
     } else {
         dropPrepared();
-        m_current = std::make_unique<RunWalk>(m_catalog, m_progress, position);
+        m_current = std::make_unique<RunWalk>(m_catalog, m_pass, m_progress, position);
     }
     prepareAfter(m_current->last());
     return *m_current;
@@ -47,7 +47,7 @@ void WithinListRuns::prepareAfter(std::size_t position) {
     const std::uint64_t budget = used < DECODE_BUDGET_BYTES ? DECODE_BUDGET_BYTES - used : 0;
     m_preparedFirst = position;
     m_prepared = context.workers().submit([this, position, budget] {
-        auto walk = std::make_unique<RunWalk>(m_catalog, m_progress, position);
+        auto walk = std::make_unique<RunWalk>(m_catalog, m_pass, m_progress, position);
         walk->startAhead(budget);
         return walk;
     });

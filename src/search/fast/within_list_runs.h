@@ -15,8 +15,8 @@ namespace varnock {
 // current walk recycles can be among them.
 class WithinListRuns final : public PairWalk {
 public:
-    WithinListRuns(ImageCatalog& catalog, SearchProgress& progress)
-        : m_catalog(catalog), m_progress(progress) {}
+    WithinListRuns(ImageCatalog& catalog, const PassSettings& pass, SearchProgress& progress)
+        : m_catalog(catalog), m_pass(pass), m_progress(progress) {}
     // Waits for the walk being made: it reads the catalogue.
     ~WithinListRuns() override;
     WithinListRuns(const WithinListRuns&) = delete;
@@ -32,6 +32,7 @@ private:
     void dropPrepared();
 
     ImageCatalog& m_catalog;
+    const PassSettings m_pass;
     SearchProgress& m_progress;
     std::unique_ptr<RunWalk> m_current;
     std::size_t m_preparedFirst { 0 };

@@ -82,13 +82,15 @@ TEST_P(SampleIndexTest, ProposesEveryFileThatCanPassInOrder) {
     EXPECT_LT(proposed, 300u * 300u / 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Grids, SampleIndexTest,
-                         ::testing::Values(IndexCase { "Photo", 640, 480, THRESHOLD_32, 40 },
-                                           IndexCase { "Generous", 640, 480, THRESHOLD_96, 90 },
-                                           IndexCase { "Narrow", 3, 200, THRESHOLD_64, 50 },
-                                           IndexCase { "Tiny", 2, 2, THRESHOLD_32, 30 },
-                                           IndexCase { "Identical", 64, 48, THRESHOLD_32, 0 }),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Grids, SampleIndexTest,
+    ::testing::Values(
+        IndexCase { "Photo", 640, 480, squaredDistanceLimit(Tolerance::Within32), 40 },
+        IndexCase { "Generous", 640, 480, squaredDistanceLimit(Tolerance::Within96), 90 },
+        IndexCase { "Narrow", 3, 200, squaredDistanceLimit(Tolerance::Within64), 50 },
+        IndexCase { "Tiny", 2, 2, squaredDistanceLimit(Tolerance::Within32), 30 },
+        IndexCase { "Identical", 64, 48, squaredDistanceLimit(Tolerance::Within32), 0 }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace varnock

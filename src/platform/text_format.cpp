@@ -1,4 +1,4 @@
-#include "search/text_format.h"
+#include "text_format.h"
 
 #include <chrono>
 #include <cstdarg>

@@ -1,4 +1,4 @@
-#include "app/companion_tools.h"
+#include "lists/companion_tools.h"
 
 #include "platform/file_system.h"
 
@@ -12,6 +12,8 @@
 namespace varnock {
 
 namespace {
+
+constexpr const char* TOOL_MISSING_TEXT = "ツールがファイルではなくなりました";
 
 // Indexed by CompanionTool.
 constexpr const char* COMPANION_TOOL_NAMES[COMPANION_TOOL_COUNT] = {
@@ -52,9 +54,8 @@ std::optional<std::string> findCompanionTool(const std::string& candidate) {
     return tool;
 }
 
-std::array<std::string, COMPANION_TOOL_COUNT>
-locateCompanionTools(const std::string& programFolder) {
-    std::array<std::string, COMPANION_TOOL_COUNT> paths;
+ToolPaths locateCompanionTools(const std::string& programFolder) {
+    ToolPaths paths;
     for (std::size_t tool = 0; tool < COMPANION_TOOL_COUNT; ++tool) {
         const auto candidate = joinPath(programFolder, COMPANION_TOOL_NAMES[tool]);
         if (!candidate)
@@ -70,6 +71,20 @@ std::string programFolder() {
     if (error)
         return {};
     return executable.parent_path().string();
+}
+
+std::string withoutTrailingSeparator(const std::string& folder) {
+    std::string trimmed = folder;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    return trimmed;
+}
+
+ShellResult launchCompanionTool(DesktopShell& shell, const std::string& toolPath,
+                                const std::string& folder) {
+    if (!isExistingNonDirectory(toolPath))
+        return { false, TOOL_MISSING_TEXT };
+    return shell.startDetached(toolPath, { withoutTrailingSeparator(folder), COMPANION_TOOL_MODE });
 }
 
 } // namespace varnock

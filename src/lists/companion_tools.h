@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace varnock {
 
-// The companion tools that may sit beside the program, in the order their paths are kept.
+// The companion tools that may sit beside the program, how they are found and how they are
+// started. In the order their paths are kept:
 enum class CompanionTool { Zumbrel, Torvane, Mislow, Quadrel, Pexilo };
 inline constexpr std::size_t COMPANION_TOOL_COUNT = 5;
 // Indexed by CompanionTool: the file to launch, or empty where the tool was not found.
@@ -25,5 +27,16 @@ std::string withoutTrailingSeparator(const std::string& folder);
 // never through a shell. A tool that is not a file any more is not started.
 ShellResult launchCompanionTool(DesktopShell& shell, const std::string& toolPath,
                                 const std::string& folder);
+
+// The file to launch for a tool whose executable would be candidate: candidate itself, or, when
+// candidate is a symbolic link (the platform's shortcut), the file it leads to. None unless that
+// is an executable file.
+std::optional<std::string> findCompanionTool(const std::string& candidate);
+
+// Looks for every tool beside the program, its executable named after the tool ("Zumbrel").
+ToolPaths locateCompanionTools(const std::string& programFolder);
+
+// The folder of the running executable; empty when the system does not say.
+std::string programFolder();
 
 } // namespace varnock

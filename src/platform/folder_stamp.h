@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+#include <string>
+
+namespace varnock {
+
+enum class FolderTime { Creation, LastWrite };
+
+// A folder time a job set, or would set in a dry run, and how that went.
+struct FolderStamp {
+    std::string folder;
+    FolderTime which { FolderTime::LastWrite };
+    FileTime time;
+    SetTimeResult result { SetTimeResult::Done };
+};
+
+// Sets folder times for the folder jobs.
+class FileTimeSetter {
+public:
+    virtual ~FileTimeSetter() = default;
+    virtual bool canSetCreationTime() const = 0;
+    virtual SetTimeResult setTime(const std::string& folder, FolderTime which, FileTime time) = 0;
+};
+
+// The file system's own times.
+class SystemFileTimes final : public FileTimeSetter {
+public:
+    bool canSetCreationTime() const override { return varnock::canSetCreationTime(); }
+    SetTimeResult setTime(const std::string& folder, FolderTime which, FileTime time) override {
+        return which == FolderTime::Creation ? setCreationTime(folder, time)
+                                             : setLastWriteTime(folder, time);
+    }
+};
+
+// For a dry run: changes nothing and reports every time as set, as a dry run cannot know whether
+// the folder would take it. What the system cannot set at all it still says so.
+class DryRunFileTimes final : public FileTimeSetter {
+public:
+    bool canSetCreationTime() const override { return varnock::canSetCreationTime(); }
+    SetTimeResult setTime(const std::string&, FolderTime, FileTime) override {
+        return SetTimeResult::Done;
+    }
+};
+
+} // namespace varnock

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "search/job_events.h"
+#include "search/search_progress.h"
+
+#include <string>
+
+namespace varnock {
+
+// "１．ロード=12": the pass prefix and the files catalogued so far.
+std::string loadedText(const SearchProgress& progress);
+
+// "１．ロード=12 カウント=9 ヒットテスト=2": the head every counters line of a pass starts with.
+std::string countersText(const SearchProgress& progress);
+
+// "１．ロード=12 カウント=11 ヒットテスト=2 削除=2 失敗=0": a pass's last status and result line.
+std::string finalCountersText(const SearchProgress& progress);
+
+// The status line naming a file as it goes to the trash, with the size of the current key:
+// "１．ロード=12 カウント=9 ヒットテスト=2 (w=640 h=480) 削除=1 /photos/a.jpg".
+std::string deletionText(const SearchProgress& progress, const std::string& path);
+
+// The five counters of the pass under way.
+PassCounters passCounters(const SearchProgress& progress);
+
+} // namespace varnock

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/image_decoder.h"
+#include "platform/trash.h"
+#include "search/folder_rows.h"
+#include "search/policies.h"
+#include "search/search_tuning.h"
+
+namespace varnock {
+
+// The three policies of a search; with all three none there is nothing to search for.
+struct SearchPolicies {
+    InsidePolicy insideA { InsidePolicy::None };
+    InsidePolicy insideB { InsidePolicy::None };
+    BetweenPolicy between { BetweenPolicy::None };
+
+    bool searchesAnything() const {
+        return insideA != InsidePolicy::None || insideB != InsidePolicy::None ||
+               between != BetweenPolicy::None;
+    }
+};
+
+// The similar-image search over the ticked folders of both lists. None of the pointers is owned;
+// each outlives the job.
+struct SearchRequest {
+    SearchPolicies policies;
+    Tolerance tolerance { Tolerance::Within32 };
+    SearchTuning tuning;
+    const ImageDecoder* decoder { nullptr };
+    FolderRows* rows { nullptr };
+    // Takes every file the search recycles, on the job thread.
+    Trash* trash { nullptr };
+};
+
+// The one way every front end and test asks for a search: the choices, then what the job works
+// with, each of which must outlive it.
+inline SearchRequest makeSearchRequest(const SearchPolicies& policies, Tolerance tolerance,
+                                       const ImageDecoder& decoder, FolderRows& rows, Trash& trash,
+                                       SearchTuning tuning = {}) {
+    return SearchRequest { policies, tolerance, tuning, &decoder, &rows, &trash };
+}
+
+} // namespace varnock
