@@ -43,7 +43,10 @@ public:
     TrashResult moveToTrash(const std::string& path) override {
         const std::lock_guard lock(m_mutex);
         m_paths.push_back(path);
-        return { true, {} };
+        TrashResult result;
+        result.moved = true;
+        result.item.originalPath = path;
+        return result;
     }
     std::vector<std::string> paths() const {
         const std::lock_guard lock(m_mutex);

@@ -448,5 +448,18 @@ INSTANTIATE_TEST_SUITE_P(Checks, TopDirectoryTrashes,
                                            TopTrash::TrashIsALink, TopTrash::OwnedByAnother),
                          topTrashName);
 
+// A dry run's trash: every item counts as moved, and nothing on disk changes.
+TEST(RecordingTrash, TakesEveryItemAndTouchesNone) {
+    TempFolder temp;
+    const std::string file = temp.writeFile("a.jpg", "bytes");
+    const std::string missing = temp.file("missing.jpg");
+    RecordingTrash trash;
+    for (const std::string& path : { file, missing, temp.path() })
+        EXPECT_TRUE(trash.moveToTrash(path).moved) << path;
+    EXPECT_EQ(trash.paths(), (std::vector<std::string> { file, missing, temp.path() }));
+    EXPECT_EQ(readWholeFile(file), "bytes");
+    EXPECT_TRUE(isDirectory(temp.path()));
+}
+
 } // namespace
 } // namespace varnock

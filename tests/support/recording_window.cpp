@@ -33,9 +33,11 @@ void RecordingWindow::folderDatesChanged(const FolderDatesUpdate& update) {
 
 TrashResult RecordingWindow::moveToTrash(const std::string& path) {
     add("recycle", path);
-    if (recycler && !recycler(path))
-        return { false, "refused by the test" };
-    return { true, {} };
+    TrashResult result;
+    result.moved = !recycler || recycler(path);
+    if (!result.moved)
+        result.error = "refused by the test";
+    return result;
 }
 
 void RecordingWindow::fileMoved(const RecycleRequest& request) {
