@@ -31,7 +31,7 @@ bool passesSampleTest(const SampleBuffer& samplesA, const SampleBuffer& samplesB
                       int threshold);
 
 // Quick test on the samples, then the full test on every pixel. On a match the statistics and
-// both pictures go to progress and the window is told. A is the pair's first file.
+// both pictures go to progress and a pair found is reported. A is the pair's first file.
 std::optional<PairMatch> compareImages(const SampleBuffer& samplesA, const CatalogFile& fileA,
                                        const SampleBuffer& samplesB, const CatalogFile& fileB,
                                        SizeKey key, int sampleCount, int threshold,
@@ -51,7 +51,7 @@ std::optional<PixelMeans> comparePictures(const FullTestPicture& pictureA,
                                           int threshold, WorkerPool* workers);
 
 // What a match leaves, as compareImages leaves it: the statistics, both pictures in progress and
-// the window told.
+// the pair reported found.
 PairMatch recordMatch(const FullTestPicture& pictureA, const CatalogFile& fileA,
                       const FullTestPicture& pictureB, const CatalogFile& fileB,
                       const PixelMeans& means, SearchProgress& progress,
