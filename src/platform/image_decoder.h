@@ -59,7 +59,11 @@ struct DecodeLimits {
     // 2 bytes a sample, until the last scan.
     std::uint64_t maxWorkingBytes { 1ull << 30 };
     // A progressive file may repeat scans without end, each one a pass over the whole picture.
-    int maxScans { 500 };
+    // Encoders write a dozen or so (libjpeg's scripts, and its tools, stop at 100), so a file with
+    // more is refused as damaged as soon as the scan past the limit begins.
+    int maxScans { MAX_ENCODER_SCANS };
+
+    static constexpr int MAX_ENCODER_SCANS = 100;
 };
 
 // libjpeg-turbo. A file with corrupt or missing entropy-coded data is refused rather than shown

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace varnock {
 namespace {
@@ -286,6 +287,31 @@ TEST_F(JpegDecoderTest, RefusesAProgressiveFileWithMoreScansThanAllowed) {
     EXPECT_FALSE(decode(layered, limits));
     limits.maxScans = 1;
     EXPECT_TRUE(decode(encodeJpeg(40, 40, patternPicture(5)), limits));
+}
+
+// No encoder writes more scans than the default allows; a file with more is refused before its
+// coefficients are decoded in full, whatever its size.
+TEST_F(JpegDecoderTest, RefusesByDefaultMoreScansThanEncodersWrite) {
+    const int limit = DecodeLimits::MAX_ENCODER_SCANS;
+    struct Case {
+        int scans;
+        bool decoded;
+    };
+    for (const Case& test : { Case { 10, true }, Case { limit, true }, Case { limit + 1, false },
+                              Case { 379, false } }) {
+        JpegOptions options;
+        options.progressive = true;
+        options.scans = test.scans;
+        const std::string layered = encodeJpeg(64, 48, patternPicture(7), options);
+        ASSERT_EQ(countScans(layered), test.scans);
+        EXPECT_EQ(decode(layered).has_value(), test.decoded) << test.scans << " scans";
+        const std::vector<int> rows { 0, 47 };
+        EXPECT_EQ(JpegDecoder()
+                      .decodeRows(write("rows.jpg", layered), RowRequest { 64, 48, rows })
+                      .has_value(),
+                  test.decoded)
+            << test.scans << " scans, rows";
+    }
 }
 
 // A baseline file is decoded row by row; a progressive one must hold all its coefficients.

@@ -9,6 +9,42 @@
 
 namespace varnock::testing {
 
+namespace {
+
+constexpr int AC_COEFFICIENTS = 63;
+
+// The DC of every component in one scan, then per component two passes over its AC
+// coefficients (bit 1 first, then bit 0), each pass split into bands so that the script has
+// scans scans in all.
+std::vector<jpeg_scan_info> scanScript(int components, int scans) {
+    const int passes = 2 * components;
+    const int bandScans = scans - 1;
+    if (bandScans < passes || bandScans > passes * AC_COEFFICIENTS)
+        throw std::invalid_argument("no scan script with that many scans");
+    std::vector<jpeg_scan_info> script;
+    jpeg_scan_info dc {};
+    dc.comps_in_scan = components;
+    for (int component = 0; component < components; ++component)
+        dc.component_index[component] = component;
+    script.push_back(dc);
+    for (int pass = 0; pass < passes; ++pass) {
+        const int bands = bandScans / passes + (pass < bandScans % passes ? 1 : 0);
+        for (int band = 0; band < bands; ++band) {
+            jpeg_scan_info scan {};
+            scan.comps_in_scan = 1;
+            scan.component_index[0] = pass / 2;
+            scan.Ss = 1 + AC_COEFFICIENTS * band / bands;
+            scan.Se = AC_COEFFICIENTS * (band + 1) / bands;
+            scan.Ah = pass % 2 == 0 ? 0 : 1;
+            scan.Al = pass % 2 == 0 ? 1 : 0;
+            script.push_back(scan);
+        }
+    }
+    return script;
+}
+
+} // namespace
+
 std::string encodeJpeg(int width, int height, const PixelFunction& pixels,
                        const JpegOptions& options) {
     jpeg_compress_struct info {};
@@ -43,8 +79,15 @@ std::string encodeJpeg(int width, int height, const PixelFunction& pixels,
     if (options.colour == JpegColour::AdobeYcck)
         jpeg_set_colorspace(&info, JCS_YCCK);
     jpeg_set_quality(&info, options.quality, TRUE);
-    if (options.progressive)
+    // Outlives the compression, which reads the script as it writes.
+    std::vector<jpeg_scan_info> script;
+    if (options.progressive && options.scans > 0) {
+        script = scanScript(components, options.scans);
+        info.scan_info = script.data();
+        info.num_scans = static_cast<int>(script.size());
+    } else if (options.progressive) {
         jpeg_simple_progression(&info);
+    }
     info.arith_code = options.arithmetic ? TRUE : FALSE;
     info.restart_in_rows = options.restartRows;
     if (options.firstComponentHorizontalSampling > 0)

@@ -19,6 +19,10 @@ enum class JpegColour { Rgb, Grayscale, Cmyk, AdobeCmyk, AdobeYcck };
 struct JpegOptions {
     int quality { 90 };
     bool progressive { false };
+    // With progressive: exactly this many scans, each component's coefficients coded in narrow
+    // bands over two bit planes (at least 2 + 2 a component, at most 1 + 126 a component); 0
+    // for libjpeg's own progression.
+    int scans { 0 };
     bool arithmetic { false };
     int restartRows { 0 }; // restart interval in MCU rows, 0 for none
     // Sampling factors of the first component (ITU-T T.81, A.1.1), the others staying at 1 x 1;
