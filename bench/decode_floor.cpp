@@ -1,9 +1,12 @@
 // One libjpeg-turbo decode of every file named on standard input (one path a line), into
 // 32-bit blue-green-red pixels as the search decodes them: the least a pixel comparison of
-// those files costs.  It is djpeg without a process start per file.
+// those files costs.  It is djpeg without a process start per file.  With --coefficients it only
+// entropy-decodes each file (jpeg_read_coefficients): no inverse DCT, upsampling or colour
+// conversion, the least any decode of every file costs.
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <jpeglib.h>
 #include <memory>
@@ -64,6 +67,23 @@ public:
         return true;
     }
 
+    // The first coefficient of the middle block row stands in for the picture.
+    bool readCoefficients(std::FILE* file, unsigned long long& checksum) {
+        if (setjmp(m_errors.jump)) {
+            jpeg_abort_decompress(&m_info);
+            return false;
+        }
+        jpeg_stdio_src(&m_info, file);
+        jpeg_read_header(&m_info, TRUE);
+        jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&m_info);
+        const JDIMENSION middle = m_info.comp_info[0].height_in_blocks / 2;
+        JBLOCKARRAY row = m_info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&m_info),
+                                                         coefficients[0], middle, 1, FALSE);
+        checksum += static_cast<unsigned long long>(row[0][0][0] & 0xFF);
+        jpeg_finish_decompress(&m_info);
+        return true;
+    }
+
 private:
     jpeg_decompress_struct m_info {};
     ErrorManager m_errors {};
@@ -73,7 +93,12 @@ private:
 
 } // namespace varnock
 
-int main() {
+int main(int argc, char** argv) {
+    const bool coefficientsOnly = argc == 2 && std::strcmp(argv[1], "--coefficients") == 0;
+    if (argc > 1 && !coefficientsOnly) {
+        std::fprintf(stderr, "usage: bench_decode_floor [--coefficients] < LIST\n");
+        return 2;
+    }
     varnock::Decompressor decompressor;
     std::vector<unsigned char> pixels;
     unsigned long long decoded = 0;
@@ -83,13 +108,20 @@ int main() {
         if (path.empty())
             continue;
         const varnock::FileHandle file { std::fopen(path.c_str(), "rb") };
-        if (!file || !decompressor.decode(file.get(), pixels)) {
-            ++failed;
-            continue;
+        if (coefficientsOnly) {
+            if (!file || !decompressor.readCoefficients(file.get(), checksum)) {
+                ++failed;
+                continue;
+            }
+        } else {
+            if (!file || !decompressor.decode(file.get(), pixels)) {
+                ++failed;
+                continue;
+            }
+            // Reading one pixel per picture keeps the decode from being optimised away.
+            checksum += pixels.empty() ? 0 : pixels[pixels.size() / 2];
         }
         ++decoded;
-        // Reading one pixel per picture keeps the decode from being optimised away.
-        checksum += pixels.empty() ? 0 : pixels[pixels.size() / 2];
     }
     std::printf("decoded %llu files, %llu failed (checksum %llu)\n", decoded, failed, checksum);
     return failed == 0 ? 0 : 1;

@@ -11,6 +11,14 @@ was made and what it holds).
     scale N      N small files of mostly distinct sizes, runs of equal sizes, a few hundred copies
     bytecopies N N photographs, each with byte copies only
     onesize N    N files of one size (640x480) with a few hundred byte copies and re-encodes
+    onesize320 N N crops of 320x240 with their own colours, 2 % of them copies
+    camera N     N distinct 12-megapixel photographs in year/month folders with copies
+    damaged N    N pictures of 1024x768 in near-duplicate pairs, some of them truncated
+    progressive-scans N  N 12-megapixel progressive files with hundreds of scans each
+    samebytes N  N distinct pictures of one pixel size, padded to one byte size
+    huge N       N pictures of 12000x12000 in near-duplicate pairs
+    diamond L    L levels of folders, each linked twice to the next
+    trashchain N a chain of N nested empty folders of one name
 
 Needs Debian's python3-pil, mate-backgrounds and plasma-workspace-wallpapers.
 """
@@ -22,6 +30,7 @@ import os
 import random
 import re
 import shutil
+import subprocess
 import sys
 from multiprocessing import Pool
 
@@ -58,6 +67,10 @@ FIELD_ROWS = 3
 FILES_PER_FOLDER = 1000
 SMALLEST_SIDE = 8
 ONESIZE = (640, 480)
+ONESIZE320 = (320, 240)
+ONESIZE320_COPY_PERCENT = 2
+DAMAGED_SIZE = (1024, 768)
+SAMEBYTES_SIZE = (1024, 768)
 
 
 def fail(message):
@@ -481,7 +494,7 @@ def make_scale(arguments, corpus):
             "run_length": arguments.run_length, "copies": copies, "sources": sources, **options}
 
 
-def make_onesize(arguments, corpus):
+def make_onesize(arguments, corpus, size=ONESIZE):
     generator = random.Random(arguments.seed)
     copies = arguments.copies if arguments.copies is not None else max(10, arguments.count // 100)
     pictures = arguments.count - copies
@@ -489,9 +502,249 @@ def make_onesize(arguments, corpus):
         fail("onesize: too few files for the copies asked for")
     copy_plan = plan_copies(pictures, copies, generator)
     options = {"quality": arguments.quality, "reencode_quality": arguments.reencode_quality}
-    sources = make_generated(corpus, arguments, [ONESIZE] * pictures, copy_plan, options)
+    sources = make_generated(corpus, arguments, [size] * pictures, copy_plan, options)
     return {"count": arguments.count, "seed": arguments.seed, "copies": copies,
-            "size": size_text(ONESIZE), "sources": sources, **options}
+            "size": size_text(size), "sources": sources, **options}
+
+
+def make_onesize320(arguments, corpus):
+    arguments.copies = (arguments.copies if arguments.copies is not None
+                        else max(10, arguments.count * ONESIZE320_COPY_PERCENT // 100))
+    return make_onesize(arguments, corpus, ONESIZE320)
+
+
+# ---------------------------------------------------------------------------------------------
+# camera, huge and progressive-scans: large photographs
+
+# Distinct large pictures from a few dozen wallpapers: each is its own crop of one, mirrored by
+# turns, under its own colour field, so that two pictures of one wallpaper are far apart.
+CAMERA_SIZE = (4032, 3024)
+CAMERA_FIELD_SHARE = 0.25
+GRAIN_SIGMA = 40
+GRAIN_SHARE = 0.1
+CAMERA_REENCODE_QUALITY = 90
+CAMERA_COPY_PERCENT = 5
+HUGE_SIDE = 12000
+# jpegtran -scans takes at most 100 scans; this rewrites a file with any number.
+RESCAN = os.path.join(os.environ.get("VARNOCK_BUILD", os.path.join(os.path.dirname(
+    os.path.abspath(__file__)), "..", "build")), "bench", "bench_rescan")
+large_source_cache = {}
+
+
+def large_picture(seed, index, sources, size, field_share):
+    generator = random.Random(f"{seed}:{index}")
+    path = sources[index % len(sources)]
+    if path not in large_source_cache:
+        large_source_cache.clear()
+        large_source_cache[path] = load_rgb(path)
+    source = large_source_cache[path]
+    width, height = size
+    source_width, source_height = source.size
+    zoom = generator.uniform(0.55, 1.0)
+    crop_width = min(source_width, int(source_height * width / height)) * zoom
+    crop_height = crop_width * height / width
+    left = generator.uniform(0, source_width - crop_width)
+    top = generator.uniform(0, source_height - crop_height)
+    picture = source.resize(size, Image.BILINEAR,
+                            box=(left, top, left + crop_width, top + crop_height))
+    if index // len(sources) % 2:
+        picture = picture.transpose(Image.FLIP_LEFT_RIGHT)
+    field = Image.frombytes("RGB", (FIELD_COLUMNS, FIELD_ROWS),
+                            bytes(generator.randrange(256)
+                                  for _ in range(FIELD_COLUMNS * FIELD_ROWS * 3)))
+    picture = Image.blend(picture, field.resize(size, Image.BILINEAR), field_share)
+    # A sensor's grain, without which a scaled-up wallpaper would compress to a fifth of a
+    # camera file's bytes and decode faster than one.
+    grain = Image.effect_noise(size, GRAIN_SIGMA).convert("RGB")
+    return Image.blend(picture, grain, GRAIN_SHARE)
+
+
+def camera_path(prefix, index):
+    """Year/month folders as a phone's archive keeps them, about 40 pictures a month."""
+    month = index // 40
+    return f"{prefix}/{2019 + month // 12}/{month % 12 + 1:02d}/IMG_{index:05d}.jpg"
+
+
+def large_worker(task):
+    folder, index, seed, sources, size, original, copies, options = task
+    group = f"c{index:05d}"
+    picture = large_picture(seed, index, sources, size, options["field_share"])
+    write_jpeg(picture, os.path.join(folder, original), options["quality"], picture_stamp(index))
+    del picture
+    return picture_rows(original, group, size, copies) + write_copies(
+        folder, index, group, original, size, copies, options)
+
+
+def make_large(corpus, arguments, size, pictures, copy_plan, path_of, options, jobs):
+    sources = find_sources()
+    tasks = []
+    for index in range(pictures):
+        copies = [(kind, path_of(kind, index)) for kind in copy_plan.get(index, ())]
+        tasks.append((corpus.folder, index, arguments.seed, sources, size, path_of(None, index),
+                      copies, options))
+    for rows in run_tasks(large_worker, tasks, jobs):
+        corpus.add_rows(rows)
+    return len(sources)
+
+
+def truncate_some(corpus, count, generator, keep_share):
+    """Cuts count files to keep_share of their bytes, as a copy broken off part way would be."""
+    chosen = sorted(generator.sample(range(len(corpus.rows)), count))
+    for number in chosen:
+        row = corpus.rows[number]
+        path = os.path.join(corpus.folder, row[0])
+        stamp = os.stat(path).st_mtime
+        os.truncate(path, int(os.path.getsize(path) * keep_share))
+        os.utime(path, (stamp, stamp))
+        corpus.rows[number] = (row[0], "truncated") + tuple(row[2:])
+    return len(chosen)
+
+
+def make_camera(arguments, corpus):
+    generator = random.Random(arguments.seed)
+    copies = max(1, arguments.count * CAMERA_COPY_PERCENT // 100)
+    chosen = generator.sample(range(arguments.count), 2 * copies)
+    copy_plan = {index: ("byte-copy",) for index in chosen[:copies]}
+    copy_plan.update({index: ("re-encode",) for index in chosen[copies:]})
+
+    def path_of(kind, index):
+        prefix = {None: "DCIM", "byte-copy": "backup", "re-encode": "exported"}[kind]
+        return camera_path(prefix, index)
+
+    options = {"quality": arguments.quality, "reencode_quality": CAMERA_REENCODE_QUALITY,
+               "field_share": CAMERA_FIELD_SHARE}
+    sources = make_large(corpus, arguments, CAMERA_SIZE, arguments.count, copy_plan, path_of,
+                         options, arguments.jobs)
+    cut = round(len(corpus.rows) * arguments.cut_percent / 100)
+    cut = truncate_some(corpus, cut, generator, 0.5) if cut else 0
+    return {"count": arguments.count, "seed": arguments.seed, "byte_copies": copies,
+            "re_encodes": copies, "cut_in_half": cut, "sources": sources,
+            "size": size_text(CAMERA_SIZE), **options}
+
+
+def make_huge(arguments, corpus):
+    if arguments.count < 2 or arguments.count % 2:
+        fail("huge: give an even number of files, two of each picture")
+    copy_plan = {index: ("re-encode",) for index in range(arguments.count // 2)}
+
+    def path_of(kind, index):
+        return f"{'copies' if kind else 'pictures'}/huge{index:03d}.jpg"
+
+    options = {"quality": arguments.quality, "reencode_quality": REENCODE_QUALITY,
+               "field_share": CAMERA_FIELD_SHARE}
+    size = (HUGE_SIDE, HUGE_SIDE)
+    # Pillow warns of a decompression bomb when it reads the originals back to re-encode them.
+    Image.MAX_IMAGE_PIXELS = None
+    # Each process holds a few pictures of 432 MB while it writes.
+    make_large(corpus, arguments, size, arguments.count // 2, copy_plan, path_of, options,
+               min(arguments.jobs, 3))
+    return {"count": arguments.count, "seed": arguments.seed, "size": size_text(size), **options}
+
+
+def scan_script(scans):
+    """A valid progressive scan script with exactly scans scans, for three components.
+
+    The DC scan comes first; then each component's AC coefficients are coded in three passes of
+    successive approximation (bits 2, 1 and 0), each pass split into bands so that the passes
+    together hold the scans asked for."""
+    passes = 9
+    ac_scans = scans - 1
+    if not passes <= ac_scans <= passes * 63:
+        fail(f"progressive-scans: between {passes + 1} and {passes * 63 + 1} scans")
+    lines = ["0,1,2: 0-0, 0, 0;"]
+    for component in range(3):
+        for level, (high, low) in enumerate(((0, 2), (2, 1), (1, 0))):
+            number = component * 3 + level
+            bands = ac_scans // passes + (1 if number < ac_scans % passes else 0)
+            edges = [1 + 63 * band // bands for band in range(bands + 1)]
+            lines.extend(f"{component}: {start}-{end - 1}, {high}, {low};"
+                         for start, end in zip(edges, edges[1:]))
+    return "\n".join(lines) + "\n"
+
+
+def progressive_worker(task):
+    folder, relative, script = task
+    path = os.path.join(folder, relative)
+    stamp = os.stat(path).st_mtime
+    layered = path + ".progressive"
+    subprocess.run([RESCAN, script, path, layered], check=True)
+    os.replace(layered, path)
+    os.utime(path, (stamp, stamp))
+
+
+def make_progressive_scans(arguments, corpus):
+    if not os.access(RESCAN, os.X_OK):
+        fail(f"progressive-scans needs {RESCAN}: build with -DVARNOCK_BENCH=ON, or set VARNOCK_BUILD")
+
+    def path_of(kind, index):
+        return camera_path("DCIM", index)
+
+    options = {"quality": arguments.quality, "field_share": CAMERA_FIELD_SHARE}
+    sources = make_large(corpus, arguments, CAMERA_SIZE, arguments.count, {}, path_of, options,
+                         arguments.jobs)
+    script = os.path.join(corpus.folder, "scans.txt")
+    with open(script, "w", encoding="utf-8") as file:
+        file.write(scan_script(arguments.scans))
+    tasks = [(corpus.folder, row[0], script) for row in corpus.rows]
+    list(run_tasks(progressive_worker, tasks, arguments.jobs))
+    os.remove(script)
+    return {"count": arguments.count, "seed": arguments.seed, "scans": arguments.scans,
+            "sources": sources, **options}
+
+
+# ---------------------------------------------------------------------------------------------
+# damaged and samebytes: generated pictures of one size, then changed
+
+
+def make_damaged(arguments, corpus):
+    if arguments.count % 2:
+        fail("damaged: give an even number of files, two of each picture")
+    generator = random.Random(arguments.seed)
+    pictures = arguments.count // 2
+    copy_plan = {index: "re-encode" for index in range(pictures)}
+    options = {"quality": arguments.quality, "reencode_quality": REENCODE_QUALITY}
+    sources = make_generated(corpus, arguments, [DAMAGED_SIZE] * pictures, copy_plan, options)
+    truncated = truncate_some(corpus, arguments.truncated, generator, 0.5)
+    return {"count": arguments.count, "seed": arguments.seed, "truncated": truncated,
+            "size": size_text(DAMAGED_SIZE), "sources": sources, **options}
+
+
+def pad_to(path, size):
+    """Trailing bytes after the end-of-image marker, which decoders pass over."""
+    stamp = os.stat(path).st_mtime
+    length = os.path.getsize(path)
+    if length > size:
+        fail(f"samebytes: {path} has {length} bytes, more than --bytes {size}")
+    with open(path, "ab") as file:
+        file.write(b"\0" * (size - length))
+    os.utime(path, (stamp, stamp))
+
+
+def make_samebytes(arguments, corpus):
+    options = {"quality": arguments.quality, "reencode_quality": REENCODE_QUALITY}
+    sources = make_generated(corpus, arguments, [SAMEBYTES_SIZE] * arguments.count, {}, options)
+    for row in corpus.rows:
+        pad_to(os.path.join(corpus.folder, row[0]), arguments.bytes)
+    return {"count": arguments.count, "seed": arguments.seed, "bytes": arguments.bytes,
+            "size": size_text(SAMEBYTES_SIZE), "sources": sources, **options}
+
+
+# ---------------------------------------------------------------------------------------------
+# trashchain: a folder shape
+
+
+def make_trashchain(arguments, corpus):
+    """Made through folder descriptors: the deepest path is far longer than PATH_MAX."""
+    descriptor = os.open(corpus.folder, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        for _ in range(arguments.count):
+            os.mkdir(arguments.name, dir_fd=descriptor)
+            inner = os.open(arguments.name, os.O_RDONLY | os.O_DIRECTORY, dir_fd=descriptor)
+            os.close(descriptor)
+            descriptor = inner
+    finally:
+        os.close(descriptor)
+    return {"count": arguments.count, "name": arguments.name}
 
 
 def make_diamond(arguments, corpus):
@@ -557,7 +810,13 @@ def parse_arguments(argv):
     bytecopies.add_argument("count", type=int, nargs="?", default=100, help="pictures")
 
     for name, help_text in (("scale", "many small files of mostly distinct sizes"),
-                            ("onesize", "many files of one size")):
+                            ("onesize", "many files of one size"),
+                            ("onesize320", "many 320x240 crops of one size"),
+                            ("damaged", "near-duplicate pairs, some of them truncated"),
+                            ("samebytes", "pictures of one pixel size and one byte size"),
+                            ("camera", "12-megapixel photographs and their copies"),
+                            ("progressive-scans", "12-megapixel files with many scans"),
+                            ("huge", "pairs of 12000x12000 pictures")):
         command = commands.add_parser(name, help=help_text)
         command.add_argument("count", type=int, help="files to write, copies included")
         command.add_argument("--seed", type=int, default=1)
@@ -568,9 +827,24 @@ def parse_arguments(argv):
             command.add_argument("--runs", type=int, default=None,
                                  help="runs of equal sizes (default: one per 2000 files)")
             command.add_argument("--run-length", type=int, default=50)
+        if name == "damaged":
+            command.add_argument("--truncated", type=int, default=100,
+                                 help="files cut to half their bytes")
+        if name == "samebytes":
+            command.add_argument("--bytes", type=int, default=1_000_000,
+                                 help="the byte size of every file")
+        if name == "camera":
+            command.add_argument("--cut-percent", type=float, default=0,
+                                 help="share of the files cut to half their bytes")
+        if name == "progressive-scans":
+            command.add_argument("--scans", type=int, default=490)
+
 
     diamond = commands.add_parser("diamond", help="levels of folders linked twice to the next")
     diamond.add_argument("levels", type=int, nargs="?", default=20)
+    trashchain = commands.add_parser("trashchain", help="nested empty folders of one name")
+    trashchain.add_argument("count", type=int)
+    trashchain.add_argument("--name", default="folder")
     return parser.parse_args(argv)
 
 
@@ -578,7 +852,10 @@ def main(argv):
     arguments = parse_arguments(argv)
     corpus = Corpus(prepare_folder(arguments.output))
     makers = {"duplicates": make_duplicates, "bytecopies": make_bytecopies,
-              "scale": make_scale, "onesize": make_onesize, "diamond": make_diamond}
+              "scale": make_scale, "onesize": make_onesize, "onesize320": make_onesize320,
+              "camera": make_camera, "damaged": make_damaged,
+              "progressive-scans": make_progressive_scans, "samebytes": make_samebytes,
+              "huge": make_huge, "diamond": make_diamond, "trashchain": make_trashchain}
     options = makers[arguments.command](arguments, corpus)
     description = corpus.finish(arguments.command, options)
     kinds = ", ".join(f"{count} {kind}" for kind, count in description["kinds"].items())
