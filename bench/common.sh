@@ -23,3 +23,86 @@ apt_install() {
     export DEBIAN_FRONTEND=noninteractive
     apt-get install -y -q "$@" >&2 || { apt-get update -q >&2 && apt-get install -y -q "$@" >&2; }
 }
+
+# Timing shared by run_speed.sh and run_bounds.sh: the sourcing script sets WORK (a scratch
+# folder), RUNS, CALM and CALM_WAIT (see run_speed.sh's header).
+
+# Cores busy over the last second, from /proc/stat: other work on a shared machine slows every
+# figure, and the load average would count this script's own runs for a minute after.
+busy_cores() {
+    local before after
+    before=$(head -1 /proc/stat)
+    sleep 1
+    after=$(head -1 /proc/stat)
+    awk -v before="$before" -v after="$after" -v cores="$(nproc)" 'BEGIN {
+        split(before, b); split(after, a); total = 0
+        for (i = 2; i <= 9; ++i) total += a[i] - b[i]
+        idle = (a[5] - b[5]) + (a[6] - b[6])
+        printf "%.1f", (total > 0 ? cores * (total - idle) / total : 0) }'
+}
+
+# Waits a while for other work to pass; prints how many cores were busy when it stopped waiting.
+calm_down() {
+    local waited=0 busy
+    busy=$(busy_cores)
+    while awk -v busy="$busy" -v calm="$CALM" 'BEGIN { exit !(busy >= calm) }' &&
+        [[ $waited -lt $CALM_WAIT ]]; do
+        sleep 4
+        waited=$((waited + 5))
+        busy=$(busy_cores)
+    done
+    echo "$busy"
+}
+
+# timed NAME INPUT COMMAND...: runs COMMAND RUNS times with INPUT on standard input; NAME.time
+# gets "wall user+system peak_KiB busy_cores_before" of the run with the median wall time, NAME.out the
+# output of the last run.
+timed() {
+    local name=$1 input=$2
+    shift 2
+    : >"$WORK/$name.runs"
+    for ((run = 0; run < RUNS; ++run)); do
+        local before
+        before=$(calm_down)
+        /usr/bin/time -f '%e %U %S %M' -o "$WORK/$name.one" "$@" <"$input" >"$WORK/$name.out" \
+            2>/dev/null ||
+            note "$name exited with $?"
+        awk -v load="$before" '{ printf "%.2f %.2f %d %s\n", $1, $2 + $3, $4, load }' \
+            "$WORK/$name.one" >>"$WORK/$name.runs"
+    done
+    sort -n "$WORK/$name.runs" | awk -v middle=$(((RUNS + 1) / 2)) 'NR == middle' >"$WORK/$name.time"
+}
+
+field() { awk -v column="$2" '{ print $column }' "$WORK/$1.time"; }
+wall() { field "$1" 1; }
+cpu() { field "$1" 2; }
+peak() { awk '{ printf "%.0f", $3 / 1024 }' "$WORK/$1.time"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "—" }'; }
+row() { # NAME LABEL [REFERENCE]
+    local reference=${3:-}
+    printf '| %s | %s | %s | %s | %s |' "$2" "$(wall "$1")" "$(cpu "$1")" "$(peak "$1")" \
+        "$(field "$1" 4)"
+    if [[ -n $reference ]]; then
+        printf ' %s× |\n' "$(ratio "$(wall "$1")" "$(wall "$reference")")"
+    else
+        printf ' |\n'
+    fi
+}
+table_head() {
+    echo
+    echo "| run | wall s | CPU s | peak MiB | busy cores before | $1 |"
+    echo "|---|---|---|---|---|---|"
+}
+
+# The plain walk, the fast one on one thread and on every core must print the same.
+same_output() {
+    local first=$1
+    shift
+    for other in "$@"; do
+        cmp -s "$WORK/$first.out" "$WORK/$other.out" || {
+            echo "**$other printed other results than $first.**"
+            return
+        }
+    done
+    echo "The outputs of $* and $first are identical byte for byte."
+}

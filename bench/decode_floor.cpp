@@ -2,7 +2,9 @@
 // 32-bit blue-green-red pixels as the search decodes them: the least a pixel comparison of
 // those files costs.  It is djpeg without a process start per file.  With --coefficients it only
 // entropy-decodes each file (jpeg_read_coefficients): no inverse DCT, upsampling or colour
-// conversion, the least any decode of every file costs.
+// conversion, the least any decode of every file costs.  With --skip it passes over every row
+// but the last with jpeg_skip_scanlines, without fancy upsampling, whose context rows would make
+// libjpeg-turbo decode the rows it skips: entropy decoding alone, not even the coefficients kept.
 
 #include <csetjmp>
 #include <cstdio>
@@ -67,6 +69,24 @@ public:
         return true;
     }
 
+    bool skipRows(std::FILE* file, std::vector<unsigned char>& row) {
+        if (setjmp(m_errors.jump)) {
+            jpeg_abort_decompress(&m_info);
+            return false;
+        }
+        jpeg_stdio_src(&m_info, file);
+        jpeg_read_header(&m_info, TRUE);
+        m_info.out_color_space = JCS_EXT_BGRX;
+        m_info.do_fancy_upsampling = FALSE;
+        jpeg_start_decompress(&m_info);
+        row.resize(std::size_t { m_info.output_width } * 4);
+        jpeg_skip_scanlines(&m_info, m_info.output_height - 1);
+        JSAMPROW pointer = row.data();
+        jpeg_read_scanlines(&m_info, &pointer, 1);
+        jpeg_finish_decompress(&m_info);
+        return true;
+    }
+
     // The first coefficient of the middle block row stands in for the picture.
     bool readCoefficients(std::FILE* file, unsigned long long& checksum) {
         if (setjmp(m_errors.jump)) {
@@ -95,8 +115,9 @@ private:
 
 int main(int argc, char** argv) {
     const bool coefficientsOnly = argc == 2 && std::strcmp(argv[1], "--coefficients") == 0;
-    if (argc > 1 && !coefficientsOnly) {
-        std::fprintf(stderr, "usage: bench_decode_floor [--coefficients] < LIST\n");
+    const bool skipOnly = argc == 2 && std::strcmp(argv[1], "--skip") == 0;
+    if (argc > 1 && !coefficientsOnly && !skipOnly) {
+        std::fprintf(stderr, "usage: bench_decode_floor [--coefficients | --skip] < LIST\n");
         return 2;
     }
     varnock::Decompressor decompressor;
@@ -108,7 +129,13 @@ int main(int argc, char** argv) {
         if (path.empty())
             continue;
         const varnock::FileHandle file { std::fopen(path.c_str(), "rb") };
-        if (coefficientsOnly) {
+        if (skipOnly) {
+            if (!file || !decompressor.skipRows(file.get(), pixels)) {
+                ++failed;
+                continue;
+            }
+            checksum += pixels.empty() ? 0 : pixels[pixels.size() / 2];
+        } else if (coefficientsOnly) {
             if (!file || !decompressor.readCoefficients(file.get(), checksum)) {
                 ++failed;
                 continue;

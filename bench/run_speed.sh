@@ -10,6 +10,9 @@
 #   scale100k    make_corpus.py -o DIR/scale100k scale 100000
 #   onesize20k   make_corpus.py -o DIR/onesize20k onesize 20000
 #   onesize40k   make_corpus.py -o DIR/onesize40k onesize 40000
+#   camera       make_corpus.py -o DIR/camera camera 200
+#   onesize320_10k, _30k, _100k, _300k
+#                make_corpus.py -o DIR/onesize320_10k onesize320 10000 (and so on)
 # A missing one is left out of the report.
 #
 # Environment:
@@ -46,86 +49,6 @@ done
 
 WORK=$(mktemp -d /tmp/varnock-speed.XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
-
-# Cores busy over the last second, from /proc/stat: other work on a shared machine slows every
-# figure, and the load average would count this script's own runs for a minute after.
-busy_cores() {
-    local before after
-    before=$(head -1 /proc/stat)
-    sleep 1
-    after=$(head -1 /proc/stat)
-    awk -v before="$before" -v after="$after" -v cores="$(nproc)" 'BEGIN {
-        split(before, b); split(after, a); total = 0
-        for (i = 2; i <= 9; ++i) total += a[i] - b[i]
-        idle = (a[5] - b[5]) + (a[6] - b[6])
-        printf "%.1f", (total > 0 ? cores * (total - idle) / total : 0) }'
-}
-
-# Waits a while for other work to pass; prints how many cores were busy when it stopped waiting.
-calm_down() {
-    local waited=0 busy
-    busy=$(busy_cores)
-    while awk -v busy="$busy" -v calm="$CALM" 'BEGIN { exit !(busy >= calm) }' &&
-        [[ $waited -lt $CALM_WAIT ]]; do
-        sleep 4
-        waited=$((waited + 5))
-        busy=$(busy_cores)
-    done
-    echo "$busy"
-}
-
-# timed NAME INPUT COMMAND...: runs COMMAND RUNS times with INPUT on standard input; NAME.time
-# gets "wall user+system peak_KiB busy_cores_before" of the run with the median wall time, NAME.out the
-# output of the last run.
-timed() {
-    local name=$1 input=$2
-    shift 2
-    : >"$WORK/$name.runs"
-    for ((run = 0; run < RUNS; ++run)); do
-        local before
-        before=$(calm_down)
-        /usr/bin/time -f '%e %U %S %M' -o "$WORK/$name.one" "$@" <"$input" >"$WORK/$name.out" \
-            2>/dev/null ||
-            note "$name exited with $?"
-        awk -v load="$before" '{ printf "%.2f %.2f %d %s\n", $1, $2 + $3, $4, load }' \
-            "$WORK/$name.one" >>"$WORK/$name.runs"
-    done
-    sort -n "$WORK/$name.runs" | awk -v middle=$(((RUNS + 1) / 2)) 'NR == middle' >"$WORK/$name.time"
-}
-
-field() { awk -v column="$2" '{ print $column }' "$WORK/$1.time"; }
-wall() { field "$1" 1; }
-cpu() { field "$1" 2; }
-peak() { awk '{ printf "%.0f", $3 / 1024 }' "$WORK/$1.time"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "—" }'; }
-row() { # NAME LABEL [REFERENCE]
-    local reference=${3:-}
-    printf '| %s | %s | %s | %s | %s |' "$2" "$(wall "$1")" "$(cpu "$1")" "$(peak "$1")" \
-        "$(field "$1" 4)"
-    if [[ -n $reference ]]; then
-        printf ' %s× |\n' "$(ratio "$(wall "$1")" "$(wall "$reference")")"
-    else
-        printf ' |\n'
-    fi
-}
-table_head() {
-    echo
-    echo "| run | wall s | CPU s | peak MiB | busy cores before | $1 |"
-    echo "|---|---|---|---|---|---|"
-}
-
-# The plain walk, the fast one on one thread and on every core must print the same.
-same_output() {
-    local first=$1
-    shift
-    for other in "$@"; do
-        cmp -s "$WORK/$first.out" "$WORK/$other.out" || {
-            echo "**$other printed other results than $first.**"
-            return
-        }
-    done
-    echo "The outputs of $* and $first are identical byte for byte."
-}
 
 # varnock-cli on every core, on one thread and the plain reference walk, on one corpus.
 time_walks() {
@@ -303,5 +226,83 @@ if [[ -d $CORPORA/onesize20k && -d $CORPORA/onesize40k ]]; then
         row one20-plain "varnock-cli --plain, 20,000 files (one run)" one20-fast
         echo
         same_output one20-plain one20-fast
+    fi
+fi
+
+if [[ -d $CORPORA/camera ]]; then
+    corpus=$CORPORA/camera
+    cores=$(nproc)
+    warm_cache "$corpus"
+    find "$corpus" -name '*.jpg' | LC_ALL=C sort >"$WORK/camera.txt"
+    timed cam-fast /dev/null "$CLI" find --a "$corpus" --json
+    timed cam-two /dev/null "$CLI" find --a "$corpus" --json --threads 2
+    timed cam-one /dev/null "$CLI" find --a "$corpus" --json --threads 1
+    timed cam-decode "$WORK/camera.txt" "$DECODE_FLOOR"
+    timed cam-entropy "$WORK/camera.txt" "$DECODE_FLOOR" --coefficients
+    echo
+    echo "### Camera-size photos (\`camera\`: $(wc -l <"$WORK/camera.txt") files of 4032×3024)"
+    echo
+    echo "Goals: on every core and on 2, wall ≤ 1.5 × (one-thread wall / cores); CPU on every"
+    echo "core ≤ 1.2 × one-thread CPU; one thread ≤ 0.5 × one full decode of every file; peak"
+    echo "memory < 1024 MiB."
+    table_head "× full decode"
+    row cam-fast "varnock-cli ($cores threads)" cam-decode
+    row cam-two "varnock-cli --threads 2" cam-decode
+    row cam-one "varnock-cli --threads 1" cam-decode
+    row cam-decode "floor: libjpeg-turbo decode of every file, one core" cam-decode
+    row cam-entropy "floor: entropy decode only (jpeg_read_coefficients)" cam-decode
+    echo
+    echo "Wall on every core against one thread / $cores:" \
+        "$(ratio "$(wall cam-fast)" "$(awk -v w="$(wall cam-one)" -v n="$cores" 'BEGIN { print w / n }')")×;" \
+        "on 2 threads against one thread / 2:" \
+        "$(ratio "$(wall cam-two)" "$(awk -v w="$(wall cam-one)" 'BEGIN { print w / 2 }')")×;" \
+        "CPU on every core against one thread: $(ratio "$(cpu cam-fast)" "$(cpu cam-one)")×;" \
+        "one thread against the full decode: $(ratio "$(wall cam-one)" "$(wall cam-decode)")×;" \
+        "entropy decode against the full decode: $(ratio "$(wall cam-entropy)" "$(wall cam-decode)")×."
+    echo "Files in varnock-cli's similar pairs, by kind: $(kinds_found "$corpus" cam-fast)."
+    same_output cam-one cam-fast cam-two
+fi
+
+onesize320=()
+for size in 10k 30k 100k 300k; do
+    [[ -d $CORPORA/onesize320_$size ]] && onesize320+=("$size")
+done
+if [[ ${#onesize320[@]} -gt 0 ]]; then
+    echo
+    echo "### One-size runs at scale (\`onesize320_*\`: 320×240 crops, 2 % copies)"
+    echo
+    echo "Goals: 100k/10k ≤ 11× and 300k/100k ≤ 3.3× in wall time, on every core and on one"
+    echo "thread; the look-ups under a third of the one-thread walk at 100k; peak memory ≤ 4 KiB"
+    echo "a file beyond the fixed budget. The look-ups are \`bench_walk --index\`'s, one for each"
+    echo "file of the run against the index of them all."
+    table_head "× 10k"
+    for size in "${onesize320[@]}"; do
+        corpus=$CORPORA/onesize320_$size
+        warm_cache "$corpus"
+        timed "o320-$size" /dev/null "$CLI" find --a "$corpus" --json
+        timed "o320-$size-one" /dev/null "$CLI" find --a "$corpus" --json --threads 1
+        row "o320-$size" "varnock-cli, $size files" o320-10k
+        row "o320-$size-one" "varnock-cli --threads 1, $size files" o320-10k-one
+    done
+    for size in "${onesize320[@]}"; do
+        "$WALK" "$CORPORA/onesize320_$size" --threads 1 >"$WORK/walk320-$size.txt"
+        "$WALK" "$CORPORA/onesize320_$size" --threads 1 --index >>"$WORK/walk320-$size.txt"
+        awk -v size="$size" '{ for (i = 1; i <= NF; ++i) { split($i, pair, "="); value[pair[1]] = pair[2] } }
+            END { printf "bench_walk %s, one thread: walk %s s, index build %s s, look-ups %s s (%.0f %% of the walk), %s candidates.\n",
+                  size, value["walk_s"], value["index_build_s"], value["queries_s"],
+                  100 * value["queries_s"] / value["walk_s"], value["candidates"] }' \
+            "$WORK/walk320-$size.txt"
+        echo
+    done
+    kib_a_file() { awk -v a="$(field "$1" 3)" -v b="$(field "$2" 3)" -v n="$3" 'BEGIN { printf "%.2f", (a - b) / n }'; }
+    if [[ -f $WORK/o320-100k.time ]]; then
+        echo "100k/10k: $(ratio "$(wall o320-100k)" "$(wall o320-10k)")× on every core," \
+            "$(ratio "$(wall o320-100k-one)" "$(wall o320-10k-one)")× on one thread; peak memory" \
+            "$(kib_a_file o320-100k o320-10k 90000) KiB a file between 10k and 100k."
+    fi
+    if [[ -f $WORK/o320-300k.time ]]; then
+        echo "300k/100k: $(ratio "$(wall o320-300k)" "$(wall o320-100k)")× on every core," \
+            "$(ratio "$(wall o320-300k-one)" "$(wall o320-100k-one)")× on one thread; peak memory" \
+            "$(kib_a_file o320-300k o320-100k 200000) KiB a file between 100k and 300k."
     fi
 fi
