@@ -67,8 +67,10 @@ timed() {
         /usr/bin/time -f '%e %U %S %M' -o "$WORK/$name.one" "$@" <"$input" >"$WORK/$name.out" \
             2>/dev/null ||
             note "$name exited with $?"
-        awk -v load="$before" '{ printf "%.2f %.2f %d %s\n", $1, $2 + $3, $4, load }' \
-            "$WORK/$name.one" >>"$WORK/$name.runs"
+        # GNU time writes "Command exited with non-zero status N" above its figures.
+        tail -n 1 "$WORK/$name.one" |
+            awk -v load="$before" '{ printf "%.2f %.2f %d %s\n", $1, $2 + $3, $4, load }' \
+                >>"$WORK/$name.runs"
     done
     sort -n "$WORK/$name.runs" | awk -v middle=$(((RUNS + 1) / 2)) 'NR == middle' >"$WORK/$name.time"
 }

@@ -70,6 +70,9 @@ ONESIZE = (640, 480)
 ONESIZE320 = (320, 240)
 ONESIZE320_COPY_PERCENT = 2
 DAMAGED_SIZE = (1024, 768)
+# Marks of 16 blocks of 64x48 cover the top of a 1024x768 picture; each block holds sampled pixels.
+MARK_BITS = 16
+MARK_BLOCK = (64, 48)
 SAMEBYTES_SIZE = (1024, 768)
 
 
@@ -423,11 +426,24 @@ def generated_picture(seed, index, size):
     return Image.blend(crop, field.resize(size, Image.BILINEAR), FIELD_SHARE)
 
 
+def mark_picture(picture, index):
+    """Black and white blocks spelling index: two marked pictures differ by a full black-to-white
+    step somewhere, far beyond any tolerance, where crops of a few photographs might not."""
+    block_width, block_height = MARK_BLOCK
+    for bit in range(MARK_BITS):
+        colour = (255, 255, 255) if index >> bit & 1 else (0, 0, 0)
+        left = bit * block_width
+        picture.paste(colour, (left, 0, left + block_width, block_height))
+    return picture
+
+
 def generated_worker(task):
     folder, index, seed, size, original, copies, options = task
     group = f"g{index:07d}"
-    write_jpeg(generated_picture(seed, index, size), os.path.join(folder, original),
-               options["quality"], picture_stamp(index))
+    picture = generated_picture(seed, index, size)
+    if options.get("marked"):
+        picture = mark_picture(picture, index)
+    write_jpeg(picture, os.path.join(folder, original), options["quality"], picture_stamp(index))
     return picture_rows(original, group, size, copies) + write_copies(
         folder, index, group, original, size, copies, options)
 
@@ -702,7 +718,8 @@ def make_damaged(arguments, corpus):
     generator = random.Random(arguments.seed)
     pictures = arguments.count // 2
     copy_plan = {index: "re-encode" for index in range(pictures)}
-    options = {"quality": arguments.quality, "reencode_quality": REENCODE_QUALITY}
+    # Compared at tolerance 96, where crops of the few source photographs pass for each other.
+    options = {"quality": arguments.quality, "reencode_quality": REENCODE_QUALITY, "marked": True}
     sources = make_generated(corpus, arguments, [DAMAGED_SIZE] * pictures, copy_plan, options)
     truncated = truncate_some(corpus, arguments.truncated, generator, 0.5)
     return {"count": arguments.count, "seed": arguments.seed, "truncated": truncated,
