@@ -861,7 +861,7 @@ def parse_arguments(argv):
     diamond.add_argument("levels", type=int, nargs="?", default=20)
     trashchain = commands.add_parser("trashchain", help="nested empty folders of one name")
     trashchain.add_argument("count", type=int)
-    trashchain.add_argument("--name", default="folder")
+    trashchain.add_argument("--name", default="x")
     return parser.parse_args(argv)
 
 

@@ -83,11 +83,11 @@ fi
 
 if have progressive8; then
     find_in prog progressive8
-    table_head "× limit"
-    row prog "8 progressive files of 4032×3024 with 490 scans each"
+    table_head "pairs found"
+    printf '%s' "$(row prog "8 progressive files of 4032×3024 with 490 scans each")" | sed 's/ |$//'
+    echo " $(deleted prog) |"
     echo
-    echo "Refused before their coefficients are decoded in full: the decoder stops at the scan" \
-        "after the hundredth."
+    echo "The decoder refuses each file as damaged when its 101st scan begins."
 fi
 
 if have samebytes800; then
@@ -111,9 +111,16 @@ if have diamond20; then
     echo " well under 1 s |"
 fi
 
+trashed_count() { find "$WORK/xdg/Trash/info" -name '*.trashinfo' 2>/dev/null | wc -l || true; }
+median_chain_row() {
+    sort -n "$WORK/chain.runs" | awk -v middle=$(((RUNS + 1) / 2)) -v label="$1" 'NR == middle {
+        printf "| %s | %d | %.2f | %.0f | %s |\n", label, $2, $1, ($1 > 0 ? $2 / $1 : 0), $3 }'
+}
+
 # The empty-subfolders job trashing a chain of same-named empty folders, a fresh chain each run.
+# A chain deeper than PATH_MAX is passed over by the folder walk, so nothing of it is trashed.
 echo
-echo "| chain of empty folders | trashed | wall s | folders a second | busy cores before |"
+echo "| folders of one name | trashed | wall s | folders a second | busy cores before |"
 echo "|---|---|---|---|---|"
 for length in $CHAINS; do
     : >"$WORK/chain.runs"
@@ -125,9 +132,24 @@ for length in $CHAINS; do
         XDG_DATA_HOME=$WORK/xdg /usr/bin/time -f '%e' -o "$WORK/chain.one" \
             "$CLI" empty-subfolders "$WORK/chain" --delete >/dev/null 2>&1 ||
             note "empty-subfolders exited with $?"
-        trashed=$(find "$WORK/xdg/Trash/info" -name '*.trashinfo' 2>/dev/null | wc -l)
-        echo "$(cat "$WORK/chain.one") $trashed $before" >>"$WORK/chain.runs"
+        echo "$(tail -n 1 "$WORK/chain.one") $(trashed_count) $before" >>"$WORK/chain.runs"
     done
-    sort -n "$WORK/chain.runs" | awk -v middle=$(((RUNS + 1) / 2)) -v length="$length" 'NR == middle {
-        printf "| %d folders | %d | %.2f | %.0f | %s |\n", length, $2, $1, ($1 > 0 ? $2 / $1 : 0), $3 }'
+    median_chain_row "a chain of $length (\`empty-subfolders --delete\`)"
+    # The trash's own cost: as many folders of one name, each in a parent of its own, trashed
+    # by one gio process.
+    if command -v gio >/dev/null; then
+        : >"$WORK/chain.runs"
+        for ((run = 0; run < RUNS; ++run)); do
+            rm -rf "$WORK/chain" "$WORK/xdg"
+            mkdir -p "$WORK/xdg"
+            for ((folder = 0; folder < length; ++folder)); do
+                mkdir -p "$WORK/chain/p$folder/x"
+            done
+            before=$(calm_down)
+            (cd "$WORK/chain" && XDG_DATA_HOME=$WORK/xdg /usr/bin/time -f '%e' -o "$WORK/chain.one" \
+                gio trash p*/x) || note "gio trash exited with $?"
+            echo "$(tail -n 1 "$WORK/chain.one") $(trashed_count) $before" >>"$WORK/chain.runs"
+        done
+        median_chain_row "$length side by side (\`gio trash\`)"
+    fi
 done

@@ -233,7 +233,7 @@ if [[ -d $CORPORA/camera ]]; then
     corpus=$CORPORA/camera
     cores=$(nproc)
     warm_cache "$corpus"
-    find "$corpus" -name '*.jpg' | LC_ALL=C sort >"$WORK/camera.txt"
+    find "$corpus/" -name '*.jpg' | LC_ALL=C sort >"$WORK/camera.txt"
     timed cam-fast /dev/null "$CLI" find --a "$corpus" --json
     timed cam-two /dev/null "$CLI" find --a "$corpus" --json --threads 2
     timed cam-one /dev/null "$CLI" find --a "$corpus" --json --threads 1
