@@ -27,7 +27,9 @@ REPOSITORY=$(dirname "$BENCH_DIR")
 source "$BENCH_DIR/common.sh"
 BUILD=${VARNOCK_BUILD:-$REPOSITORY/build}
 RUNS=${BENCH_RUNS:-3}
+# shellcheck disable=SC2034 # CALM and CALM_WAIT are read by common.sh's calm_down.
 CALM=${BENCH_CALM:-1.5}
+# shellcheck disable=SC2034
 CALM_WAIT=${BENCH_CALM_WAIT:-120}
 TIMEOUT=${BENCH_TIMEOUT:-120}
 CHAINS=${BENCH_CHAINS:-2000 12000}

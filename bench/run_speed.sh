@@ -31,7 +31,9 @@ REPOSITORY=$(dirname "$BENCH_DIR")
 source "$BENCH_DIR/common.sh"
 BUILD=${VARNOCK_BUILD:-$REPOSITORY/build}
 RUNS=${BENCH_RUNS:-3}
+# shellcheck disable=SC2034 # CALM and CALM_WAIT are read by common.sh's calm_down.
 CALM=${BENCH_CALM:-1.5}
+# shellcheck disable=SC2034
 CALM_WAIT=${BENCH_CALM_WAIT:-120}
 CLI=$BUILD/src/cli/varnock-cli
 WALK=$BUILD/bench/bench_walk
