@@ -241,6 +241,7 @@ if [[ -d $CORPORA/camera ]]; then
     timed cam-one /dev/null "$CLI" find --a "$corpus" --json --threads 1
     timed cam-decode "$WORK/camera.txt" "$DECODE_FLOOR"
     timed cam-entropy "$WORK/camera.txt" "$DECODE_FLOOR" --coefficients
+    timed cam-skip "$WORK/camera.txt" "$DECODE_FLOOR" --skip
     echo
     echo "### Camera-size photos (\`camera\`: $(wc -l <"$WORK/camera.txt") files of 4032×3024)"
     echo
@@ -253,6 +254,7 @@ if [[ -d $CORPORA/camera ]]; then
     row cam-one "varnock-cli --threads 1" cam-decode
     row cam-decode "floor: libjpeg-turbo decode of every file, one core" cam-decode
     row cam-entropy "floor: entropy decode only (jpeg_read_coefficients)" cam-decode
+    row cam-skip "floor: entropy decode keeping nothing (skip every row)" cam-decode
     echo
     echo "Wall on every core against one thread / $cores:" \
         "$(ratio "$(wall cam-fast)" "$(awk -v w="$(wall cam-one)" -v n="$cores" 'BEGIN { print w / n }')")×;" \
@@ -260,7 +262,8 @@ if [[ -d $CORPORA/camera ]]; then
         "$(ratio "$(wall cam-two)" "$(awk -v w="$(wall cam-one)" 'BEGIN { print w / 2 }')")×;" \
         "CPU on every core against one thread: $(ratio "$(cpu cam-fast)" "$(cpu cam-one)")×;" \
         "one thread against the full decode: $(ratio "$(wall cam-one)" "$(wall cam-decode)")×;" \
-        "entropy decode against the full decode: $(ratio "$(wall cam-entropy)" "$(wall cam-decode)")×."
+        "entropy decode against the full decode: $(ratio "$(wall cam-entropy)" "$(wall cam-decode)")×" \
+        "($(ratio "$(wall cam-skip)" "$(wall cam-decode)")× keeping nothing)."
     echo "Files in varnock-cli's similar pairs, by kind: $(kinds_found "$corpus" cam-fast)."
     same_output cam-one cam-fast cam-two
 fi
