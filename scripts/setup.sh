@@ -12,6 +12,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     librsvg2-bin dpkg-dev desktop-file-utils appstream man-db bash-completion
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n gettext locales
 )
 
 missing=()
@@ -29,6 +30,26 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The language tests run under these locales.
+LOCALES=("en_US.UTF-8 UTF-8" "ja_JP.UTF-8 UTF-8")
+missing_locales=()
+for entry in "${LOCALES[@]}"; do
+    name=${entry%% *}
+    if ! locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}"; then
+        missing_locales+=("$entry")
+    fi
+done
+if [ ${#missing_locales[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing locales need root: ${missing_locales[*]} in /etc/locale.gen, then locale-gen" >&2
+        exit 1
+    fi
+    for entry in "${missing_locales[@]}"; do
+        grep -qxF "$entry" /etc/locale.gen || echo "$entry" >> /etc/locale.gen
+    done
+    locale-gen >/dev/null
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null

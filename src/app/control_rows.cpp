@@ -1,49 +1,55 @@
 #include "app/control_rows.h"
 
+#include <QCoreApplication>
+
 namespace varnock {
 
 using enum ControlStyle;
 
 const std::array<ControlSpec, 5> TOLERANCE_ROW { {
-    { 2, "０．ピクセル許容差", 1094, StaticText, 0 },
-    { 1, "Ｄｉｆｆ＜３２", TOLERANCE_32, FirstRadio, 1 },
-    { 1, "Ｄｉｆｆ＜６４", TOLERANCE_64, Radio, 0 },
-    { 1, "Ｄｉｆｆ＜９６", TOLERANCE_96, Radio, 0 },
-    { 3, "⊿Ｒ＊⊿Ｒ＋⊿Ｇ＊⊿Ｇ＋⊿Ｂ＊⊿Ｂ　＜　３２＊３２＊３", FORMULA_TEXT, StaticText, 0 },
+    { 2, QT_TRANSLATE_NOOP("ControlRows", "０．ピクセル許容差"), 1094, StaticText, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "Ｄｉｆｆ＜３２"), TOLERANCE_32, FirstRadio, 1 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "Ｄｉｆｆ＜６４"), TOLERANCE_64, Radio, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "Ｄｉｆｆ＜９６"), TOLERANCE_96, Radio, 0 },
+    { 3, QT_TRANSLATE_NOOP("ControlRows", "⊿Ｒ＊⊿Ｒ＋⊿Ｇ＊⊿Ｇ＋⊿Ｂ＊⊿Ｂ　＜　３２＊３２＊３"),
+      FORMULA_TEXT, StaticText, 0 },
 } };
 
 const std::array<ControlSpec, 5> PASS_A_ROW { {
-    { 2, "１．Ａ内に類似のものがあった場合", 1088, StaticText, 0 },
-    { 1, "古い方削除", PASS_A_DELETE_OLDER, FirstRadio, 1 },
-    { 1, "新しい方削除", PASS_A_DELETE_NEWER, Radio, 0 },
-    { 1, "何もしない", PASS_A_NOTHING, Radio, 0 },
+    { 2, QT_TRANSLATE_NOOP("ControlRows", "１．Ａ内に類似のものがあった場合"), 1088, StaticText,
+      0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "古い方削除"), PASS_A_DELETE_OLDER, FirstRadio, 1 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "新しい方削除"), PASS_A_DELETE_NEWER, Radio, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "何もしない"), PASS_A_NOTHING, Radio, 0 },
     { 3, "", RESULT_LINE_A, StaticText, 0 },
 } };
 
 const std::array<ControlSpec, 5> PASS_B_ROW { {
-    { 2, "２．Ｂ内に類似のものがあった場合", 1090, StaticText, 0 },
-    { 1, "古い方削除", PASS_B_DELETE_OLDER, FirstRadio, 0 },
-    { 1, "新しい方削除", PASS_B_DELETE_NEWER, Radio, 0 },
-    { 1, "何もしない", PASS_B_NOTHING, Radio, 1 },
+    { 2, QT_TRANSLATE_NOOP("ControlRows", "２．Ｂ内に類似のものがあった場合"), 1090, StaticText,
+      0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "古い方削除"), PASS_B_DELETE_OLDER, FirstRadio, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "新しい方削除"), PASS_B_DELETE_NEWER, Radio, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "何もしない"), PASS_B_NOTHING, Radio, 1 },
     { 3, "", RESULT_LINE_B, StaticText, 0 },
 } };
 
 const std::array<ControlSpec, 5> PASS_AB_ROW { {
-    { 2, "３．ＡＢに類似のものがあった場合", 1092, StaticText, 0 },
-    { 1, "Ｂの方削除", PASS_AB_DELETE_B, FirstRadio, 1 },
-    { 1, "Ａの方削除", PASS_AB_DELETE_A, Radio, 0 },
-    { 1, "何もしない", PASS_AB_NOTHING, Radio, 0 },
+    { 2, QT_TRANSLATE_NOOP("ControlRows", "３．ＡＢに類似のものがあった場合"), 1092, StaticText,
+      0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "Ｂの方削除"), PASS_AB_DELETE_B, FirstRadio, 1 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "Ａの方削除"), PASS_AB_DELETE_A, Radio, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "何もしない"), PASS_AB_NOTHING, Radio, 0 },
     { 3, "", RESULT_LINE_AB, StaticText, 0 },
 } };
 
 const std::array<ControlSpec, 7> BUTTON_ROW { {
-    { 1, "Ａフォルダ", FOLDER_A_BUTTON, PushButton, 0 },
-    { 1, "Ｂフォルダ", FOLDER_B_BUTTON, PushButton, 0 },
-    { 1, "開始", START_BUTTON, PushButton, 0 },
-    { 1, "中止", STOP_BUTTON, PushButton, 0 },
-    { 1, "終了", EXIT_BUTTON, PushButton, 0 },
-    { 1, "ポップアップ", POPUP_COMMAND, PushButton, 0 },
-    { 1, "バージョン情報", ABOUT_BUTTON, PushButton, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "Ａフォルダ"), FOLDER_A_BUTTON, PushButton, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "Ｂフォルダ"), FOLDER_B_BUTTON, PushButton, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "開始"), START_BUTTON, PushButton, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "中止"), STOP_BUTTON, PushButton, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "終了"), EXIT_BUTTON, PushButton, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "ポップアップ"), POPUP_COMMAND, PushButton, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "バージョン情報"), ABOUT_BUTTON, PushButton, 0 },
 } };
 
 const std::array<std::span<const ControlSpec>, CONTROL_ROW_COUNT> CONTROL_ROWS {
@@ -51,9 +57,13 @@ const std::array<std::span<const ControlSpec>, CONTROL_ROW_COUNT> CONTROL_ROWS {
 };
 
 const std::array<const char*, 3> FORMULA_TEXTS {
-    "⊿Ｒ＊⊿Ｒ＋⊿Ｇ＊⊿Ｇ＋⊿Ｂ＊⊿Ｂ　＜　３２＊３２＊３",
-    "⊿Ｒ＊⊿Ｒ＋⊿Ｇ＊⊿Ｇ＋⊿Ｂ＊⊿Ｂ　＜　６４＊６４＊３",
-    "⊿Ｒ＊⊿Ｒ＋⊿Ｇ＊⊿Ｇ＋⊿Ｂ＊⊿Ｂ　＜　９６＊９６＊３",
+    QT_TRANSLATE_NOOP("ControlRows", "⊿Ｒ＊⊿Ｒ＋⊿Ｇ＊⊿Ｇ＋⊿Ｂ＊⊿Ｂ　＜　３２＊３２＊３"),
+    QT_TRANSLATE_NOOP("ControlRows", "⊿Ｒ＊⊿Ｒ＋⊿Ｇ＊⊿Ｇ＋⊿Ｂ＊⊿Ｂ　＜　６４＊６４＊３"),
+    QT_TRANSLATE_NOOP("ControlRows", "⊿Ｒ＊⊿Ｒ＋⊿Ｇ＊⊿Ｇ＋⊿Ｂ＊⊿Ｂ　＜　９６＊９６＊３"),
 };
+
+QString controlText(const char* text) {
+    return QCoreApplication::translate("ControlRows", text);
+}
 
 } // namespace varnock

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <array>
 #include <span>
 
@@ -40,7 +41,7 @@ enum class ControlStyle {
 // One control of a control row.
 struct ControlSpec {
     int weight;       // the control's share of the row width
-    const char* text; // its caption, and for a button also its tooltip
+    const char* text; // its caption (see controlText), and for a button also its tooltip
     int id;
     ControlStyle style;
     int initialCheck; // 1: a radio button starts selected
@@ -59,5 +60,8 @@ extern const std::array<std::span<const ControlSpec>, CONTROL_ROW_COUNT> CONTROL
 
 // Text of FORMULA_TEXT for each tolerance, in the order of TOLERANCE_32, _64 and _96.
 extern const std::array<const char*, 3> FORMULA_TEXTS;
+
+// A text of the tables above in the program's language.
+QString controlText(const char* text);
 
 } // namespace varnock

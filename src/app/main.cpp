@@ -3,11 +3,11 @@
 #include "app/program_look.h"
 #include "app/start_folder.h"
 #include "lists/companion_tools.h"
+#include "texts/program_folder.h"
+#include "texts/translation.h"
+#include "widgets/program_translations.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,15 +36,12 @@ int main(int argc, char** argv) {
                    stderr);
         return EXIT_FAILURE;
     }
+    // It sets LANGUAGE, which no other thread may be reading yet; the toolkit starts threads.
+    varnock::setUpTranslations();
     // Qt takes its own options out of argv; what is left is the program's.
     QApplication application(argc, argv);
     varnock::applyProgramLook();
-    // The program's own texts are Japanese; the toolkit's (the folder dialog, the OK button)
-    // follow the desktop's language where a translation is installed.
-    QTranslator toolkitTexts;
-    if (toolkitTexts.load(QLocale::system(), "qtbase", "_",
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&toolkitTexts);
+    varnock::installProgramTranslations(application);
 
     // The job thread may still be ending when the window goes, so its flags live as long as the
     // process does.

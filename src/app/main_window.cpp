@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,14 +26,22 @@ namespace {
 constexpr int WINDOW_WIDTH = 900;
 constexpr int WINDOW_HEIGHT = 400;
 constexpr const char* WINDOW_TITLE = "Varnock";
-constexpr const char* POPUP_ENTRY_TEXT = "ポップアップ(&P)";
-constexpr const char* BUSY_TEXT = "Thread実行中です";
-constexpr const char* BUSY_ADVICE_TEXT = "先に「中止」を押してください。";
-constexpr const char* NOTHING_TO_DO_TEXT = "開始できません: どのパスも「何もしない」です。";
-constexpr const char* THREAD_FAILED_TEXT = "Threadを開始できません";
-constexpr const char* ABOUT_CAPTION = "バージョン情報";
+constexpr const char* POPUP_ENTRY_TEXT = QT_TRANSLATE_NOOP("MainWindow", "ポップアップ(&P)");
+constexpr const char* BUSY_TEXT = QT_TRANSLATE_NOOP("MainWindow", "Thread実行中です");
+constexpr const char* BUSY_ADVICE_TEXT =
+    QT_TRANSLATE_NOOP("MainWindow", "先に「中止」を押してください。");
+constexpr const char* NOTHING_TO_DO_TEXT =
+    QT_TRANSLATE_NOOP("MainWindow", "開始できません: どのパスも「何もしない」です。");
+constexpr const char* THREAD_FAILED_TEXT =
+    QT_TRANSLATE_NOOP("MainWindow", "Threadを開始できません");
+constexpr const char* ABOUT_CAPTION = QT_TRANSLATE_NOOP("MainWindow", "バージョン情報");
 constexpr const char* SORT_ERROR_CAPTION = "Message";
 constexpr const char* SORT_ERROR_TEXT = "SORT ERROR";
+
+// A text of this window in the program's language.
+QString windowText(const char* text) {
+    return QCoreApplication::translate("MainWindow", text);
+}
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -44,7 +53,7 @@ QString aboutText() {
 }
 
 QString busyText() {
-    return QString::fromUtf8(BUSY_TEXT) + '\n' + QString::fromUtf8(BUSY_ADVICE_TEXT);
+    return windowText(BUSY_TEXT) + '\n' + windowText(BUSY_ADVICE_TEXT);
 }
 
 int resultLineId(ResultLine line) {
@@ -60,7 +69,7 @@ int resultLineId(ResultLine line) {
 }
 
 QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
-    const QString text = QString::fromUtf8(spec.text);
+    const QString text = controlText(spec.text);
     if (spec.style == ControlStyle::StaticText) {
         // A result line with five-digit counters is wider than its share of the row.
         auto* label = new FittedLabel(FontShrink::Allowed, parent);
@@ -102,7 +111,7 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
 
     // Window menus belong to the window manager here, so the entry sits in the window's own
     // context menu.
-    auto* popupEntry = new QAction(QString::fromUtf8(POPUP_ENTRY_TEXT), this);
+    auto* popupEntry = new QAction(windowText(POPUP_ENTRY_TEXT), this);
     connect(popupEntry, &QAction::triggered, this, [this] { runCommand(POPUP_COMMAND); });
     addAction(popupEntry);
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -202,7 +211,7 @@ void MainWindow::runCommand(int id) {
         m_flags.stop = true;
         return;
     case ABOUT_BUTTON:
-        showMessage(this, QString::fromUtf8(ABOUT_CAPTION), aboutText(), programIcon());
+        showMessage(this, windowText(ABOUT_CAPTION), aboutText(), programIcon());
         return;
     case FOLDER_A_BUTTON:
         return m_lists->browseForFolder(ListId::A);
@@ -216,8 +225,7 @@ void MainWindow::runCommand(int id) {
     case TOLERANCE_64:
     case TOLERANCE_96:
         static_cast<QLabel*>(control(FORMULA_TEXT))
-            ->setText(
-                QString::fromUtf8(FORMULA_TEXTS[static_cast<std::size_t>(id - TOLERANCE_32)]));
+            ->setText(controlText(FORMULA_TEXTS[static_cast<std::size_t>(id - TOLERANCE_32)]));
         return;
     default:
         return;
@@ -243,7 +251,7 @@ void MainWindow::startSearch() {
         { { TOLERANCE_32, Tolerance::Within32 }, { TOLERANCE_64, Tolerance::Within64 } },
         Tolerance::Within96);
     if (!policies.searchesAnything())
-        return m_statusBar->showNotice(QString::fromUtf8(NOTHING_TO_DO_TEXT));
+        return m_statusBar->showNotice(windowText(NOTHING_TO_DO_TEXT));
     SearchRequest work = makeSearchRequest(policies, tolerance, m_decoder, *this, *m_trash);
     startRequest(std::move(work));
 }
@@ -257,7 +265,7 @@ void MainWindow::startRequest(JobWork work) {
     auto request =
         std::make_unique<JobRequest>(JobRequest { std::move(work), &m_flags, this, &m_progress });
     if (m_starter(std::move(request)) == JobStart::Failed)
-        showMessage(this, QString::fromUtf8(WINDOW_TITLE), QString::fromUtf8(THREAD_FAILED_TEXT));
+        showMessage(this, QString::fromUtf8(WINDOW_TITLE), windowText(THREAD_FAILED_TEXT));
 }
 
 void MainWindow::statusText(std::string_view text) {

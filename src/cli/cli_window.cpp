@@ -2,6 +2,7 @@
 
 #include "cli/json_text.h"
 #include "platform/text_format.h"
+#include "texts/translation.h"
 
 namespace varnock {
 
@@ -54,7 +55,7 @@ void CliWindow::folderDatesChanged(const FolderDatesUpdate& update) {
     const std::string created = update.times.creationTime
                                     ? formatDateText(*update.times.creationTime)
                                     : std::string("(not kept by this file system)");
-    printLine(formatText("%s: 更新日 %s 作成日 %s", update.folder.c_str(),
+    printLine(formatText(translated("%s: 更新日 %s 作成日 %s"), update.folder.c_str(),
                          formatDateText(update.times.lastWriteTime).c_str(), created.c_str()));
 }
 

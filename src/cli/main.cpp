@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "texts/translation.h"
 #include "varnock_version.h"
 
 namespace {
@@ -16,6 +17,7 @@ constexpr const char* EXIT_STATUSES =
 
 int main(int argc, char** argv) {
     using namespace varnock;
+    setUpTranslations();
     CLI::App program("Find JPEG files that show the same picture, without a window.",
                      "varnock-cli");
     program.set_version_flag("--version", "varnock " + std::string(VARNOCK_VERSION),

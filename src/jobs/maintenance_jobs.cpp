@@ -205,7 +205,7 @@ void runFolderTimesJob(const FolderTimesRequest& work, const JobRequest& job) {
     assert(job.flags && job.events && job.progress && work.times &&
            "the job needs its flags, events, progress and times");
     if (isCreationTimeJob(work) && !work.times->canSetCreationTime())
-        job.events->statusText(CREATION_TIME_UNSUPPORTED_TEXT);
+        job.events->statusText(translated(CREATION_TIME_UNSUPPORTED_TEXT.data()));
     const FileTime found = collectContentTimes(work, job);
     if (job.flags->stop)
         return;

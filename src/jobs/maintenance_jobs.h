@@ -2,6 +2,7 @@
 
 #include "jobs/job_request.h"
 #include "platform/file_system.h"
+#include "texts/translation.h"
 
 #include <string>
 #include <string_view>
@@ -9,9 +10,9 @@
 namespace varnock {
 
 // Shown in the first part of the status bar when a creation-time job runs where a folder's
-// creation time cannot be set: the job then changes nothing and says so.
+// creation time cannot be set: the job then changes nothing and says so (shown translated).
 inline constexpr std::string_view CREATION_TIME_UNSUPPORTED_TEXT =
-    "作成日はこのシステムでは設定できません";
+    translatable("作成日はこのシステムでは設定できません");
 
 // The folder jobs the list menus and the headless front end start.
 enum class MaintenanceKind { DeleteEmptySubfolders, FolderCreatedOldest, FolderModifiedNewest };

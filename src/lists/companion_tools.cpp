@@ -2,18 +2,18 @@
 
 #include "platform/file_system.h"
 
+#include <QCoreApplication>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace varnock {
 
 namespace {
 
-constexpr const char* TOOL_MISSING_TEXT = "ツールがファイルではなくなりました";
+constexpr const char* TOOL_MISSING_TEXT =
+    QT_TRANSLATE_NOOP("CompanionTools", "ツールがファイルではなくなりました");
 
 // Indexed by CompanionTool.
 constexpr const char* COMPANION_TOOL_NAMES[COMPANION_TOOL_COUNT] = {
@@ -65,14 +65,6 @@ ToolPaths locateCompanionTools(const std::string& programFolder) {
     return paths;
 }
 
-std::string programFolder() {
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {};
-    return executable.parent_path().string();
-}
-
 std::string withoutTrailingSeparator(const std::string& folder) {
     std::string trimmed = folder;
     while (trimmed.size() > 1 && trimmed.back() == '/')
@@ -83,7 +75,8 @@ std::string withoutTrailingSeparator(const std::string& folder) {
 ShellResult launchCompanionTool(DesktopShell& shell, const std::string& toolPath,
                                 const std::string& folder) {
     if (!isExistingNonDirectory(toolPath))
-        return { false, TOOL_MISSING_TEXT };
+        return { false,
+                 QCoreApplication::translate("CompanionTools", TOOL_MISSING_TEXT).toStdString() };
     return shell.startDetached(toolPath, { withoutTrailingSeparator(folder), COMPANION_TOOL_MODE });
 }
 

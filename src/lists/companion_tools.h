@@ -36,7 +36,4 @@ std::optional<std::string> findCompanionTool(const std::string& candidate);
 // Looks for every tool beside the program, its executable named after the tool ("Zumbrel").
 ToolPaths locateCompanionTools(const std::string& programFolder);
 
-// The folder of the running executable; empty when the system does not say.
-std::string programFolder();
-
 } // namespace varnock

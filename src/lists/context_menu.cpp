@@ -4,6 +4,7 @@
 #include "platform/file_system.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,7 +16,8 @@ namespace varnock {
 
 namespace {
 
-constexpr const char* NO_SUCH_FOLDER_TEXT = "フォルダがありません";
+constexpr const char* NO_SUCH_FOLDER_TEXT =
+    QT_TRANSLATE_NOOP("ListContextMenu", "フォルダがありません");
 constexpr const char* URI_LIST_TYPE = "text/uri-list";
 
 const ContextMenuItem* findItem(int id) {
@@ -41,6 +43,10 @@ QString menuText(const QString& text) {
 }
 
 } // namespace
+
+QString contextMenuText(const char* text) {
+    return QCoreApplication::translate("ListContextMenu", text);
+}
 
 ListContextMenu::ListContextMenu(FolderLists& lists, const JobFlags& flags,
                                  const ToolPaths& toolPaths, DesktopShell& shell,
@@ -78,7 +84,7 @@ std::unique_ptr<QMenu> ListContextMenu::buildMenu(ListId list) const {
             break;
         }
         QAction* action =
-            item.id == 0 ? menu->addSeparator() : menu->addAction(QString::fromUtf8(item.text));
+            item.id == 0 ? menu->addSeparator() : menu->addAction(contextMenuText(item.text));
         action->setData(item.id);
         action->setEnabled(!busy || item.whileBusy == WhileBusy::Enabled);
     }
@@ -149,7 +155,8 @@ void ListContextMenu::openFolder(ListId list, int id) {
     const std::string target =
         id == OPEN_PARENT_FOLDER ? parentFolder(*folder) : withoutTrailingSeparator(*folder);
     if (!isDirectory(target))
-        return reportFailure(OPEN_FAILED_TEXT, target, { false, NO_SUCH_FOLDER_TEXT });
+        return reportFailure(OPEN_FAILED_TEXT, target,
+                             { false, contextMenuText(NO_SUCH_FOLDER_TEXT).toStdString() });
     const ShellResult result = m_shell.openFolder(target);
     if (!result.done)
         reportFailure(OPEN_FAILED_TEXT, target, result);
@@ -174,12 +181,12 @@ void ListContextMenu::showShellContextMenu(const std::string& folder) {
     QMenu menu(&m_window);
     for (std::size_t index = 0; index < applications.size(); ++index) {
         const QString name = QString::fromStdString(applications[index].name);
-        QAction* action = menu.addAction(menuText(QString::fromUtf8(OPEN_WITH_TEXT).arg(name)));
+        QAction* action = menu.addAction(menuText(contextMenuText(OPEN_WITH_TEXT).arg(name)));
         action->setData(static_cast<int>(index));
     }
     if (!applications.empty())
         menu.addSeparator();
-    const QAction* copy = menu.addAction(QString::fromUtf8(COPY_PATH_TEXT));
+    const QAction* copy = menu.addAction(contextMenuText(COPY_PATH_TEXT));
     m_window.activateWindow();
     const QAction* chosen = menu.exec(QCursor::pos());
     if (!chosen)
@@ -228,7 +235,7 @@ void ListContextMenu::launchTool(ListId list, const ContextMenuItem& item) {
 void ListContextMenu::reportFailure(const char* what, const std::string& subject,
                                     const ShellResult& result) {
     emit actionFailed(
-        QString::fromUtf8(what).arg(displayPath(subject), QString::fromStdString(result.error)));
+        contextMenuText(what).arg(displayPath(subject), QString::fromStdString(result.error)));
 }
 
 } // namespace varnock

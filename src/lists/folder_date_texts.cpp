@@ -2,6 +2,8 @@
 
 #include "platform/text_format.h"
 
+#include <QCoreApplication>
+
 namespace varnock {
 
 FolderDateTexts folderDateTexts(const std::optional<FolderTimes>& times) {
@@ -11,7 +13,10 @@ FolderDateTexts folderDateTexts(const std::optional<FolderTimes>& times) {
     texts.modified = formatDateText(times->lastWriteTime);
     // Some file systems answer a creation time of zero where they kept none.
     const bool hasCreationTime = times->creationTime && times->creationTime->isSet();
-    texts.created = hasCreationTime ? formatDateText(*times->creationTime) : NO_CREATION_TIME_TEXT;
+    texts.created =
+        hasCreationTime
+            ? formatDateText(*times->creationTime)
+            : QCoreApplication::translate("FolderDateTexts", NO_CREATION_TIME_TEXT).toStdString();
     return texts;
 }
 

@@ -2,14 +2,16 @@
 
 #include "platform/file_system.h"
 
+#include <QtGlobal>
 #include <optional>
 #include <string>
 
 namespace varnock {
 
 // Shown instead of a creation date where the file system keeps none, so that no made-up date
-// appears in the column.
-inline constexpr const char* NO_CREATION_TIME_TEXT = "記録なし";
+// appears in the column; in the program's language.
+inline constexpr const char* NO_CREATION_TIME_TEXT =
+    QT_TRANSLATE_NOOP("FolderDateTexts", "記録なし");
 
 // The texts of a folder row's two date columns, in local time.
 struct FolderDateTexts {

@@ -3,6 +3,7 @@
 #include "lists/added_folder.h"
 #include "widgets/one_line_tool_tip.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <numeric>
@@ -18,9 +19,12 @@ struct ColumnHeader {
 };
 
 constexpr ColumnHeader COLUMN_HEADERS[FOLDER_COLUMN_COUNT] = {
-    { "[use] Group　A", "[use] Group　B" },
-    { "更新日", "更新日" },
-    { "作成日", "作成日" },
+    { QT_TRANSLATE_NOOP("FolderListModel", "[use] Group　A"),
+      QT_TRANSLATE_NOOP("FolderListModel", "[use] Group　B") },
+    { QT_TRANSLATE_NOOP("FolderListModel", "更新日"),
+      QT_TRANSLATE_NOOP("FolderListModel", "更新日") },
+    { QT_TRANSLATE_NOOP("FolderListModel", "作成日"),
+      QT_TRANSLATE_NOOP("FolderListModel", "作成日") },
 };
 
 std::string_view columnText(const FolderListRow& row, int column) {
@@ -87,7 +91,8 @@ QVariant FolderListModel::headerData(int section, Qt::Orientation orientation, i
         section >= FOLDER_COLUMN_COUNT)
         return {};
     const ColumnHeader& header = COLUMN_HEADERS[section];
-    return QString::fromUtf8(m_list == ListId::A ? header.listA : header.listB);
+    return QCoreApplication::translate("FolderListModel",
+                                       m_list == ListId::A ? header.listA : header.listB);
 }
 
 std::optional<int> FolderListModel::findFolder(const std::string& folder) const {

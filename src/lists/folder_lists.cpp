@@ -3,6 +3,7 @@
 #include "lists/added_folder.h"
 #include "lists/folder_date_texts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -13,9 +14,9 @@ namespace varnock {
 
 namespace {
 
-constexpr const char* BROWSER_TITLE = "フォルダの選択";
-constexpr const char* ADD_REFUSED_TEXT =
-    "Thread実行中のため追加できません。先に「中止」を押してください。";
+constexpr const char* BROWSER_TITLE = QT_TRANSLATE_NOOP("FolderLists", "フォルダの選択");
+constexpr const char* ADD_REFUSED_TEXT = QT_TRANSLATE_NOOP(
+    "FolderLists", "Thread実行中のため追加できません。先に「中止」を押してください。");
 
 ListId otherList(ListId list) {
     return list == ListId::A ? ListId::B : ListId::A;
@@ -32,7 +33,7 @@ int folderColumnWidth(const QWidget& window) {
 
 std::optional<std::string> browseWithFolderDialog(QWidget* owner,
                                                   const std::string& initialFolder) {
-    QFileDialog dialog(owner, QString::fromUtf8(BROWSER_TITLE),
+    QFileDialog dialog(owner, QCoreApplication::translate("FolderLists", BROWSER_TITLE),
                        QFile::decodeName(QByteArray::fromStdString(initialFolder)));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -76,7 +77,7 @@ bool FolderLists::refusedWhileBusy() {
     emit commandGiven();
     if (!refused())
         return false;
-    emit commandRefused(QString::fromUtf8(ADD_REFUSED_TEXT));
+    emit commandRefused(QCoreApplication::translate("FolderLists", ADD_REFUSED_TEXT));
     return true;
 }
 

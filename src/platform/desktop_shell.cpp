@@ -1,6 +1,7 @@
 #include "platform/desktop_shell.h"
 
 #include "platform/gio_handles.h"
+#include "texts/translation.h"
 
 namespace varnock {
 
@@ -8,8 +9,10 @@ namespace {
 
 constexpr const char* FOLDER_CONTENT_TYPE = "inode/directory";
 constexpr const char* NO_FOLDER_APPLICATION_TEXT =
-    "フォルダを開くアプリケーションが登録されていません";
-constexpr const char* APPLICATION_GONE_TEXT = "アプリケーションの登録がなくなりました";
+    translatable("フォルダを開くアプリケーションが登録されていません");
+constexpr const char* APPLICATION_GONE_TEXT =
+    translatable("アプリケーションの登録がなくなりました");
+constexpr const char* UNKNOWN_REASON_TEXT = translatable("理由は不明です");
 
 using AppInfoHandle = std::unique_ptr<GAppInfo, ObjectUnreference>;
 
@@ -28,15 +31,36 @@ ShellResult resultOf(bool done, GError* rawError) {
     const ErrorHandle error { rawError };
     if (done)
         return { true, {} };
-    return { false, error ? error->message : "理由は不明です" };
+    return { false, error ? error->message : translated(UNKNOWN_REASON_TEXT) };
+}
+
+using LaunchContextHandle = std::unique_ptr<GAppLaunchContext, ObjectUnreference>;
+
+struct EnvironmentFree {
+    void operator()(char** environment) const { g_strfreev(environment); }
+};
+using EnvironmentHandle = std::unique_ptr<char*, EnvironmentFree>;
+
+// The programs started from here speak the user's language, not the one this program chose for
+// its own texts.
+LaunchContextHandle childLaunchContext() {
+    constexpr const char* LANGUAGE_VARIABLE = "LANGUAGE";
+    LaunchContextHandle context { g_app_launch_context_new() };
+    const UserLanguage& user = userLanguage();
+    if (user.replaced && user.wasSet)
+        g_app_launch_context_setenv(context.get(), LANGUAGE_VARIABLE, user.value.c_str());
+    else if (user.replaced)
+        g_app_launch_context_unsetenv(context.get(), LANGUAGE_VARIABLE);
+    return context;
 }
 
 ShellResult launchOn(GAppInfo* application, const std::string& folder) {
     const std::string uri = fileUri(folder);
     // GIO only reads the list, so it may live here.
     GList uris { const_cast<char*>(uri.c_str()), nullptr, nullptr };
+    const LaunchContextHandle context = childLaunchContext();
     GError* error = nullptr;
-    const bool launched = g_app_info_launch_uris(application, &uris, nullptr, &error);
+    const bool launched = g_app_info_launch_uris(application, &uris, context.get(), &error);
     return resultOf(launched, error);
 }
 
@@ -56,7 +80,7 @@ AppInfoHandle findApplication(const std::string& applicationId) {
 ShellResult GioDesktopShell::openFolder(const std::string& folder) {
     const AppInfoHandle application { g_app_info_get_default_for_type(FOLDER_CONTENT_TYPE, FALSE) };
     if (!application)
-        return { false, NO_FOLDER_APPLICATION_TEXT };
+        return { false, translated(NO_FOLDER_APPLICATION_TEXT) };
     return launchOn(application.get(), folder);
 }
 
@@ -85,7 +109,7 @@ ShellResult GioDesktopShell::openFolderWith(const std::string& applicationId,
                                             const std::string& folder) {
     const AppInfoHandle application = findApplication(applicationId);
     if (!application)
-        return { false, APPLICATION_GONE_TEXT };
+        return { false, translated(APPLICATION_GONE_TEXT) };
     return launchOn(application.get(), folder);
 }
 
@@ -100,8 +124,10 @@ ShellResult GioDesktopShell::startDetached(const std::string& program,
     GError* error = nullptr;
     // Without G_SPAWN_DO_NOT_REAP_CHILD GLib starts the program through an intermediate child,
     // so it never becomes a zombie of this process; a program that cannot be run is reported.
-    const bool started = g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr,
-                                       nullptr, nullptr, &error);
+    const EnvironmentHandle environment { g_app_launch_context_get_environment(
+        childLaunchContext().get()) };
+    const bool started = g_spawn_async(nullptr, argv.data(), environment.get(), G_SPAWN_DEFAULT,
+                                       nullptr, nullptr, nullptr, &error);
     return resultOf(started, error);
 }
 

@@ -1,27 +1,30 @@
 #include "search/counters_text.h"
 
 #include "platform/text_format.h"
+#include "texts/translation.h"
 
 namespace varnock {
 
 std::string loadedText(const SearchProgress& progress) {
-    return formatText("%sロード=%d", progress.passPrefix(), progress.loadedCount.load());
+    return formatText(translated("%sロード=%d"), progress.passPrefix(),
+                      progress.loadedCount.load());
 }
 
 std::string countersText(const SearchProgress& progress) {
-    return formatText("%sロード=%d カウント=%d ヒットテスト=%d", progress.passPrefix(),
+    return formatText(translated("%sロード=%d カウント=%d ヒットテスト=%d"), progress.passPrefix(),
                       progress.loadedCount.load(), progress.comparedCount.load(),
                       progress.hitCount.load());
 }
 
 std::string finalCountersText(const SearchProgress& progress) {
-    return countersText(progress) + formatText(" 削除=%d 失敗=%d", progress.deletedCount.load(),
+    return countersText(progress) + formatText(translated(" 削除=%d 失敗=%d"),
+                                               progress.deletedCount.load(),
                                                progress.failedCount.load());
 }
 
 std::string deletionText(const SearchProgress& progress, const std::string& path) {
     const SizeKey key = progress.currentKey;
-    return countersText(progress) + formatText(" (w=%d h=%d) 削除=%d %s", keyWidth(key),
+    return countersText(progress) + formatText(translated(" (w=%d h=%d) 削除=%d %s"), keyWidth(key),
                                                keyHeight(key), progress.deletedCount.load(),
                                                path.c_str());
 }

@@ -4,6 +4,7 @@
 #include "search/counters_text.h"
 #include "search/ticked_folder_dates.h"
 #include "search/walk_method.h"
+#include "texts/translation.h"
 
 namespace varnock {
 
@@ -14,8 +15,9 @@ JobEvents& eventsOf(const ImageCatalog& catalog) {
 }
 
 void showStartLine(const ImageCatalog& catalog, const PassSettings& pass) {
-    eventsOf(catalog).resultLine(pass.resultLine, ResultText::Started,
-                                 formatDateText(currentTime()) + " 開始");
+    eventsOf(catalog).resultLine(
+        pass.resultLine, ResultText::Started,
+        formatText(translated("%s 開始"), formatDateText(currentTime()).c_str()));
 }
 
 void showFinalLine(const ImageCatalog& catalog, const PassSettings& pass,
@@ -28,7 +30,7 @@ void showFinalLine(const ImageCatalog& catalog, const PassSettings& pass,
 }
 
 void showCountStart(const ImageCatalog& catalog, const SearchProgress& progress) {
-    eventsOf(catalog).statusText(formatText("%sカウント ", progress.passPrefix()));
+    eventsOf(catalog).statusText(formatText(translated("%sカウント "), progress.passPrefix()));
 }
 
 void scanTickedFolders(ImageCatalog& catalog, SearchProgress& progress) {
@@ -88,7 +90,7 @@ void walkWithinList(ImageCatalog& catalog, const PassSettings& pass, SearchProgr
 void runWithinListPass(ImageCatalog& catalog, const PassSettings& pass, SearchProgress& progress) {
     progress.resetPassCounters();
     JobEvents& events = eventsOf(catalog);
-    events.statusText(formatText("%sロード ", progress.passPrefix()));
+    events.statusText(formatText(translated("%sロード "), progress.passPrefix()));
     showStartLine(catalog, pass);
     scanTickedFolders(catalog, progress);
     if (catalog.size() > 0) {

@@ -9,7 +9,7 @@ const char* SearchProgress::passPrefix() const {
     const int pass = passNumber;
     assert(pass >= 0 && pass < static_cast<int>(PASS_PREFIXES.size()) &&
            "pass number out of range");
-    return PASS_PREFIXES[static_cast<std::size_t>(pass)];
+    return translated(PASS_PREFIXES[static_cast<std::size_t>(pass)]);
 }
 
 void SearchProgress::resetPassCounters() {

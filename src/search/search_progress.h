@@ -3,6 +3,7 @@
 #include "platform/bitmap.h"
 #include "platform/folder_walk.h"
 #include "search/size_key.h"
+#include "texts/translation.h"
 
 #include <array>
 #include <atomic>
@@ -13,7 +14,9 @@
 namespace varnock {
 
 // Indexed by SearchProgress::passNumber.
-inline constexpr std::array<const char*, 4> PASS_PREFIXES { "", "１．", "２．", "３．" };
+inline constexpr std::array<const char*, 4> PASS_PREFIXES { "", translatable("１．"),
+                                                            translatable("２．"),
+                                                            translatable("３．") };
 
 // The one record the search, the jobs and the viewer share. The job thread writes the counters
 // while the window thread may read them for the statistics line, hence atomics.
@@ -42,6 +45,7 @@ struct SearchProgress {
     std::string leftPath;
     std::string rightPath;
 
+    // PASS_PREFIXES[passNumber] in the program's language.
     const char* passPrefix() const;
     // The five counters and the four statistics; passNumber and currentKey stay.
     void resetPassCounters();

@@ -4,6 +4,7 @@
 #include "viewer/viewer_statistics.h"
 #include "widgets/one_line_tool_tip.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -53,7 +54,7 @@ QString tooltipText(const std::string& path) {
 
 MatchViewer::MatchViewer(SearchProgress& progress, QWidget* parent)
     : QWidget(parent, VIEWER_WINDOW_FLAGS), m_progress(progress) {
-    setWindowTitle(QStringLiteral("画像表示"));
+    setWindowTitle(QCoreApplication::translate("MatchViewer", "画像表示"));
     // Closing only hides the viewer; it must never count as the program's last window.
     setAttribute(Qt::WA_QuitOnClose, false);
     // Every pair brings the viewer forward, but the keyboard stays with the main window.

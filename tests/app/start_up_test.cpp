@@ -4,6 +4,7 @@
 #include "lists/companion_tools.h"
 #include "lists/folder_list_model.h"
 #include "temp_folder.h"
+#include "texts/program_folder.h"
 
 #include <filesystem>
 #include <sys/stat.h>

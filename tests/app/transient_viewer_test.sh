@@ -1,12 +1,14 @@
 #!/bin/sh
 # The viewer belongs to the main window under a real window manager: it is transient for it,
 # appears without taking the keyboard from it, and stays above it when the main window is clicked.
-#   tests/app/transient_viewer_test.sh VARNOCK_PROGRAM
+#   tests/app/transient_viewer_test.sh VARNOCK_PROGRAM [VIEWER_TITLE]
+# VIEWER_TITLE is the viewer's title in the language of the locale the test runs under.
 # Needs Xvfb, openbox, xdotool and xprop; exits 77 (skipped) when they are missing or the virtual
 # display does not start.
 set -eu
 
 program_file=$1
+viewer_title=${2:-画像表示}
 skip=77
 for tool in Xvfb openbox xdotool xprop; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit $skip; }
@@ -58,8 +60,8 @@ sleep 1
 eval "$(xdotool getwindowgeometry --shell "$main")"
 status_height=24
 xdotool mousemove --window "$main" $((WIDTH * 11 / 14)) $((HEIGHT - status_height - 13)) click 1
-viewer=$(timeout 10 xdotool search --sync --onlyvisible --name '^画像表示$' | head -n 1)
-[ -n "$viewer" ] || fail "ポップアップ did not show the viewer"
+viewer=$(timeout 10 xdotool search --sync --onlyvisible --name "^$viewer_title\$" | head -n 1)
+[ -n "$viewer" ] || fail "ポップアップ did not show the viewer titled $viewer_title"
 sleep 1
 
 owner=$(xprop -id "$viewer" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')

@@ -153,6 +153,40 @@ TEST_F(CliTest, EveryRunEndsNamingWhatItDidNotFollow) {
         << json.output;
 }
 
+// The human lines come in the locale's language: Japanese under a Japanese locale and under C,
+// English under any other, generated on this machine or not. The JSON lines never change.
+TEST_F(CliTest, HumanOutputSpeaksTheLocalesLanguageAndJsonNever) {
+    temp.writeFile("A/one.jpg", testing::encodeJpeg(64, 48, testing::gradientPicture(1)));
+    temp.writeFile("A/sub/one.jpg", testing::encodeJpeg(64, 48, testing::gradientPicture(1)));
+    const std::string japanese = "１．ロード=2 カウント=1 ヒットテスト=1 削除=1 失敗=0\n";
+    const std::string english = "1. Loaded=2 Counted=1 Hits=1 Deleted=1 Failed=0\n";
+    const struct {
+        const char* locale;
+        const std::string& finalLine;
+    } cases[] = {
+        { "LC_ALL=en_US.UTF-8", english },
+        { "LC_ALL=de_DE.UTF-8", english },
+        { "LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8", english },
+        { "LC_ALL=C.UTF-8 LANGUAGE=en", japanese },
+        { "LC_ALL=C", japanese },
+        { "LC_ALL=POSIX", japanese },
+        { "LC_ALL= LC_MESSAGES= LANG=", japanese },
+        { "LC_ALL=ja_JP.UTF-8", japanese },
+        { "LC_ALL=en_US.UTF-8 LANGUAGE=ja", japanese },
+    };
+    const std::string find = "find --a " + quoted(temp.file("A"));
+    const std::string json = runCli(find + " --json", environment() + " LC_ALL=C").output;
+    ASSERT_NE(json.find("\"event\":\"pass\""), std::string::npos);
+    for (const auto& entry : cases) {
+        const std::string environment = this->environment() + " LANGUAGE= " + entry.locale;
+        const auto human = runCli(find, environment);
+        EXPECT_EQ(human.exitCode, 0) << entry.locale;
+        EXPECT_NE(human.output.find(entry.finalLine), std::string::npos) << entry.locale << ":\n"
+                                                                         << human.output;
+        EXPECT_EQ(runCli(find + " --json", environment).output, json) << entry.locale;
+    }
+}
+
 TEST_F(CliTest, RestorePutsBackWhatAJobTrashedAndNeverOverwrites) {
     temp.makeFolder("F/S/T");
     ASSERT_EQ(

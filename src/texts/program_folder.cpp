@@ -1,0 +1,31 @@
+#include "texts/program_folder.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace varnock {
+
+std::string programFolder() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return executable.parent_path().string();
+}
+
+std::string translationsFolder() {
+    std::filesystem::path folder = programFolder();
+    if (folder.empty())
+        return {};
+    // The executable's parent, then its grandparent.
+    for (int level = 0; level < 2; ++level) {
+        folder = folder.parent_path();
+        const std::filesystem::path candidate = folder / VARNOCK_TRANSLATIONS_DIR;
+        std::error_code error;
+        if (std::filesystem::is_directory(candidate, error))
+            return candidate.string();
+    }
+    return {};
+}
+
+} // namespace varnock

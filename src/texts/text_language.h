@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace varnock {
+
+// The language of the program's own texts. Both front ends and the engine ask the same function,
+// so the window's texts and the engine's counters never come in two languages.
+enum class TextLanguage { Japanese, English };
+
+// The environment that decides the language, as the C library reads it.
+struct LocaleVariables {
+    std::string language; // LANGUAGE: a colon-separated list of preferred languages
+    std::string all;      // LC_ALL
+    std::string messages; // LC_MESSAGES
+    std::string lang;     // LANG
+};
+
+LocaleVariables localeVariablesFromEnvironment();
+
+// Japanese, the program's own texts, under a Japanese locale, under C and POSIX (with or without
+// a codeset) and when no locale is set; English under every other locale. As in gettext, LANGUAGE
+// is only read when the locale is not C, and its first entry is what the user prefers.
+TextLanguage chooseTextLanguage(const LocaleVariables& variables);
+
+// chooseTextLanguage for this process's environment, read once.
+TextLanguage textLanguage();
+
+} // namespace varnock

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace varnock {
+
+// The texts of the engine and of varnock-cli are the program's own Japanese ones; under English
+// they come from the gettext catalogue of share/varnock/translations.
+
+// Binds the catalogue when textLanguage() is English. Call once from main, before any other
+// thread starts: it sets the process's LANGUAGE, so that gettext takes the English catalogue
+// whatever language the locale names, and gives LC_MESSAGES a locale that is not C, under which
+// gettext would read no catalogue at all. No other locale category changes, so numbers and
+// machine-read output stay as they are.
+void setUpTranslations();
+
+// The user's own LANGUAGE from before setUpTranslations replaced it, for the programs this one
+// starts: they are to speak the user's language, not the one chosen here.
+struct UserLanguage {
+    bool replaced { false }; // false: LANGUAGE is still the user's own
+    bool wasSet { false };
+    std::string value;
+};
+const UserLanguage& userLanguage();
+
+// Marks a text of a table for the catalogue; translated() turns it into the shown text.
+constexpr const char* translatable(const char* text) {
+    return text;
+}
+
+// text in the program's language: text itself, or its translation from the catalogue. The
+// catalogue's texts live as long as the program.
+const char* translated(const char* text) __attribute__((format_arg(1)));
+
+} // namespace varnock

@@ -1,0 +1,268 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>CompanionTools</name>
+    <message>
+        <source>ツールがファイルではなくなりました</source>
+        <translation>The tool is no longer a file</translation>
+    </message>
+</context>
+<context>
+    <name>ControlRows</name>
+    <message>
+        <source>０．ピクセル許容差</source>
+        <translation>0. Pixel tolerance</translation>
+    </message>
+    <message>
+        <source>Ｄｉｆｆ＜３２</source>
+        <translation>Diff&lt;32</translation>
+    </message>
+    <message>
+        <source>Ｄｉｆｆ＜６４</source>
+        <translation>Diff&lt;64</translation>
+    </message>
+    <message>
+        <source>Ｄｉｆｆ＜９６</source>
+        <translation>Diff&lt;96</translation>
+    </message>
+    <message>
+        <source>⊿Ｒ＊⊿Ｒ＋⊿Ｇ＊⊿Ｇ＋⊿Ｂ＊⊿Ｂ&#x3000;＜&#x3000;３２＊３２＊３</source>
+        <translation>ΔR*ΔR+ΔG*ΔG+ΔB*ΔB &lt; 32*32*3</translation>
+    </message>
+    <message>
+        <source>１．Ａ内に類似のものがあった場合</source>
+        <translation>1. Similar pictures within A</translation>
+    </message>
+    <message>
+        <source>古い方削除</source>
+        <translation>Delete older</translation>
+    </message>
+    <message>
+        <source>新しい方削除</source>
+        <translation>Delete newer</translation>
+    </message>
+    <message>
+        <source>何もしない</source>
+        <translation>Do nothing</translation>
+    </message>
+    <message>
+        <source>２．Ｂ内に類似のものがあった場合</source>
+        <translation>2. Similar pictures within B</translation>
+    </message>
+    <message>
+        <source>３．ＡＢに類似のものがあった場合</source>
+        <translation>3. Similar pictures between A and B</translation>
+    </message>
+    <message>
+        <source>Ｂの方削除</source>
+        <translation>Delete B&apos;s copy</translation>
+    </message>
+    <message>
+        <source>Ａの方削除</source>
+        <translation>Delete A&apos;s copy</translation>
+    </message>
+    <message>
+        <source>Ａフォルダ</source>
+        <translation>A folder</translation>
+    </message>
+    <message>
+        <source>Ｂフォルダ</source>
+        <translation>B folder</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>ポップアップ</source>
+        <translation>Pop-up</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>⊿Ｒ＊⊿Ｒ＋⊿Ｇ＊⊿Ｇ＋⊿Ｂ＊⊿Ｂ&#x3000;＜&#x3000;６４＊６４＊３</source>
+        <translation>ΔR*ΔR+ΔG*ΔG+ΔB*ΔB &lt; 64*64*3</translation>
+    </message>
+    <message>
+        <source>⊿Ｒ＊⊿Ｒ＋⊿Ｇ＊⊿Ｇ＋⊿Ｂ＊⊿Ｂ&#x3000;＜&#x3000;９６＊９６＊３</source>
+        <translation>ΔR*ΔR+ΔG*ΔG+ΔB*ΔB &lt; 96*96*3</translation>
+    </message>
+</context>
+<context>
+    <name>FolderDateTexts</name>
+    <message>
+        <source>記録なし</source>
+        <translation>not recorded</translation>
+    </message>
+</context>
+<context>
+    <name>FolderListModel</name>
+    <message>
+        <source>[use] Group&#x3000;A</source>
+        <translation>[use] Group A</translation>
+    </message>
+    <message>
+        <source>[use] Group&#x3000;B</source>
+        <translation>[use] Group B</translation>
+    </message>
+    <message>
+        <source>更新日</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>作成日</source>
+        <translation>Created</translation>
+    </message>
+</context>
+<context>
+    <name>FolderLists</name>
+    <message>
+        <source>フォルダの選択</source>
+        <translation>Select a folder</translation>
+    </message>
+    <message>
+        <source>Thread実行中のため追加できません。先に「中止」を押してください。</source>
+        <translation>Cannot add while a thread runs. Press “Stop” first.</translation>
+    </message>
+</context>
+<context>
+    <name>ListContextMenu</name>
+    <message>
+        <source>フォルダがありません</source>
+        <translation>No such folder</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Add folder</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>全削除</source>
+        <translation>Remove all</translation>
+    </message>
+    <message>
+        <source>Ｂに移動</source>
+        <translation>Move to B</translation>
+    </message>
+    <message>
+        <source>Ａに移動</source>
+        <translation>Move to A</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>親開く</source>
+        <translation>Open parent</translation>
+    </message>
+    <message>
+        <source>作成日最古</source>
+        <translation>Created = oldest file</translation>
+    </message>
+    <message>
+        <source>更新日最新</source>
+        <translation>Modified = newest file</translation>
+    </message>
+    <message>
+        <source>空サブフォルダ削除</source>
+        <translation>Delete empty subfolders</translation>
+    </message>
+    <message>
+        <source>コンテキストメニュー</source>
+        <translation>Context menu</translation>
+    </message>
+    <message>
+        <source>Zumbrel開く</source>
+        <translation>Open in Zumbrel</translation>
+    </message>
+    <message>
+        <source>全Zumbrel開く</source>
+        <translation>Open all in Zumbrel</translation>
+    </message>
+    <message>
+        <source>Pexilo開く</source>
+        <translation>Open in Pexilo</translation>
+    </message>
+    <message>
+        <source>全Pexilo開く</source>
+        <translation>Open all in Pexilo</translation>
+    </message>
+    <message>
+        <source>Torvane開く</source>
+        <translation>Open in Torvane</translation>
+    </message>
+    <message>
+        <source>Mislow開く</source>
+        <translation>Open in Mislow</translation>
+    </message>
+    <message>
+        <source>Quadrel開く</source>
+        <translation>Open in Quadrel</translation>
+    </message>
+    <message>
+        <source>%1で開く</source>
+        <translation>Open with %1</translation>
+    </message>
+    <message>
+        <source>パスをコピー</source>
+        <translation>Copy path</translation>
+    </message>
+    <message>
+        <source>開けません: %1 (%2)</source>
+        <translation>Cannot open: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>起動できません: %1 (%2)</source>
+        <translation>Cannot start: %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>ポップアップ(&amp;P)</source>
+        <translation>&amp;Pop-up</translation>
+    </message>
+    <message>
+        <source>Thread実行中です</source>
+        <translation>Thread running</translation>
+    </message>
+    <message>
+        <source>先に「中止」を押してください。</source>
+        <translation>Press “Stop” first.</translation>
+    </message>
+    <message>
+        <source>開始できません: どのパスも「何もしない」です。</source>
+        <translation>Cannot start: every pass is set to “Do nothing”.</translation>
+    </message>
+    <message>
+        <source>Threadを開始できません</source>
+        <translation>Cannot start the thread</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About</translation>
+    </message>
+</context>
+<context>
+    <name>MatchViewer</name>
+    <message>
+        <source>画像表示</source>
+        <translation>Picture view</translation>
+    </message>
+</context>
+</TS>
