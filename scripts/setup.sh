@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
     cmake ninja-build g++ pkg-config git
-    libjpeg62-turbo-dev libturbojpeg0-dev libglib2.0-dev libcli11-dev
+    libjpeg62-turbo-dev libturbojpeg0-dev libglib2.0-dev libcli11-dev libxxhash-dev
     qt6-base-dev libqt6svg6 fonts-noto-cjk fonts-ipafont-gothic
     xvfb openbox xdotool x11-utils imagemagick
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 #include "platform/image_decoder.h"
 #include "platform/trash.h"
+#include "search/failed_samples.h"
 #include "search/folder_rows.h"
 #include "search/job_events.h"
 #include "search/search_tuning.h"
@@ -54,6 +55,8 @@ struct SearchContext {
     // Files recycled during this job. They count as gone for every later pair, whichever path
     // reaches them, in a dry run as in a real one. Written by the job thread only.
     RemovedFiles removedFiles;
+    // Files whose samples the fast walk could not build in this job.
+    FailedSamples failedSamples;
     SearchTuning tuning;
 
     // The fast walk's helpers, started when the job thread first asks for them. The plain walk

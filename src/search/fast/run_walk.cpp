@@ -106,9 +106,13 @@ bool RunWalk::holds(std::size_t position) const {
 
 void RunWalk::buildAhead(Side& side) {
     side.pending.assign(side.last - side.first, 0);
-    side.pendingPositions = prebuildSamples(*side.catalog, side.first, side.last, m_key, m_grid);
+    side.failed.assign(side.last - side.first, 0);
+    PrebuiltSamples built = prebuildSamples(*side.catalog, side.first, side.last, m_key, m_grid);
+    side.pendingPositions = std::move(built.filled);
     for (const std::size_t position : side.pendingPositions)
         side.pending[position - side.first] = 1;
+    for (const std::size_t position : built.failed)
+        side.failed[position - side.first] = 1;
 }
 
 void RunWalk::makeIndex() {
@@ -403,6 +407,10 @@ const SampleBuffer* RunWalk::sampleAt(Side& side, std::size_t position) {
         if (search.removedFiles.contains(side.catalog->identityAt(position)))
             slot.reset();
     }
+    // A file that failed when the run was made fails for every partner, as the plain walk finds
+    // by decoding it again each time.
+    if (!slot && side.failed[position - side.first])
+        return nullptr;
     if (!slot)
         slot = buildSampleBufferFromRows(side.catalog->fileAt(position), m_key, m_grid, search);
     return slot.get();

@@ -66,6 +66,8 @@ private:
         std::vector<char> pending;
         // Positions with a pending sample, ascending; claimed ones are dropped after each turn.
         std::vector<std::size_t> pendingPositions;
+        // Without a sample when the run was made, and not decoded again, by position - first.
+        std::vector<char> failed;
     };
 
     // A coming turn's partners, looked up with the sample its position had then.
