@@ -222,7 +222,11 @@ PairMatch recordMatch(const FullTestPicture& pictureA, const CatalogFile& fileA,
                       const PixelMeans& means, SearchProgress& progress,
                       const SearchContext& context) {
     recordStatistics(progress, means);
-    progress.storePair(pictureA.bitmap, fileA.path, pictureB.bitmap, fileB.path);
+    // Pictures nobody shows are let go at once, rather than held until the next match.
+    if (context.tuning.pictures == PairPictures::Shown)
+        progress.storePair(pictureA.bitmap, fileA.path, pictureB.bitmap, fileB.path);
+    else
+        progress.storePair(nullptr, fileA.path, nullptr, fileB.path);
     context.events->pairFound();
     return PairMatch { pictureA.stamp, pictureB.stamp, means.delta, means.distance };
 }

@@ -6,8 +6,14 @@ namespace varnock {
 
 namespace {
 
-// Spare pictures' memory kept at most; more would only hold memory the budget gave elsewhere.
+// Spare pictures' memory kept at most, beside the budget's; pictures larger than the bytes are
+// never kept, so that whatever their size the spares add a fixed margin.
 constexpr std::size_t MOST_SPARE_BITMAPS = 4;
+constexpr std::uint64_t MOST_SPARE_BYTES = 192ull << 20;
+
+std::uint64_t bytesOf(const Bitmap& bitmap) {
+    return bitmap.stride * static_cast<std::uint64_t>(bitmap.height);
+}
 
 } // namespace
 
@@ -39,7 +45,10 @@ std::shared_ptr<const Bitmap> PictureLoader::share(std::optional<Bitmap> bitmap)
             if (!pool)
                 return;
             std::lock_guard lock(pool->mutex);
-            if (pool->bitmaps.size() < MOST_SPARE_BITMAPS)
+            std::uint64_t kept = bytesOf(*picture);
+            for (const Bitmap& spare : pool->bitmaps)
+                kept += bytesOf(spare);
+            if (pool->bitmaps.size() < MOST_SPARE_BITMAPS && kept <= MOST_SPARE_BYTES)
                 pool->bitmaps.push_back(std::move(*picture));
         });
 }

@@ -30,12 +30,13 @@ std::uint64_t speculationBytes(SizeKey key, std::size_t window, std::size_t thre
     return window * pictures + std::min(2 * window, threads) * decode;
 }
 
-// Coming pairs whose full tests may run at once within budget: twelve-megapixel photographs
-// have three pairs ahead, 1920 × 1080 ones twice as many as workers.
+// Coming pairs whose full tests may run at once within budget beside the one the walk holds:
+// twelve-megapixel photographs have two pairs ahead, 1920 × 1080 ones twice as many as workers,
+// and pictures of which one pair does not fit none, so that only the walk's own test runs.
 std::size_t speculationWindow(SizeKey key, std::size_t workers, std::uint64_t budget) {
     std::size_t window = 0;
     while (window < SPECULATIONS_PER_WORKER * workers &&
-           speculationBytes(key, window + 1, workers + 1) <= budget)
+           speculationBytes(key, window + 2, workers + 1) <= budget)
         ++window;
     return window;
 }
@@ -136,16 +137,14 @@ std::size_t RunWalk::workerCount() const {
     return static_cast<std::size_t>(context().workers().threadCount());
 }
 
-// A picture too large for the budget still has one pair ahead.
 std::size_t RunWalk::fullWindow() const {
-    const std::size_t workers = workerCount();
-    return std::max<std::size_t>(workers > 0 ? 1 : 0,
-                                 speculationWindow(m_key, workers, DECODE_BUDGET_BYTES));
+    return speculationWindow(m_key, workerCount(), DECODE_BUDGET_BYTES);
 }
 
-// A walk started ahead widens its window when it is reached, so it counts the full window.
+// A walk started ahead widens its window when it is reached, so it counts the full window, and
+// the test the walk holds itself.
 std::uint64_t RunWalk::speculationBytes() const {
-    return varnock::speculationBytes(m_key, fullWindow(), workerCount() + 1);
+    return varnock::speculationBytes(m_key, fullWindow() + 1, workerCount() + 1);
 }
 
 void RunWalk::startAhead(std::uint64_t budget) {
