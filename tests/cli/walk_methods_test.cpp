@@ -35,6 +35,20 @@ protected:
             temp.writeFile("A/flat/q" + std::to_string(quality) + ".jpg",
                            testing::encodeJpeg(48, 32, testing::flatPicture({ 10, 200, 30 }),
                                                { .quality = quality }));
+        // Files cut short among their partners, and pictures padded to one byte size.
+        for (int seed = 0; seed < 40; seed += 8) {
+            const std::string whole =
+                testing::readWholeFile(temp.file("A/p" + std::to_string(seed) + ".jpg"));
+            temp.writeFile("A/cut/p" + std::to_string(seed) + ".jpg",
+                           whole.substr(0, whole.size() / 2));
+        }
+        for (int seed = 0; seed < 12; ++seed) {
+            std::string bytes = testing::encodeJpeg(64, 40, testing::patternPicture(seed % 9),
+                                                    { .quality = seed < 9 ? 90 : 70 });
+            ASSERT_LT(bytes.size(), 4096u);
+            bytes.resize(4096, seed == 10 ? 'x' : '\0');
+            temp.writeFile("B/padded/p" + std::to_string(seed) + ".jpg", bytes);
+        }
         // Frames of one scene whose brightness drifts a little from one to the next.
         for (int frame = 0; frame < 40; ++frame) {
             const int drift = (frame % 8) * 5;

@@ -236,6 +236,66 @@ TEST_P(WalkEquivalence, RealFilesGiveThePlainWalksResults) {
     EXPECT_FALSE(plain.recycled.empty());
 }
 
+// Near-duplicate frames, some of them cut short: each damaged file has many partners, one is a
+// byte copy of another, and some are ticked in both lists, so that pass 3 meets them again.
+TEST_P(WalkEquivalence, DamagedFilesAmongNearDuplicatesGiveThePlainWalksResults) {
+    for (int number = 0; number < 30; ++number) {
+        const std::string name = "a/f" + std::to_string(number) + ".jpg";
+        jpegPicture(name, 96, 72, frame(number));
+        if (number % 3 == 0)
+            jpegPicture("b/f" + std::to_string(number) + ".jpg", 96, 72, frame(number),
+                        { .quality = 70 });
+        if (number % 4 == 1) {
+            const std::string whole = testing::readWholeFile(temp.file(name));
+            const std::string cut = "a/cut/f" + std::to_string(number) + ".jpg";
+            temp.writeFile(
+                cut, whole.substr(0, number % 8 == 1 ? whole.size() / 2 : whole.size() * 3 / 4));
+            stamp(temp.file(cut));
+        }
+    }
+    copyFile("a/cut/f1.jpg", "a/cut/f1-copy.jpg");
+    // A size whose files are all damaged.
+    const std::string whole = testing::encodeJpeg(40, 30, testing::patternPicture(3));
+    for (const char* name : { "a/cut/small1.jpg", "a/cut/small2.jpg", "b/small3.jpg" }) {
+        temp.writeFile(name, whole.substr(0, whole.size() / 2));
+        stamp(temp.file(name));
+    }
+    const Transcript plain = expectSameEverywhere(jpegDecoder, { "a" }, { "b", "a/cut" });
+    EXPECT_FALSE(plain.recycled.empty());
+}
+
+// Pictures of one pixel size padded to one byte size: byte copies, pictures whose bytes differ
+// only in their padding, re-encodes, a damaged file and its copy, all of the same byte size.
+TEST_P(WalkEquivalence, FilesOfOneByteSizeGiveThePlainWalksResults) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int seed = 0; seed < 24; ++seed) {
+        const std::string name = "p" + std::to_string(seed) + ".jpg";
+        const auto pixels =
+            seed % 2 ? testing::patternPicture(seed) : testing::gradientPicture(seed);
+        files.emplace_back(name, testing::encodeJpeg(64, 48, pixels));
+        if (seed % 3 == 0)
+            files.emplace_back("copies/" + name, files.back().second);
+        if (seed % 4 == 0)
+            files.emplace_back("exported/" + name,
+                               testing::encodeJpeg(64, 48, pixels, { .quality = 75 }));
+    }
+    const std::string cut = files[5].second.substr(0, files[5].second.size() / 2);
+    files.emplace_back("damaged/p5.jpg", cut);
+    files.emplace_back("damaged/p5-copy.jpg", cut);
+    std::size_t longest = 0;
+    for (const auto& [name, bytes] : files)
+        longest = std::max(longest, bytes.size());
+    for (auto& [name, bytes] : files) {
+        // The padding after the picture's end tells apart files of one picture.
+        const char padding = name.starts_with("copies/") || name == "p3.jpg" ? '\0' : 'x';
+        const std::string path = temp.writeFile(
+            "one/" + name, bytes + std::string(longest + 16 - bytes.size(), padding));
+        stamp(path);
+    }
+    const Transcript plain = expectSameEverywhere(jpegDecoder, { "one" }, { "one/copies" });
+    EXPECT_FALSE(plain.recycled.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Policies, WalkEquivalence, ::testing::ValuesIn(POLICY_SETS),
                          [](const auto& info) { return std::string(info.param.name); });
 
