@@ -1,6 +1,7 @@
 #include "search/fast/picture_loader.h"
 
 #include "platform/byte_stream.h"
+#include "search/fast/decode_budget.h"
 
 namespace varnock {
 
@@ -17,14 +18,15 @@ std::uint64_t bytesOf(const Bitmap& bitmap) {
 
 } // namespace
 
-std::optional<FileBytes> readWholeFile(const CatalogFile& file, const SearchContext& context) {
+std::optional<FileBytes> readWholeFile(const CatalogFile& file, SizeKey key,
+                                       const SearchContext& context) {
     if (!context.decoder->decodesByContent())
         return std::nullopt;
     auto stream = FileStream::open(file.path);
     if (!stream || stream->stamp().identity != file.identity)
         return std::nullopt;
     const std::uint64_t size = stream->stamp().size;
-    if (size == 0 || size > MAX_SHARED_FILE_BYTES)
+    if (size == 0 || size > pixelsOf(key))
         return std::nullopt;
     auto bytes = std::make_shared<std::vector<unsigned char>>(static_cast<std::size_t>(size));
     // A file that shrank while it was read is decoded from its path like any other.

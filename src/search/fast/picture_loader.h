@@ -20,12 +20,12 @@ struct FileBytes {
     FileStamp stamp;
 };
 
-// Larger files are decoded from their path, without being held in memory.
-inline constexpr std::uint64_t MAX_SHARED_FILE_BYTES = 256ull << 20;
-
 // The file's bytes, when the context's decoder decodes by content and the file is the catalogued
-// one and small enough; none otherwise, and then the file is decoded from its path.
-std::optional<FileBytes> readWholeFile(const CatalogFile& file, const SearchContext& context);
+// one and at most one byte for each pixel of key; none otherwise, and then the file is decoded
+// from its path. Photographs are far smaller than that, and a file padded beyond it is not held,
+// so that the bytes held stay a quarter of the pictures decoded from them.
+std::optional<FileBytes> readWholeFile(const CatalogFile& file, SizeKey key,
+                                       const SearchContext& context);
 
 // Pictures for the fast walk's full tests. A file whose bytes equal those of a picture decoded
 // lately takes that picture rather than being decoded again. Its methods may be called from

@@ -348,8 +348,8 @@ std::optional<RunWalk::FullTestResult> RunWalk::speculatedResult(std::size_t k) 
 // As loadBitmapFile gives both pictures, apart from the recycled check, and the full test.
 RunWalk::FullTestResult RunWalk::fullTest(const CatalogFile& fileI, const CatalogFile& fileK,
                                           const SampledStamps& sampled, WorkerPool& workers) const {
-    auto readI = readWholeFile(fileI, context());
-    auto readK = readWholeFile(fileK, context());
+    auto readI = readWholeFile(fileI, m_key, context());
+    auto readK = readWholeFile(fileK, m_key, context());
     if (auto copies = undecodedCopies(readI, readK, sampled))
         return std::move(*copies);
     PictureLoader::Claim claimI = m_pictures->claim(fileI, std::move(readI));
