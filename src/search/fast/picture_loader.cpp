@@ -3,6 +3,8 @@
 #include "platform/byte_stream.h"
 #include "search/fast/decode_budget.h"
 
+#include <algorithm>
+
 namespace varnock {
 
 namespace {
@@ -78,10 +80,13 @@ PictureLoader::Claim PictureLoader::claim(const CatalogFile& file, std::optional
     if (!claim.m_read)
         return claim;
     std::lock_guard lock(m_mutex);
-    for (const Decoded& recent : m_recent) {
-        if (*recent.bytes == *claim.m_read->bytes) {
-            claim.m_read->bytes = recent.bytes;
-            claim.m_bitmap = recent.bitmap;
+    for (auto recent = m_recent.begin(); recent != m_recent.end(); ++recent) {
+        if (*recent->bytes == *claim.m_read->bytes) {
+            claim.m_read->bytes = recent->bytes;
+            claim.m_bitmap = recent->bitmap;
+            // Taken again, it moves to the front: the test's other picture then pushes out an
+            // older one rather than this, which the test holds anyway.
+            std::rotate(m_recent.begin(), recent, std::next(recent));
             return claim;
         }
     }
