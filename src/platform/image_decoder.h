@@ -2,6 +2,7 @@
 
 #include "bitmap.h"
 #include "file_system.h"
+#include "memory_gate.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,8 @@ struct RowRequest {
     int width { 0 };
     int height { 0 };
     std::span<const int> rows; // ascending, each below height
+    // Where given, the decoder's own buffers are held through it: a decode waits until they fit.
+    MemoryGate* memory { nullptr };
 };
 
 struct DecodedRows {

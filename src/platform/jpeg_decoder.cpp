@@ -121,8 +121,8 @@ void convertCmykRow(unsigned char* row, int width, CmykStorage storage) {
 // readHeader and readPixels hold nothing with a destructor, because libjpeg leaves them through
 // longjmp; each arms the jump for its own calls.
 
-// Reads everything up to the first row of pixels; for a progressive file that is all its scans.
-bool readHeader(Decompressor& decompressor, ByteStream& stream, const DecodeLimits& limits) {
+// Sets the decompressor up and reads the header, refusing a picture beyond the pixel limit.
+bool openHeader(Decompressor& decompressor, ByteStream& stream, const DecodeLimits& limits) {
     auto& info = decompressor.info;
     info.err = jpeg_std_error(&decompressor.errors.base);
     decompressor.errors.base.error_exit = exitOnError;
@@ -148,12 +148,42 @@ bool readHeader(Decompressor& decompressor, ByteStream& stream, const DecodeLimi
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return false;
     const std::uint64_t pixels = static_cast<std::uint64_t>(info.image_width) * info.image_height;
-    if (pixels == 0 || pixels > limits.maxPixels)
+    return pixels > 0 && pixels <= limits.maxPixels;
+}
+
+// Reads everything up to the first row of pixels; for a progressive file that is all its scans.
+bool startPixels(Decompressor& decompressor) {
+    auto& info = decompressor.info;
+    if (setjmp(decompressor.errors.jump))
         return false;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
     return !decompressor.errors.dataDamaged && info.output_components == 4;
+}
+
+bool readHeader(Decompressor& decompressor, ByteStream& stream, const DecodeLimits& limits) {
+    return openHeader(decompressor, stream, limits) && startPixels(decompressor);
+}
+
+// What libjpeg holds beside the caller's rows: a progressive file every coefficient, two bytes
+// each, in blocks padded to whole MCUs; another a few rows of MCUs for each component.
+std::uint64_t workingBytes(const jpeg_decompress_struct& info) {
+    std::uint64_t bytes = 0;
+    for (int index = 0; index < info.num_components; ++index) {
+        const jpeg_component_info& component = info.comp_info[index];
+        const auto roundUp = [](std::uint64_t value, std::uint64_t step) {
+            return step > 0 ? (value + step - 1) / step * step : value;
+        };
+        const std::uint64_t blocksWide =
+            roundUp(component.width_in_blocks, static_cast<std::uint64_t>(component.h_samp_factor));
+        const std::uint64_t blockRows =
+            info.progressive_mode ? roundUp(component.height_in_blocks,
+                                            static_cast<std::uint64_t>(component.v_samp_factor))
+                                  : 4 * static_cast<std::uint64_t>(info.max_v_samp_factor);
+        bytes += blocksWide * blockRows * DCTSIZE2 * sizeof(JCOEF);
+    }
+    return bytes;
 }
 
 bool readPixels(Decompressor& decompressor, Bitmap& bitmap) {
@@ -241,11 +271,15 @@ std::optional<Bitmap> decodeWhole(ByteStream& stream, const DecodeLimits& limits
 std::optional<Bitmap> decodeChosenRows(ByteStream& stream, const DecodeLimits& limits,
                                        const RowRequest& request) {
     Decompressor decompressor;
-    if (!readHeader(decompressor, stream, limits))
+    if (!openHeader(decompressor, stream, limits))
         return std::nullopt;
     const auto& info = decompressor.info;
-    if (static_cast<int>(info.output_width) != request.width ||
-        static_cast<int>(info.output_height) != request.height)
+    if (static_cast<int>(info.image_width) != request.width ||
+        static_cast<int>(info.image_height) != request.height)
+        return std::nullopt;
+    const MemoryGate::Pass held =
+        request.memory ? request.memory->enter(workingBytes(info)) : MemoryGate::Pass {};
+    if (!startPixels(decompressor))
         return std::nullopt;
     auto rows = Bitmap::tryAllocate(request.width, static_cast<int>(request.rows.size()));
     auto scratch = Bitmap::tryAllocate(request.width, 1);

@@ -53,8 +53,8 @@ std::unique_ptr<SampleBuffer> buildSampleBufferFromRows(const CatalogFile& file,
     if (context.removedFiles.contains(file.identity) || keyWidth(key) == 0 || keyHeight(key) == 0)
         return nullptr;
     const std::vector<int> rows = sampledRows(grid);
-    const auto decoded =
-        context.decoder->decodeRows(file.path, { keyWidth(key), keyHeight(key), rows });
+    const auto decoded = context.decoder->decodeRows(
+        file.path, { keyWidth(key), keyHeight(key), rows, &context.sampleDecodeMemory() });
     if (!decoded || decoded->stamp.identity != file.identity)
         return nullptr;
     return samplesOfRows(decoded->rows, grid, decoded->stamp);

@@ -1,5 +1,6 @@
 #include "search/search_context.h"
 
+#include "search/fast/decode_budget.h"
 #include "search/fast/worker_pool.h"
 
 #include <algorithm>
@@ -12,7 +13,8 @@ SearchContext::SearchContext(JobEvents* events, FolderRows* rows, Trash* trash,
                              const ImageDecoder* decoder, FileIdentitySet removedFiles,
                              SearchTuning tuning)
     : events(events), rows(rows), trash(trash), decoder(decoder),
-      removedFiles(std::move(removedFiles)), tuning(tuning) {}
+      removedFiles(std::move(removedFiles)), tuning(tuning),
+      m_sampleDecodeMemory(DECODE_BUDGET_BYTES) {}
 
 SearchContext::~SearchContext() = default;
 

@@ -62,9 +62,12 @@ struct SearchContext {
     // The fast walk's helpers, started when the job thread first asks for them. The plain walk
     // never asks.
     WorkerPool& workers() const;
+    // What the sample decodes running side by side hold of the decoder's own buffers.
+    MemoryGate& sampleDecodeMemory() const { return m_sampleDecodeMemory; }
 
 private:
     mutable std::unique_ptr<WorkerPool> m_workers;
+    mutable MemoryGate m_sampleDecodeMemory;
 };
 
 } // namespace varnock

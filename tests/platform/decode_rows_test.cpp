@@ -128,8 +128,10 @@ TEST_P(DecodeRows, GiveExactlyTheRowsOfAWholeDecode) {
         ASSERT_EQ(std::memcmp(fromBytes->pixels.get(), whole->bitmap.pixels.get(),
                               whole->bitmap.stride * static_cast<std::size_t>(size.height)),
                   0);
+        // A gate too small for any decode lets each one in alone.
+        MemoryGate gate(1);
         for (const auto& wanted : rowPatterns(size.height, static_cast<unsigned>(seed))) {
-            const RowRequest request { size.width, size.height, wanted };
+            const RowRequest request { size.width, size.height, wanted, &gate };
             const std::string what =
                 std::to_string(size.width) + "x" + std::to_string(size.height) + ", " +
                 std::to_string(wanted.size()) + " rows from " + std::to_string(wanted.front());

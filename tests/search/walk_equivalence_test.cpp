@@ -296,6 +296,35 @@ TEST_P(WalkEquivalence, FilesOfOneByteSizeGiveThePlainWalksResults) {
     EXPECT_FALSE(plain.recycled.empty());
 }
 
+// A smooth picture with some detail, far from that of any other number below 80.
+PixelFunction photo(int number) {
+    return [number](int x, int y) {
+        return Colour { static_cast<std::uint8_t>(x + number * 97),
+                        static_cast<std::uint8_t>(y * 2 + number * 53),
+                        static_cast<std::uint8_t>(((x ^ y) & 15) + (x + y) / 3 + number * 29) };
+    };
+}
+
+// A phone's archive in small: many distinct pictures of one size in year/month folders, one in
+// twenty with a byte copy in a backup and one in twenty with a re-encode at quality 90, as one
+// long run whose partners the sample index proposes and whose full tests run ahead.
+TEST_P(WalkEquivalence, OneSizeArchiveGivesThePlainWalksResults) {
+    const auto month = [](const std::string& prefix, int picture) {
+        return prefix + "/" + std::to_string(2019 + picture / 24) + "/" +
+               std::to_string(picture / 2 % 12 + 1) + "/IMG_" + std::to_string(picture) + ".jpg";
+    };
+    for (int picture = 0; picture < 80; ++picture) {
+        const PixelFunction pixels = photo(picture);
+        jpegPicture(month("DCIM", picture), 160, 120, pixels, { .quality = 92 });
+        if (picture % 20 == 7)
+            copyFile(month("DCIM", picture), month("backup", picture));
+        if (picture % 20 == 13)
+            jpegPicture(month("exported", picture), 160, 120, pixels, { .quality = 90 });
+    }
+    const Transcript plain = expectSameEverywhere(jpegDecoder, { "." }, { "backup", "exported" });
+    EXPECT_FALSE(plain.recycled.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Policies, WalkEquivalence, ::testing::ValuesIn(POLICY_SETS),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -20,10 +20,4 @@ inline std::uint64_t pixelsOf(SizeKey key) {
     return std::max<std::uint64_t>(static_cast<std::uint64_t>(keyWidth(key)) * keyHeight(key), 1);
 }
 
-// How many things of bytesPerPixel for each pixel of key fit in the budget, at least one.
-inline std::size_t fitInBudget(SizeKey key, std::uint64_t bytesPerPixel) {
-    return static_cast<std::size_t>(
-        std::max<std::uint64_t>(DECODE_BUDGET_BYTES / (pixelsOf(key) * bytesPerPixel), 1));
-}
-
 } // namespace varnock

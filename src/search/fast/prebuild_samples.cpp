@@ -1,6 +1,5 @@
 #include "search/fast/prebuild_samples.h"
 
-#include "search/fast/decode_budget.h"
 #include "search/fast/file_digest.h"
 #include "search/fast/worker_pool.h"
 
@@ -81,7 +80,6 @@ void findCopies(std::vector<Wanted>& wanted, SearchContext& context) {
             { file->digest->stamp.size, file->digest->low, file->digest->high }, file);
         if (!inserted)
             file->source = known->second;
-#include "search/fast/worker_pool.h"
     }
 }
 
@@ -118,24 +116,16 @@ PrebuiltSamples prebuildSamples(ImageCatalog& catalog, std::size_t first, std::s
     std::vector<const Wanted*> copies;
     for (const Wanted& file : wanted)
         (file.source ? copies : decoded).push_back(&file);
-    // A decode of the grid's rows holds little beside the decoder's own buffers.
-    const std::size_t decodesAtOnce = fitInBudget(key, WORKING_BYTES_PER_PIXEL);
-    context.workers().forEach(
-        decoded.size(),
-        [&](std::size_t index) {
-            catalog.samples[decoded[index]->position] =
-                buildOnce(*decoded[index], key, grid, context);
-#include "search/fast/worker_pool.h"
-        },
-        decodesAtOnce);
-    context.workers().forEach(
-        copies.size(),
-        [&](std::size_t index) {
-            const Wanted& copy = *copies[index];
-            if (!takeFromSource(catalog, copy, key))
-                catalog.samples[copy.position] = buildOnce(copy, key, grid, context);
-        },
-        decodesAtOnce);
+    // A decode of the grid's rows holds little beside the decoder's own buffers, which the
+    // context's gate bounds.
+    context.workers().forEach(decoded.size(), [&](std::size_t index) {
+        catalog.samples[decoded[index]->position] = buildOnce(*decoded[index], key, grid, context);
+    });
+    context.workers().forEach(copies.size(), [&](std::size_t index) {
+        const Wanted& copy = *copies[index];
+        if (!takeFromSource(catalog, copy, key))
+            catalog.samples[copy.position] = buildOnce(copy, key, grid, context);
+    });
     for (const Wanted& file : wanted)
         (catalog.samples[file.position] ? result.filled : result.failed).push_back(file.position);
     std::sort(result.filled.begin(), result.filled.end());
