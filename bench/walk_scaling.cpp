@@ -5,7 +5,8 @@
 //
 // Prints one line of seconds and counters. Nothing is deleted: the window answers every
 // deletion as done without touching the file. --index times the sample index of the longest run
-// instead of the walk: its building and one query for each file.
+// instead of the walk: its building, one query for each file on one thread, and every later pair
+// proposed at once on the walk's threads.
 
 #include "search/fast/prebuild_samples.h"
 #include "search/fast/run_walk.h"
@@ -40,7 +41,7 @@ int timeIndex(const ImageCatalog& catalog, std::size_t first, std::size_t count,
     for (std::size_t position = first; position < first + count; ++position)
         samples.push_back(catalog.samples[position].get());
     auto start = std::chrono::steady_clock::now();
-    const SampleIndex index(samples, computeSampleGrid(catalog.sortedKeys[first]), threshold);
+    SampleIndex index(samples, computeSampleGrid(catalog.sortedKeys[first]), threshold);
     const double buildSeconds = secondsSince(start);
     start = std::chrono::steady_clock::now();
     std::size_t candidates = 0;
@@ -51,8 +52,21 @@ int timeIndex(const ImageCatalog& catalog, std::size_t first, std::size_t count,
             index.candidates(*samples[k], k + 1, proposed);
         candidates += proposed.size();
     }
-    std::printf("run=%zu index_build_s=%.3f queries_s=%.3f candidates=%zu\n", count, buildSeconds,
-                secondsSince(start), candidates);
+    const double querySeconds = secondsSince(start);
+    start = std::chrono::steady_clock::now();
+    const bool joined =
+        index.proposeLaterPairs(catalog.context->workers(), std::size_t { 1 } << 22);
+    const double joinSeconds = secondsSince(start);
+    std::size_t joinedCandidates = 0;
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        proposed.clear();
+        index.laterCandidates(k, proposed);
+        joinedCandidates += proposed.size();
+    }
+    std::printf("run=%zu index_build_s=%.3f queries_s=%.3f candidates=%zu all_at_once_s=%.3f "
+                "all_at_once_candidates=%zu%s\n",
+                count, buildSeconds, querySeconds, candidates, joinSeconds, joinedCandidates,
+                joined ? "" : " (too many)");
     return 0;
 }
 

@@ -325,6 +325,32 @@ TEST_P(WalkEquivalence, OneSizeArchiveGivesThePlainWalksResults) {
     EXPECT_FALSE(plain.recycled.empty());
 }
 
+// One of a few families of pictures, its colours shifted by a few levels: files of one family
+// whose shifts lie close pass the sample test, the others are near misses, and a spot off the
+// sample grid makes some pairs that pass it fail the full test.
+PixelFunction shifted(int family, int shift, bool spot) {
+    return [family, shift, spot](int x, int y) {
+        if (spot && x == 1 && y == 0)
+            return Colour { 255, 255, 255 };
+        const auto level = [shift](int value) { return static_cast<std::uint8_t>(value + shift); };
+        return Colour { level((x * 3 + family * 40) % 180), level((y * 4 + family * 25) % 180),
+                        level((x + y + family * 60) % 180) };
+    };
+}
+
+// A dense run of one size, in each list and between them: many pairs the index cannot leave
+// out, many similar pairs, and files deleted while later pairs still wait for them.
+TEST_P(WalkEquivalence, DenseRunOfOneSizeGivesThePlainWalksResults) {
+    for (int file = 0; file < 160; ++file)
+        fakePicture("dense/d" + std::to_string(file) + ".jpg", 80, 60,
+                    shifted(file % 5, (file / 5) % 8 * 9, file % 7 == 3));
+    for (int file = 0; file < 48; ++file)
+        fakePicture("other/o" + std::to_string(file) + ".jpg", 80, 60,
+                    shifted(file % 3, (file / 3) % 6 * 13, file % 11 == 4));
+    const Transcript plain = expectSameEverywhere(fakeDecoder, { "dense" }, { "other" });
+    EXPECT_FALSE(plain.recycled.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Policies, WalkEquivalence, ::testing::ValuesIn(POLICY_SETS),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -127,6 +127,10 @@ void RunWalk::makeIndex() {
     if (partners.last - partners.first < INDEXED_RUN_LENGTH)
         return;
     m_index = std::make_unique<SampleIndex>(samples, m_grid, m_pass.threshold);
+    // Within a list every turn's partners are the files after it, so all of them are looked up
+    // at once, unless the run is so alike that their pairs would not fit.
+    if (!m_right)
+        m_index->proposeLaterPairs(context().workers(), PLANNED_PARTNERS);
 }
 
 std::size_t RunWalk::firstPartner(std::size_t position) const {
@@ -183,7 +187,10 @@ void RunWalk::lookUp(TurnPlan& plan) const {
     const Side& partners = right();
     const std::size_t from = firstPartner(plan.position);
     if (m_index) {
-        m_index->candidates(*samples, from - partners.first, plan.proposed);
+        const bool joined =
+            !m_right && m_index->laterCandidates(plan.position - partners.first, plan.proposed);
+        if (!joined)
+            m_index->candidates(*samples, from - partners.first, plan.proposed);
         for (std::size_t& k : plan.proposed)
             k += partners.first;
     } else {

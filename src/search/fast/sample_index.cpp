@@ -1,6 +1,9 @@
 #include "search/fast/sample_index.h"
 
+#include "search/fast/worker_pool.h"
+
 #include <algorithm>
+#include <atomic>
 #include <tuple>
 
 namespace varnock {
@@ -12,6 +15,11 @@ constexpr int INDEXED_PER_AXIS = 4;
 // Members a leaf holds; a leaf's members are tested one by one. Small leaves let the boxes of
 // the last levels leave out what a longer leaf would test member by member.
 constexpr std::size_t LEAF_MEMBERS = 4;
+// Members of a node whose values choose the place it is split on.
+constexpr std::size_t SPREAD_MEMBERS = 512;
+// Files looked up together when every pair is proposed at once: they are neighbours in the tree,
+// so their ways down it are nearly the same, and each node is loaded once for all of them.
+constexpr std::uint32_t FILES_LOOKED_UP_TOGETHER = 64;
 
 // Evenly spread indices below count, without repeats.
 std::vector<int> spread(int count) {
@@ -40,28 +48,32 @@ std::vector<int> indexedSamplesOf(const SampleGrid& grid) {
 // Which place to split a node's members on: the one whose values vary most. A query's reach
 // on a place is the same for every place, so it falls on both sides of a split least often where
 // the values lie farthest apart around the middle; the widest place by lowest and highest value
-// is often wide because of a few odd files only.
-template <typename Features>
-std::size_t splitPlaceOf(std::span<const std::uint32_t> order, std::span<const Features> features,
-                         const Features& low, const Features& high) {
-    std::array<double, std::tuple_size_v<Features>> sums {};
-    std::array<double, std::tuple_size_v<Features>> squareSums {};
-    for (const std::uint32_t member : order) {
+// is often wide because of a few odd files only. Evenly spread members of a large node tell the
+// spread as well as all of them.
+std::size_t splitPlaceOf(std::span<const std::uint32_t> order, std::span<const BoxColours> colours,
+                         const BoxColours& low, const BoxColours& high) {
+    std::array<std::uint64_t, std::tuple_size_v<BoxColours>> sums {};
+    std::array<std::uint64_t, std::tuple_size_v<BoxColours>> squareSums {};
+    const std::size_t step = std::max<std::size_t>(1, order.size() / SPREAD_MEMBERS);
+    std::uint64_t count = 0;
+    for (std::size_t at = 0; at < order.size(); at += step) {
+        const BoxColours& values = colours[order[at]];
         for (std::size_t place = 0; place < sums.size(); ++place) {
-            const double value = features[member][place];
-            sums[place] += value;
-            squareSums[place] += value * value;
+            sums[place] += values[place];
+            squareSums[place] += values[place] * values[place];
         }
+        ++count;
     }
-    const auto count = static_cast<double>(order.size());
     std::size_t split = 0;
-    double largestSpread = -1;
+    std::uint64_t largestSpread = 0;
+    bool found = false;
     for (std::size_t place = 0; place < sums.size(); ++place) {
         // The spread times count squared, which orders places as the variance does.
-        const double spread = count * squareSums[place] - sums[place] * sums[place];
-        if (high[place] != low[place] && spread > largestSpread) {
+        const std::uint64_t spread = count * squareSums[place] - sums[place] * sums[place];
+        if (high[place] != low[place] && (!found || spread > largestSpread)) {
             largestSpread = spread;
             split = place;
+            found = true;
         }
     }
     return split;
@@ -79,26 +91,28 @@ template <typename Node> void prefetchPair(const Node* first) {
 
 SampleIndex::SampleIndex(std::span<const SampleBuffer* const> samples, const SampleGrid& grid,
                          int threshold)
-    : m_threshold(threshold), m_indexedSamples(indexedSamplesOf(grid)) {
-    static_assert(INDEXED_PER_AXIS * INDEXED_PER_AXIS <= MAX_INDEXED);
+    : m_test(threshold), m_indexedSamples(indexedSamplesOf(grid)) {
+    static_assert(INDEXED_PER_AXIS * INDEXED_PER_AXIS <= BOX_SAMPLES);
+    m_indexed.resize(samples.size());
     for (std::size_t k = 0; k < samples.size(); ++k) {
         if (!samples[k])
             continue;
+        m_indexed[k] = true;
         m_members.push_back(static_cast<std::uint32_t>(k));
-        m_features.push_back(featuresOf(*samples[k]));
+        m_colours.push_back(coloursOf(*samples[k]));
     }
     build();
 }
 
 // Unused places hold 0 in every member and in the query, so they never tell files apart.
-SampleIndex::Features SampleIndex::featuresOf(const SampleBuffer& samples) const {
-    Features features {};
+BoxColours SampleIndex::coloursOf(const SampleBuffer& samples) const {
+    BoxColours colours {};
     for (std::size_t sample = 0; sample < m_indexedSamples.size(); ++sample) {
         const auto offset = 3 * static_cast<std::size_t>(m_indexedSamples[sample]);
         for (std::size_t channel = 0; channel < 3; ++channel)
-            features[channel * MAX_INDEXED + sample] = samples.bytes[offset + channel];
+            colours[channel * BOX_SAMPLES + sample] = samples.bytes[offset + channel];
     }
-    return features;
+    return colours;
 }
 
 void SampleIndex::build() {
@@ -124,25 +138,21 @@ void SampleIndex::build() {
         node.low.fill(255);
         node.high.fill(0);
         for (std::uint32_t at = part.begin; at < part.end; ++at) {
-            const Features& features = m_features[order[at]];
-            for (std::size_t place = 0; place < features.size(); ++place) {
-                node.low[place] = std::min(node.low[place], features[place]);
-                node.high[place] = std::max(node.high[place], features[place]);
-            }
+            widenBox(node.low, node.high, m_colours[order[at]]);
             node.lastMember = std::max(node.lastMember, m_members[order[at]]);
         }
         if (part.end - part.begin <= LEAF_MEMBERS)
             continue;
         const std::size_t split =
-            splitPlaceOf<Features>(std::span(order).subspan(part.begin, part.end - part.begin),
-                                   m_features, node.low, node.high);
+            splitPlaceOf(std::span(order).subspan(part.begin, part.end - part.begin), m_colours,
+                         node.low, node.high);
         // Members that agree on every indexed sample cannot be told apart here.
         if (node.high[split] == node.low[split])
             continue;
         const std::uint32_t middle = part.begin + (part.end - part.begin) / 2;
         std::nth_element(order.begin() + part.begin, order.begin() + middle,
                          order.begin() + part.end, [&](std::uint32_t a, std::uint32_t b) {
-                             return m_features[a][split] < m_features[b][split];
+                             return m_colours[a][split] < m_colours[b][split];
                          });
         const auto firstChild = static_cast<std::uint32_t>(m_nodes.size());
         node.firstChild = firstChild; // before the nodes move
@@ -151,37 +161,17 @@ void SampleIndex::build() {
         pending.push_back({ firstChild, part.begin, middle });
         pending.push_back({ firstChild + 1, middle, part.end });
     }
-    // Leaves read their members' features one after the other.
-    std::vector<Features> features;
+    // Leaves read their members' colours one after the other.
+    std::vector<BoxColours> colours;
     std::vector<std::uint32_t> members;
-    features.reserve(count);
+    colours.reserve(count);
     members.reserve(count);
     for (const std::uint32_t member : order) {
-        features.push_back(m_features[member]);
+        colours.push_back(m_colours[member]);
         members.push_back(m_members[member]);
     }
-    m_features = std::move(features);
+    m_colours = std::move(colours);
     m_members = std::move(members);
-}
-
-// For each indexed sample, the least colour distance from the query to any colour in the box;
-// written so that the compiler tests all samples side by side.
-bool SampleIndex::boxCanPass(const Features& low, const Features& high,
-                             const Features& query) const {
-    std::array<int, MAX_INDEXED> distance {};
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-        for (std::size_t sample = 0; sample < MAX_INDEXED; ++sample) {
-            const std::size_t place = channel * MAX_INDEXED + sample;
-            const int below = low[place] - query[place];
-            const int above = query[place] - high[place];
-            const int outside = std::max(std::max(below, above), 0);
-            distance[sample] += outside * outside;
-        }
-    }
-    bool canPass = true;
-    for (const int sampleDistance : distance)
-        canPass &= sampleDistance < m_threshold;
-    return canPass;
 }
 
 void SampleIndex::candidates(const SampleBuffer& query, std::size_t from,
@@ -189,12 +179,12 @@ void SampleIndex::candidates(const SampleBuffer& query, std::size_t from,
     if (m_members.empty())
         return;
     const std::size_t first = out.size();
-    const Features queryFeatures = featuresOf(query);
+    const BoxColours queryColours = coloursOf(query);
     std::vector<std::uint32_t> stack { 0 };
     while (!stack.empty()) {
         const Node& node = m_nodes[stack.back()];
         stack.pop_back();
-        if (node.lastMember < from || !boxCanPass(node.low, node.high, queryFeatures))
+        if (node.lastMember < from || !m_test.canPass(node.low, node.high, queryColours))
             continue;
         if (node.firstChild != 0) {
             prefetchPair(&m_nodes[node.firstChild]);
@@ -203,11 +193,100 @@ void SampleIndex::candidates(const SampleBuffer& query, std::size_t from,
             continue;
         }
         for (std::uint32_t at = node.begin; at < node.end; ++at) {
-            if (m_members[at] >= from && boxCanPass(m_features[at], m_features[at], queryFeatures))
+            if (m_members[at] >= from && m_test.canPass(m_colours[at], m_colours[at], queryColours))
                 out.push_back(m_members[at]);
         }
     }
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+}
+
+// The members at tree places begin to end, each against the members after it in the tree. Each
+// node keeps the list of those that reach it for its children, one list a depth.
+void SampleIndex::proposeFrom(std::uint32_t begin, std::uint32_t end, std::vector<Pair>& pairs,
+                              std::atomic<std::size_t>& proposed, std::size_t mostPairs) const {
+    const std::size_t width = end - begin;
+    std::vector<std::uint32_t> reaching(width);
+    for (std::uint32_t at = begin; at < end; ++at)
+        reaching[at - begin] = at;
+    std::vector<std::size_t> counts { width };
+    struct Step {
+        std::uint32_t node;
+        std::uint32_t depth;
+    };
+    std::vector<Step> steps { { 0, 0 } };
+    while (!steps.empty()) {
+        const Step step = steps.back();
+        steps.pop_back();
+        const Node& node = m_nodes[step.node];
+        if (reaching.size() < (step.depth + 2) * width) {
+            reaching.resize((step.depth + 2) * width);
+            counts.resize(step.depth + 2);
+        }
+        const std::uint32_t* in = &reaching[step.depth * width];
+        std::uint32_t* out = &reaching[(step.depth + 1) * width];
+        // A query needs a member after it below the node.
+        const std::size_t passing = m_test.keepPassing(node.low, node.high, m_colours, in,
+                                                       counts[step.depth], node.end - 1, out);
+        if (passing == 0)
+            continue;
+        if (node.firstChild != 0) {
+            counts[step.depth + 1] = passing;
+            prefetchPair(&m_nodes[node.firstChild]);
+            steps.push_back({ node.firstChild + 1, step.depth + 1 });
+            steps.push_back({ node.firstChild, step.depth + 1 });
+            continue;
+        }
+        const std::size_t before = pairs.size();
+        for (std::size_t query = 0; query < passing; ++query) {
+            const std::uint32_t at = out[query];
+            for (std::uint32_t member = std::max(node.begin, at + 1); member < node.end; ++member) {
+                if (m_test.canPass(m_colours[member], m_colours[member], m_colours[at]))
+                    pairs.push_back({ std::min(m_members[at], m_members[member]),
+                                      std::max(m_members[at], m_members[member]) });
+            }
+        }
+        if (pairs.size() > before && (proposed += pairs.size() - before) > mostPairs)
+            return;
+    }
+}
+
+bool SampleIndex::proposeLaterPairs(WorkerPool& workers, std::size_t mostPairs) {
+    const auto count = static_cast<std::uint32_t>(m_members.size());
+    const std::size_t groups = (count + FILES_LOOKED_UP_TOGETHER - 1) / FILES_LOOKED_UP_TOGETHER;
+    std::vector<std::vector<Pair>> found(groups);
+    std::atomic<std::size_t> proposed { 0 };
+    workers.forEach(groups, [&](std::size_t group) {
+        if (proposed > mostPairs)
+            return;
+        const auto begin = static_cast<std::uint32_t>(group * FILES_LOOKED_UP_TOGETHER);
+        proposeFrom(begin, std::min(begin + FILES_LOOKED_UP_TOGETHER, count), found[group],
+                    proposed, mostPairs);
+    });
+    if (proposed > mostPairs)
+        return false;
+    std::vector<Pair> pairs;
+    pairs.reserve(proposed);
+    for (const auto& part : found)
+        pairs.insert(pairs.end(), part.begin(), part.end());
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+        return std::tie(a.first, a.second) < std::tie(b.first, b.second);
+    });
+    m_laterStart.assign(m_indexed.size() + 1, 0);
+    for (const Pair& pair : pairs)
+        ++m_laterStart[pair.first + 1];
+    for (std::size_t k = 0; k < m_indexed.size(); ++k)
+        m_laterStart[k + 1] += m_laterStart[k];
+    m_later.reserve(pairs.size());
+    for (const Pair& pair : pairs)
+        m_later.push_back(pair.second);
+    return true;
+}
+
+bool SampleIndex::laterCandidates(std::size_t k, std::vector<std::size_t>& out) const {
+    if (m_laterStart.empty() || !m_indexed[k])
+        return false;
+    out.insert(out.end(), m_later.begin() + m_laterStart[k], m_later.begin() + m_laterStart[k + 1]);
+    return true;
 }
 
 } // namespace varnock

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "search/fast/colour_box.h"
 #include "search/sample_buffer.h"
 #include "search/sample_grid.h"
 
-#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace varnock {
+
+class WorkerPool;
 
 // Which files of a run can pass the sample test against a given file, found without testing
 // every pair. A pair passes only if every sample's colour distance is below the threshold, so
@@ -27,30 +30,43 @@ public:
     void candidates(const SampleBuffer& query, std::size_t from,
                     std::vector<std::size_t>& out) const;
 
-private:
-    // Channels of the indexed samples, channel-major (every sample's blue, then green, then
-    // red), so that one pass over them tests all samples at once.
-    static constexpr std::size_t MAX_INDEXED = 16;
-    using Features = std::array<unsigned char, 3 * MAX_INDEXED>;
+    // Looks up every indexed file against the indexed files after it, all at once: each pair is
+    // met from one side only, and the files of one branch go down the tree together. Keeps
+    // nothing and answers false when more than mostPairs pairs would be proposed.
+    bool proposeLaterPairs(WorkerPool& workers, std::size_t mostPairs);
+    // After proposeLaterPairs: the indexed files after k that can pass against k's samples as
+    // they were indexed, appended in ascending order; false when k was not indexed.
+    bool laterCandidates(std::size_t k, std::vector<std::size_t>& out) const;
 
+private:
     struct Node {
         std::uint32_t begin { 0 }; // range in m_members
         std::uint32_t end { 0 };
         std::uint32_t lastMember { 0 }; // the largest k below this node
         std::uint32_t firstChild { 0 }; // 0 for a leaf; the second child follows the first
-        Features low {};                // the smallest value of each channel below this node
-        Features high {};
+        BoxColours low {};              // the smallest value of each channel below this node
+        BoxColours high {};
+    };
+    struct Pair {
+        std::uint32_t first;
+        std::uint32_t second;
     };
 
-    Features featuresOf(const SampleBuffer& samples) const;
+    BoxColours coloursOf(const SampleBuffer& samples) const;
     void build();
-    bool boxCanPass(const Features& low, const Features& high, const Features& query) const;
+    void proposeFrom(std::uint32_t begin, std::uint32_t end, std::vector<Pair>& pairs,
+                     std::atomic<std::size_t>& proposed, std::size_t mostPairs) const;
 
-    int m_threshold { 0 };
+    ColourBoxTest m_test;
     std::vector<int> m_indexedSamples;
-    std::vector<Features> m_features;     // by member, in tree order once built
+    std::vector<BoxColours> m_colours;    // by member, in tree order once built
     std::vector<std::uint32_t> m_members; // the run's k of each member
     std::vector<Node> m_nodes;
+    // After proposeLaterPairs: k's later candidates are m_later[m_laterStart[k]] up to
+    // m_laterStart[k + 1]; m_indexed[k] says whether k was indexed.
+    std::vector<std::uint32_t> m_laterStart;
+    std::vector<std::uint32_t> m_later;
+    std::vector<bool> m_indexed;
 };
 
 } // namespace varnock

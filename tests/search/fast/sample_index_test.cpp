@@ -1,5 +1,6 @@
 #include "search/compare_images.h"
 #include "search/fast/sample_index.h"
+#include "search/fast/worker_pool.h"
 #include "search/policies.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,48 @@ TEST_P(SampleIndexTest, ProposesEveryFileThatCanPassInOrder) {
     EXPECT_GT(passing, 0u);
     // Near misses are left out too, or the index would save nothing.
     EXPECT_LT(proposed, 300u * 300u / 7);
+}
+
+// Proposing every pair at once gives each file the files after it that it proposes alone, on any
+// number of threads, and nothing for a file without samples.
+TEST_P(SampleIndexTest, ProposesTheLaterPairsAtOnceAsOneByOne) {
+    const IndexCase& indexCase = GetParam();
+    const SizeKey key = makeSizeKey(static_cast<std::uint16_t>(indexCase.width),
+                                    static_cast<std::uint16_t>(indexCase.height));
+    const auto samples = makeSamples(indexCase, 300, 11);
+    std::vector<const SampleBuffer*> indexed;
+    for (std::size_t file = 0; file < samples.size(); ++file)
+        indexed.push_back(file % 13 == 5 ? nullptr : &samples[file]);
+    for (const int threads : { 0, 3 }) {
+        SampleIndex index(indexed, computeSampleGrid(key), indexCase.threshold);
+        WorkerPool workers(threads);
+        ASSERT_TRUE(index.proposeLaterPairs(workers, samples.size() * samples.size()));
+        for (std::size_t file = 0; file < samples.size(); ++file) {
+            std::vector<std::size_t> atOnce;
+            const bool known = index.laterCandidates(file, atOnce);
+            EXPECT_EQ(known, indexed[file] != nullptr) << "file " << file;
+            std::vector<std::size_t> alone;
+            if (known)
+                index.candidates(samples[file], file + 1, alone);
+            EXPECT_EQ(atOnce, alone) << "file " << file << ", " << threads << " threads";
+        }
+    }
+}
+
+// A run too alike for its pairs to fit keeps none, and its files are looked up one by one.
+TEST(SampleIndexLimit, KeepsNoPairsBeyondTheLimit) {
+    const IndexCase alike { "Identical", 64, 48, squaredDistanceLimit(Tolerance::Within32), 0 };
+    const auto samples = makeSamples(alike, 200, 3);
+    std::vector<const SampleBuffer*> indexed;
+    for (const auto& buffer : samples)
+        indexed.push_back(&buffer);
+    SampleIndex index(indexed, computeSampleGrid(makeSizeKey(64, 48)),
+                      squaredDistanceLimit(Tolerance::Within32));
+    WorkerPool workers(2);
+    EXPECT_FALSE(index.proposeLaterPairs(workers, 1000));
+    std::vector<std::size_t> candidates;
+    EXPECT_FALSE(index.laterCandidates(0, candidates));
+    EXPECT_TRUE(candidates.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
