@@ -1,6 +1,7 @@
 #include "cli/cli_window.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/terminal_text.h"
 #include "cli/walk_summary.h"
 #include "platform/image_decoder.h"
 #include "search/image_catalog.h"
@@ -28,12 +29,12 @@ int runCatalog(const std::vector<std::string>& folders) {
     for (std::size_t position = 0; position < catalog.size(); ++position) {
         const SizeKey key = catalog.sortedKeys[position];
         std::printf("%d\t%d\t%s\n", keyWidth(key), keyHeight(key),
-                    catalog.pathAt(position).c_str());
+                    terminalText(catalog.pathAt(position)).c_str());
     }
     std::printf("catalogued %zu\n", catalog.size());
     printNotFollowed(OutputFormat::Human, progress);
     releaseCatalog(catalog);
-    return EXIT_DONE;
+    return window.anythingFailed() ? EXIT_FAILED : EXIT_DONE;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "cli/cli_window.h"
 
 #include "cli/json_text.h"
+#include "cli/terminal_text.h"
 #include "platform/text_format.h"
 #include "texts/translation.h"
 
@@ -21,10 +22,16 @@ void CliWindow::printLine(std::string_view line) {
     std::fflush(stdout);
 }
 
+void CliWindow::printError(std::string_view line) {
+    std::lock_guard lock(m_outputMutex);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
 void CliWindow::statusText(std::string_view text) {
     // Pass texts, deletions and final counters; the empty text that ends a job is not a line.
     if (m_format == OutputFormat::Human && !text.empty())
-        printLine(text);
+        printLine(terminalText(text));
 }
 
 void CliWindow::resultLine(ResultLine, ResultText kind, std::string_view text) {
@@ -55,7 +62,7 @@ void CliWindow::folderDatesChanged(const FolderDatesUpdate& update) {
     const std::string created = update.times.creationTime
                                     ? formatDateText(*update.times.creationTime)
                                     : std::string("(not kept by this file system)");
-    printLine(formatText(translated("%s: 更新日 %s 作成日 %s"), update.folder.c_str(),
+    printLine(formatText(translated("%s: 更新日 %s 作成日 %s"), terminalText(update.folder).c_str(),
                          formatDateText(update.times.lastWriteTime).c_str(), created.c_str()));
 }
 
@@ -66,39 +73,62 @@ void CliWindow::sortError() {
 
 void CliWindow::printDeletion(const RecycleRequest& request, std::string_view result,
                               std::string_view reason) {
+    if (!reason.empty())
+        printError("not moved to the trash: " + terminalText(request.path) + ": " +
+                   terminalText(reason));
     if (m_format == OutputFormat::Json) {
+        const std::string reasonField =
+            reason.empty() ? std::string() : ",\"reason\":" + jsonString(reason);
         if (request.what == RecycleWhat::Folder) {
-            printLine(formatText("{\"event\":\"delete-folder\",\"folder\":%s,\"result\":\"%.*s\"}",
-                                 jsonString(request.path).c_str(), static_cast<int>(result.size()),
-                                 result.data()));
+            printLine(
+                formatText("{\"event\":\"delete-folder\",\"folder\":%s,\"result\":\"%.*s\"%s}",
+                           jsonString(request.path).c_str(), static_cast<int>(result.size()),
+                           result.data(), reasonField.c_str()));
             return;
         }
         printLine(
             formatText("{\"event\":\"delete\",\"pass\":%d,\"kept\":%s,\"deleted\":%s,\"width\":%d,"
-                       "\"height\":%d,\"meanDelta\":%d,\"meanDistance\":%d,\"result\":\"%.*s\"}",
+                       "\"height\":%d,\"meanDelta\":%d,\"meanDistance\":%d,\"result\":\"%.*s\"%s}",
                        request.passNumber, jsonString(request.keptPath).c_str(),
                        jsonString(request.path).c_str(), keyWidth(request.key),
                        keyHeight(request.key), request.meanDelta, request.meanDistance,
-                       static_cast<int>(result.size()), result.data()));
+                       static_cast<int>(result.size()), result.data(), reasonField.c_str()));
         return;
     }
-    // The status line that follows names the file; say here only what the line cannot.
-    if (request.what == RecycleWhat::Folder)
-        printLine(formatText("%.*s: %s", static_cast<int>(result.size()), result.data(),
-                             request.path.c_str()));
-    if (!reason.empty()) {
-        std::lock_guard lock(m_outputMutex);
-        std::fprintf(stderr, "not moved to the trash: %s: %.*s\n", request.path.c_str(),
-                     static_cast<int>(reason.size()), reason.data());
-    }
+    // Standard error has named a failed move already.
+    if (!reason.empty())
+        return;
+    std::string line = (m_effects == JobEffects::DryRun ? "would move " : "moved ") +
+                       terminalText(request.path) + " to the trash";
+    if (request.what == RecycleWhat::File)
+        line += " (keeps " + terminalText(request.keptPath) + ")";
+    printLine(line);
 }
 
 void CliWindow::fileMoved(const RecycleRequest& request) {
+    {
+        std::lock_guard lock(m_outputMutex);
+        ++m_moved;
+        m_movedBytes += request.size;
+    }
     printDeletion(request, m_effects == JobEffects::DryRun ? "dry-run" : "trashed", {});
 }
 
 void CliWindow::fileRefused(const RecycleRequest& request, RefusedBy, std::string_view reason) {
-    printDeletion(request, "failed", reason);
+    {
+        std::lock_guard lock(m_outputMutex);
+        ++m_failedMoves;
+    }
+    // Every failure says why, even where the trash gave no words for it.
+    printDeletion(request, "failed", reason.empty() ? std::string_view("refused") : reason);
+}
+
+void CliWindow::notWalked(std::string_view path, std::string_view reason) {
+    {
+        std::lock_guard lock(m_outputMutex);
+        ++m_notWalked;
+    }
+    printError("not read: " + terminalText(path) + ": " + terminalText(reason));
 }
 
 void CliWindow::folderStamped(const FolderStamp& stamp) {
@@ -107,6 +137,13 @@ void CliWindow::folderStamped(const FolderStamp& stamp) {
                          : m_effects == JobEffects::DryRun          ? "dry-run"
                          : stamp.result == SetTimeResult::Done      ? "set"
                                                                     : "failed";
+    {
+        std::lock_guard lock(m_outputMutex);
+        if (stamp.result == SetTimeResult::Done)
+            ++m_stamped;
+        else if (stamp.result == SetTimeResult::Failed)
+            ++m_failedStamps;
+    }
     if (m_format == OutputFormat::Json) {
         printLine(formatText("{\"event\":\"stamp\",\"folder\":%s,\"time\":\"%s\",\"value\":%s,"
                              "\"result\":\"%s\"}",
@@ -115,7 +152,42 @@ void CliWindow::folderStamped(const FolderStamp& stamp) {
         return;
     }
     printLine(formatText("%s %s %s: %s", result, timeName(stamp.which),
-                         formatDateText(stamp.time).c_str(), stamp.folder.c_str()));
+                         formatDateText(stamp.time).c_str(), terminalText(stamp.folder).c_str()));
+}
+
+void CliWindow::printTotals(TotalsOf totals) {
+    if (m_format != OutputFormat::Human)
+        return;
+    const bool dryRun = m_effects == JobEffects::DryRun;
+    std::string dryRunLine = "dry run: nothing was moved";
+    std::string line;
+    {
+        std::lock_guard lock(m_outputMutex);
+        switch (totals) {
+        case TotalsOf::Pictures:
+            line =
+                formatText("%s %d (%llu bytes), failed %d", dryRun ? "would move" : "moved",
+                           m_moved, static_cast<unsigned long long>(m_movedBytes), m_failedMoves);
+            break;
+        case TotalsOf::Folders:
+            line = formatText("%s %d, failed %d", dryRun ? "would move" : "moved", m_moved,
+                              m_failedMoves);
+            break;
+        case TotalsOf::Times:
+            dryRunLine = "dry run: nothing was changed";
+            line = formatText("%s %d, failed %d", dryRun ? "would set" : "set", m_stamped,
+                              m_failedStamps);
+            break;
+        }
+    }
+    if (dryRun)
+        printLine(dryRunLine);
+    printLine(line);
+}
+
+bool CliWindow::anythingFailed() const {
+    std::lock_guard lock(m_outputMutex);
+    return m_failedMoves + m_failedStamps + m_notWalked > 0;
 }
 
 } // namespace varnock

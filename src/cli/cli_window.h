@@ -3,12 +3,16 @@
 #include "jobs/job_request.h"
 #include "search/job_events.h"
 
+#include <cstdint>
 #include <mutex>
 #include <string_view>
 
 namespace varnock {
 
 enum class OutputFormat { Human, Json };
+
+// What a job's last text line adds up.
+enum class TotalsOf { Pictures, Folders, Times };
 
 // The headless front end's window: prints what a job reports, as text or as JSON lines.
 class CliWindow final : public JobEvents {
@@ -23,16 +27,31 @@ public:
     void fileRefused(const RecycleRequest& request, RefusedBy, std::string_view reason) override;
     void folderStamped(const FolderStamp& stamp) override;
     void folderDatesChanged(const FolderDatesUpdate& update) override;
+    void notWalked(std::string_view path, std::string_view reason) override;
     void sortError() override;
+
+    // The text output's last lines: that a dry run is one, and what the job did (or would do) of
+    // what totals names. Nothing in JSON, whose events add up to the same.
+    void printTotals(TotalsOf totals);
+    // Whether a move or a time stamp failed, or a walk could not read a folder.
+    bool anythingFailed() const;
 
 private:
     void printLine(std::string_view line);
+    void printError(std::string_view line);
     void printDeletion(const RecycleRequest& request, std::string_view result,
                        std::string_view reason);
 
     const OutputFormat m_format;
     const JobEffects m_effects;
-    std::mutex m_outputMutex;
+    mutable std::mutex m_outputMutex;
+    // Counted under the output mutex.
+    int m_moved { 0 };
+    std::uint64_t m_movedBytes { 0 };
+    int m_failedMoves { 0 };
+    int m_stamped { 0 };
+    int m_failedStamps { 0 };
+    int m_notWalked { 0 };
 };
 
 } // namespace varnock

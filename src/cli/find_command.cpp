@@ -55,10 +55,12 @@ int runFind(const FindOptions& options) {
     // Nothing here shows a pair's pictures.
     work.tuning.pictures = PairPictures::NotShown;
     auto request = std::make_unique<JobRequest>(JobRequest { work, &flags, &window, &progress });
-    if (!runJobToEnd(std::move(request), flags))
-        return EXIT_NOT_STARTED;
-    printNotFollowed(options.format, progress);
-    return EXIT_DONE;
+    const JobRun run = runJobToEnd(std::move(request), flags);
+    if (run.started) {
+        window.printTotals(TotalsOf::Pictures);
+        printNotFollowed(options.format, progress);
+    }
+    return exitStatus(run, window);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/cli_window.h"
 #include "jobs/job_request.h"
 #include "platform/folder_stamp.h"
 #include "platform/trash.h"
@@ -32,9 +33,19 @@ private:
     DryRunFileTimes m_dryRunTimes;
 };
 
-// Runs one job on its job thread as the desktop program would, and waits for its end. Ctrl-C sets
-// the stop flag, so the job winds down as the Stop button makes it. False, after saying so, when
-// the thread could not be started.
-bool runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags);
+// How a run of a job ended.
+struct JobRun {
+    bool started { false };
+    int stoppedBy { 0 }; // the signal that stopped it, if one did
+};
+
+// Runs one job on its job thread as the desktop program would, and waits for its end. Ctrl-C (or
+// SIGTERM) sets the stop flag, so the job winds down as the Stop button makes it. Not started,
+// after saying so, when the thread could not be started.
+JobRun runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags);
+
+// The exit status of a job's command once its last lines are out: 128 and the signal's number
+// after a stop by signal, as a shell reports a program the signal ended.
+int exitStatus(const JobRun& run, const CliWindow& window);
 
 } // namespace varnock

@@ -26,10 +26,13 @@ int runFolderJob(MaintenanceKind kind, const FolderJobOptions& options) {
         JobRequest { maintenanceWork(kind, options.folder, ListId::A,
                                      { options.effects, &tools.trash(), &tools.times() }),
                      &flags, &window, &progress });
-    if (!runJobToEnd(std::move(request), flags))
-        return EXIT_NOT_STARTED;
-    printNotFollowed(options.format, progress);
-    return EXIT_DONE;
+    const JobRun run = runJobToEnd(std::move(request), flags);
+    if (run.started) {
+        window.printTotals(kind == MaintenanceKind::DeleteEmptySubfolders ? TotalsOf::Folders
+                                                                          : TotalsOf::Times);
+        printNotFollowed(options.format, progress);
+    }
+    return exitStatus(run, window);
 }
 
 struct FolderJobCommand {

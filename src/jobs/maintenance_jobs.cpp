@@ -11,12 +11,25 @@ namespace varnock {
 
 namespace {
 
+// A job's walk, which tells the job's front end what it could not walk.
+class JobWalk : public FolderVisitor {
+public:
+    explicit JobWalk(const JobRequest& job) : m_job(job) {}
+
+    void notWalked(const std::string& path, std::string_view reason) override {
+        m_job.events->notWalked(path, reason);
+    }
+
+protected:
+    const JobRequest& m_job;
+};
+
 // The empty-subfolder job as a walk. A real run's disk shows what it removed; a dry run removes
 // nothing, so it remembers what it handed to the trash and treats that as gone.
-class EmptyFolderDeletion final : public FolderVisitor {
+class EmptyFolderDeletion final : public JobWalk {
 public:
     EmptyFolderDeletion(const EmptySubfoldersRequest& work, const JobRequest& job)
-        : m_work(work), m_job(job) {}
+        : JobWalk(job), m_work(work) {}
 
     std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
         auto entries = listDirectory(folder, EntryTimes::Skip);
@@ -87,7 +100,6 @@ private:
     }
 
     const EmptySubfoldersRequest& m_work;
-    const JobRequest& m_job;
     // The direct subfolders of each folder on the walk, in listing order.
     std::vector<std::vector<std::string>> m_subfolders;
     FileIdentitySet m_recycledFolders;
@@ -122,10 +134,10 @@ void mergeTime(const FolderTimesRequest& work, FileTime& into, FileTime time) {
 }
 
 // The folder-times jobs as a walk.
-class ContentTimeCollection final : public FolderVisitor {
+class ContentTimeCollection final : public JobWalk {
 public:
     ContentTimeCollection(const FolderTimesRequest& work, const JobRequest& job)
-        : m_work(work), m_job(job) {}
+        : JobWalk(job), m_work(work) {}
 
     std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
         return listDirectory(folder, EntryTimes::Read);
@@ -156,7 +168,6 @@ public:
 
 private:
     const FolderTimesRequest& m_work;
-    const JobRequest& m_job;
     // The oldest or newest file time so far below each folder on the walk.
     std::vector<FileTime> m_found;
     FileTime m_result;

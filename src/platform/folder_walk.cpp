@@ -2,6 +2,8 @@
 
 #include "platform/trash_folders.h"
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace varnock {
@@ -22,7 +24,8 @@ public:
         : m_otherFileSystems(otherFileSystems), m_stop(stop), m_visitor(visitor) {}
 
     NotFollowed run(const std::string& folder) {
-        enter(folder, statPath(folder));
+        const auto stamp = statPath(folder);
+        enter(folder, stamp, stamp ? 0 : errno);
         while (!m_levels.empty()) {
             WalkLevel& level = m_levels.back();
             if (level.next < level.entries.size() && !m_stop) {
@@ -40,14 +43,20 @@ public:
     }
 
 private:
-    void enter(std::string folder, const std::optional<FileStamp>& stamp) {
+    // statError: why the folder could not be looked at, when stamp is none.
+    void enter(std::string folder, const std::optional<FileStamp>& stamp, int statError) {
         m_visitor.enterFolder(folder);
         WalkLevel level { std::move(folder), std::nullopt, {}, 0 };
         if (stamp) {
             level.identity = stamp->identity;
             m_onWalk.insert(stamp->identity);
-            level.entries =
-                m_visitor.listFolder(level.folder).value_or(std::vector<DirectoryEntry> {});
+            auto entries = m_visitor.listFolder(level.folder);
+            if (entries)
+                level.entries = std::move(*entries);
+            else
+                m_visitor.notWalked(level.folder, std::strerror(errno));
+        } else {
+            m_visitor.notWalked(level.folder, std::strerror(statError));
         }
         m_levels.push_back(std::move(level));
     }
@@ -60,8 +69,10 @@ private:
         }
         // Too long for the platform: skipped rather than cut.
         auto path = joinPath(level.folder, entry.name);
-        if (!path)
+        if (!path) {
+            m_visitor.notWalked(level.folder + '/' + entry.name, "path too long to follow");
             return;
+        }
         if (!entry.isDirectory) {
             m_visitor.visitFile(entry);
             return;
@@ -69,6 +80,7 @@ private:
         if (TrashFolders::isTrashName(level.folder, entry.name))
             return;
         const auto stamp = statPath(*path);
+        const int statError = stamp ? 0 : errno;
         if (stamp) {
             if (m_trashFolders.isHomeTrash(stamp->identity) || m_onWalk.contains(stamp->identity))
                 return;
@@ -78,7 +90,7 @@ private:
                 return;
             }
         }
-        enter(std::move(*path), stamp);
+        enter(std::move(*path), stamp, statError);
     }
 
     const OtherFileSystems m_otherFileSystems;

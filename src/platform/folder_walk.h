@@ -5,6 +5,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnock {
@@ -38,6 +39,9 @@ public:
     // After every subfolder it holds has been left, or once stop cut its listing short.
     virtual void leaveFolder(const std::string& folder,
                              const std::vector<DirectoryEntry>& entries) = 0;
+    // A folder that could not be looked at or read, or an entry whose path would be longer than
+    // the platform allows, with the reason; the walk goes on without it.
+    virtual void notWalked(const std::string& /*path*/, std::string_view /*reason*/) {}
 };
 
 // Walks folder depth first in listing order, entering subfolders as their entries come, with the
@@ -45,8 +49,8 @@ public:
 // is the user's choice. Below it the walk never goes through a symbolic link (a link is an entry,
 // counted and passed over, whatever it leads to), never into a trash folder, never into a folder
 // already on the walk (a bind mount of a folder above), and, when asked, never into another file
-// system. A folder that cannot be looked at is entered and left without entries. The levels live
-// on the heap, so no depth of tree reaches the thread's stack.
+// system. A folder that cannot be looked at or read is entered and left without entries. The levels
+// live on the heap, so no depth of tree reaches the thread's stack.
 NotFollowed walkFolderTree(const std::string& folder, OtherFileSystems otherFileSystems,
                            const std::atomic<bool>& stop, FolderVisitor& visitor);
 

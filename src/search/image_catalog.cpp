@@ -98,6 +98,11 @@ public:
         catalogueFolderFiles(folder, entries, m_catalog, m_progress);
     }
 
+    void notWalked(const std::string& path, std::string_view reason) override {
+        if (m_catalog.context)
+            m_catalog.context->events->notWalked(path, reason);
+    }
+
 private:
     ImageCatalog& m_catalog;
     SearchProgress& m_progress;

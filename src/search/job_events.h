@@ -5,6 +5,7 @@
 #include "search/folder_rows.h"
 #include "search/size_key.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@ enum class RecycleWhat { File, Folder };
 struct RecycleRequest {
     RecycleWhat what { RecycleWhat::File };
     std::string path;
+    std::uint64_t size { 0 }; // the bytes of a file, as compared
     // For a similar pair: the file that stays, the pass and the pair's statistics.
     std::string keptPath;
     int passNumber { 0 };
@@ -67,6 +69,9 @@ public:
     // One more folder of the list is catalogued.
     virtual void folderScanned(ListId) {}
     virtual void passFinished(const PassCounters&) {}
+    // A walk passed over a folder it could not read or a path too long to follow, for the reason
+    // given, and went on.
+    virtual void notWalked(std::string_view /*path*/, std::string_view /*reason*/) {}
     // SearchProgress holds a new similar pair and its statistics.
     virtual void pairFound() {}
     // The item is in the trash (in a dry run: in the trash that only records).

@@ -34,6 +34,7 @@ void recycleLoser(SearchProgress& progress, ImageCatalog& catalog, const Candida
     RecycleRequest request;
     request.what = RecycleWhat::File;
     request.path = loser.file->path;
+    request.size = loser.decoded.size;
     request.keptPath = keeper.file->path;
     request.passNumber = progress.passNumber;
     request.key = key;

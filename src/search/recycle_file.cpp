@@ -4,32 +4,42 @@
 #include "search/kept_copy_check.h"
 
 #include <optional>
-#include <string_view>
+#include <string>
+#include <utility>
 
 namespace varnock {
 
 namespace {
 
+// Why the file stayed where it was, and who kept it there.
+struct Refusal {
+    RefusedBy by;
+    std::string reason;
+};
+
 // Why the file must stay after all, or none when it may go. A kept file that changed is no
 // longer the copy that makes the other one surplus.
-std::optional<std::string_view> refusal(const RecycleRequest& request, const FileStamp& expected,
-                                        const FileStamp& keptExpected) {
+std::optional<Refusal> refusal(const RecycleRequest& request, const FileStamp& expected,
+                               const FileStamp& keptExpected) {
     if (!stillIs(request.path, expected))
-        return "changed since it was compared";
+        return Refusal { RefusedBy::Job, "changed since it was compared" };
     if (!stillIs(request.keptPath, keptExpected))
-        return "the file it copies changed since they were compared";
+        return Refusal { RefusedBy::Job, "the file it copies changed since they were compared" };
     return std::nullopt;
 }
 
-// Moves the file to the job's trash and says how that went; true when it went.
-bool moveToTrash(SearchContext& context, const RecycleRequest& request) {
-    const TrashResult result = context.trash->moveToTrash(request.path);
-    if (!result.moved) {
-        context.events->fileRefused(request, RefusedBy::Trash, result.error);
-        return false;
-    }
-    context.events->fileMoved(request);
-    return true;
+// Moves the file to the job's trash; none when it went and stays gone. A move put back because
+// the kept copy went with it is one refused deletion, not a move and a failure.
+std::optional<Refusal> moveToTrash(SearchContext& context, const RecycleRequest& request,
+                                   const FileStamp& expected, const FileStamp& keptExpected) {
+    if (auto refused = refusal(request, expected, keptExpected))
+        return refused;
+    TrashResult result = context.trash->moveToTrash(request.path);
+    if (!result.moved)
+        return Refusal { RefusedBy::Trash, std::move(result.error) };
+    if (auto loss = lostKeptCopy(request, expected, keptExpected))
+        return Refusal { RefusedBy::Job, std::move(*loss) };
+    return std::nullopt;
 }
 
 } // namespace
@@ -37,20 +47,13 @@ bool moveToTrash(SearchContext& context, const RecycleRequest& request) {
 void recycleFile(SearchProgress& progress, ImageCatalog& catalog, const RecycleRequest& request,
                  const FileStamp& expected, const FileStamp& keptExpected) {
     SearchContext& context = *catalog.context;
-    const auto reason = refusal(request, expected, keptExpected);
-    if (reason)
-        context.events->fileRefused(request, RefusedBy::Job, *reason);
-    bool moved = !reason && moveToTrash(context, request);
-    if (moved) {
-        if (const auto loss = lostKeptCopy(request, expected, keptExpected)) {
-            moved = false;
-            context.events->fileRefused(request, RefusedBy::Job, *loss);
-        }
-    }
-    if (moved)
-        context.removedFiles.insert(expected.identity);
-    else
+    if (const auto refused = moveToTrash(context, request, expected, keptExpected)) {
+        context.events->fileRefused(request, refused->by, refused->reason);
         ++progress.failedCount;
+    } else {
+        context.events->fileMoved(request);
+        context.removedFiles.insert(expected.identity);
+    }
     ++progress.deletedCount;
     context.events->statusText(deletionText(progress, request.path));
 }
