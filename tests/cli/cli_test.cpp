@@ -1,3 +1,4 @@
+#include "child_process.h"
 #include "cli/json_text.h"
 #include "cli/terminal_text.h"
 #include "jpeg_writer.h"
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace varnock {
@@ -22,6 +24,27 @@ CommandResult runCli(const std::string& arguments, const std::string& environmen
 
 std::string quoted(const std::string& text) {
     return testing::shellQuoted(text);
+}
+
+struct CliOutcome {
+    int exitCode { -1 };
+    std::string output;
+    std::string errors; // standard error
+};
+
+// As runCli, keeping standard error in errorsFile; prefix goes before the program (an account).
+CliOutcome runCliWithErrors(const std::string& arguments, const std::string& environment,
+                            const std::string& errorsFile, const std::string& prefix = "") {
+    const auto result = testing::runCommand(environment + " " + prefix + " " + VARNOCK_CLI + " " +
+                                            arguments + " 2>" + quoted(errorsFile));
+    return { result.exitCode, result.output, testing::readWholeFile(errorsFile) };
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -68,8 +91,12 @@ protected:
     }
 
     std::string findArguments(const std::string& extra) const {
-        return "find --a " + quoted(temp.file("A")) + " --b " + quoted(temp.file("B")) +
-               " --json " + extra;
+        return findTextArguments("--json " + extra);
+    }
+
+    std::string findTextArguments(const std::string& extra) const {
+        return "find --a " + quoted(temp.file("A")) + " --b " + quoted(temp.file("B")) + " " +
+               extra;
     }
 };
 
@@ -230,6 +257,155 @@ TEST_F(CliTest, RestoreShowsControlCharactersInNamesEscaped) {
     EXPECT_NE(listed.output.find("would restore " + temp.file("F/line\\x0abreak\\x1b.jpg\n")),
               std::string::npos)
         << listed.output;
+}
+
+TEST_F(CliTest, TextSaysWhatWasOrWouldBeMovedAndEndsWithTheTotals) {
+    makeCorpus();
+    const auto dryRun = runCli(findTextArguments(""), environment());
+    ASSERT_EQ(dryRun.exitCode, 0);
+    EXPECT_EQ(countOf(dryRun.output, "\nwould move " + temp.path()), 3) << dryRun.output;
+    EXPECT_NE(dryRun.output.find("would move " + temp.file("B/one \\xff%.jpg") +
+                                 " to the trash (keeps " + temp.file("A/")),
+              std::string::npos)
+        << dryRun.output;
+
+    const auto realRun = runCli(findTextArguments("--delete"), environment());
+    ASSERT_EQ(realRun.exitCode, 0);
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.file("data/Trash/files")))
+        bytes += entry.file_size();
+    const std::string totals = "moved 3 (" + std::to_string(bytes) + " bytes), failed 0\n";
+    EXPECT_TRUE(realRun.output.ends_with("\n" + totals)) << realRun.output;
+    EXPECT_EQ(realRun.output.find("dry run"), std::string::npos);
+    // The dry run says so, and otherwise reads as the real run in the conditional.
+    EXPECT_EQ(replaceAll(replaceAll(dryRun.output, "would move ", "moved "),
+                         "dry run: nothing was moved\n", ""),
+              realRun.output);
+}
+
+TEST_F(CliTest, FolderJobsEndWithTheirTotals) {
+    struct Case {
+        std::string command;
+        std::string lastLines;
+    };
+    temp.makeFolder("F/S/T");
+    testing::writeJpegFile(temp.file("F/a.jpg"), 16, 8, testing::patternPicture(1));
+    const std::string folder = quoted(temp.file("F"));
+    for (const Case& job :
+         std::vector<Case> { { "modified-newest " + folder,
+                               "dry run: nothing was changed\nwould set 1, failed 0\n" },
+                             { "modified-newest --apply " + folder, "\nset 1, failed 0\n" },
+                             { "empty-subfolders " + folder,
+                               "dry run: nothing was moved\nwould move 2, failed 0\n" },
+                             { "empty-subfolders --delete " + folder, "\nmoved 2, failed 0\n" } }) {
+        const auto result = runCli(job.command, environment());
+        EXPECT_EQ(result.exitCode, 0) << job.command;
+        EXPECT_TRUE(result.output.ends_with(job.lastLines)) << job.command << ": " << result.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp.file("F/S")));
+}
+
+// A trash that refuses: one whose data folder is not absolute, and a home that does not exist.
+TEST_F(CliTest, ARefusedMoveIsNamedWithTheTrashsReasonAndExitsWithOne) {
+    struct Case {
+        std::string environment;
+        std::string reason; // the start of it
+    };
+    makeCorpus();
+    const std::string errors = temp.file("errors.txt");
+    const std::string copy = temp.file("A/sub/one copy.jpg");
+    for (const Case& refusing :
+         { Case { "HOME=" + quoted(temp.path()) + " XDG_DATA_HOME=data",
+                  "The data folder is not an absolute path: data" },
+           Case { "HOME=" + quoted(temp.file("no such home")) + " XDG_DATA_HOME=", "" } }) {
+        const auto text = runCliWithErrors("find --inside-a newer --between none --a " +
+                                               quoted(temp.file("A")) + " --delete",
+                                           refusing.environment, errors);
+        EXPECT_EQ(text.exitCode, 1) << refusing.environment;
+        EXPECT_NE(text.errors.find("not moved to the trash: "), std::string::npos) << text.errors;
+        EXPECT_NE(text.errors.find(": " + refusing.reason), std::string::npos) << text.errors;
+        EXPECT_EQ(text.output.find("moved " + temp.path()), std::string::npos) << text.output;
+        EXPECT_NE(text.output.find("moved 0 (0 bytes), failed "), std::string::npos) << text.output;
+
+        const auto json = runCliWithErrors("find --json --inside-a newer --between none --a " +
+                                               quoted(temp.file("A")) + " --delete",
+                                           refusing.environment, errors);
+        EXPECT_EQ(json.exitCode, 1);
+        const auto failed =
+            countOf(json.output, "\"result\":\"failed\",\"reason\":\"" + refusing.reason);
+        EXPECT_GT(failed, 0u) << json.output;
+        EXPECT_EQ(countOf(json.errors, "not moved to the trash: "), failed) << json.errors;
+        EXPECT_TRUE(std::filesystem::exists(copy));
+    }
+}
+
+// Root reads every folder, so the commands then run as nobody.
+TEST_F(CliTest, AFolderThatCannotBeReadIsNamedAndTheRunGoesOnToExitWithOne) {
+    temp.makeFolder("F/locked/inner");
+    temp.makeFolder("F/empty");
+    testing::writeJpegFile(temp.file("F/a.jpg"), 16, 8, testing::patternPicture(1));
+    std::string account;
+    if (geteuid() == 0) {
+        ASSERT_TRUE(testing::giveTreeToNobody(temp.path()));
+        account = "setpriv --reuid=" + std::to_string(testing::NOBODY) +
+                  " --regid=" + std::to_string(testing::NOBODY) + " --clear-groups";
+    }
+    ASSERT_EQ(chmod(temp.file("F/locked").c_str(), 0), 0);
+    const std::string errors = temp.file("errors.txt");
+    const std::string folder = quoted(temp.file("F"));
+    const std::string named = "not read: " + temp.file("F/locked") + ": Permission denied\n";
+    for (const std::string& command :
+         { "catalog " + folder, "find --a " + folder, "empty-subfolders " + folder,
+           "modified-newest " + folder }) {
+        const auto result = runCliWithErrors(command, environment(), errors, account);
+        EXPECT_EQ(result.exitCode, 1) << command << ": " << result.errors;
+        EXPECT_EQ(result.errors, named) << command;
+        // The rest of the folder was still walked.
+        EXPECT_NE(result.output.find(command.starts_with("catalog") ? "catalogued 1\n"
+                                     : command.starts_with("find")  ? "would move 0 (0 bytes)"
+                                     : command.starts_with("empty") ? temp.file("F/empty")
+                                                                    : "nothing was changed"),
+                  std::string::npos)
+            << command << ": " << result.output;
+    }
+    chmod(temp.file("F/locked").c_str(), 0700);
+}
+
+TEST_F(CliTest, ControlCharactersInNamesReachTheTerminalEscaped) {
+    makeCorpus();
+    const std::string name = "A/line\nbreak\x1b[31m.jpg";
+    std::filesystem::copy_file(temp.file("A/one.jpg"), temp.file(name));
+    for (const std::string& command :
+         { "catalog " + quoted(temp.file("A")),
+           "find --inside-a newer --a " + quoted(temp.file("A")),
+           "find --inside-a newer --a " + quoted(temp.file("A")) + " --delete" }) {
+        const auto result = runCli(command, environment());
+        EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << command;
+        EXPECT_EQ(result.output.find("line\n"), std::string::npos) << command;
+        EXPECT_NE(result.output.find(temp.file("A/line\\x0abreak\\x1b[31m.jpg")), std::string::npos)
+            << command << ": " << result.output;
+    }
+}
+
+// Ctrl-C winds the job down: its last lines still come, and the status says it was stopped.
+TEST_F(CliTest, CtrlCStopsTheRunCleanlyAndExitsWith130) {
+    // Enough pairs that the run is still busy when the first deletion is out.
+    for (int picture = 0; picture < 300; ++picture) {
+        const auto bytes = testing::encodeJpeg(96, 64, testing::gradientPicture(picture));
+        temp.writeFile("A/" + std::to_string(picture) + ".jpg", bytes);
+        temp.writeFile("B/" + std::to_string(picture) + ".jpg", bytes);
+    }
+    const std::string output = temp.file("output.txt");
+    const std::string script =
+        environment() + " " + VARNOCK_CLI + " find --a " + quoted(temp.file("A")) + " --b " +
+        quoted(temp.file("B")) + " >" + quoted(output) + " 2>/dev/null & pid=$!; " +
+        "while kill -0 $pid 2>/dev/null && ! grep -q '^would move' " + quoted(output) +
+        "; do sleep 0.01; done; kill -INT $pid; wait $pid; echo $?";
+    const auto run = testing::runCommand("sh -c " + quoted(script));
+    const std::string written = testing::readWholeFile(output);
+    EXPECT_EQ(run.output, "130\n") << written;
+    EXPECT_NE(written.find("dry run: nothing was moved\nwould move "), std::string::npos)
+        << written;
 }
 
 TEST_F(CliTest, RestoreBadArgumentsExitWithTwo) {
