@@ -11,7 +11,8 @@ constexpr const char* EXIT_STATUSES =
     "  1    a move, a time stamp or a putting back failed, a folder could not be read, or the\n"
     "       job could not start\n"
     "  2    bad usage\n"
-    "  130  stopped by Ctrl-C, which winds the job down as the Stop button does\n";
+    "  130  stopped by Ctrl-C (143: by SIGTERM), which winds the job down as the Stop button\n"
+    "       does; the last lines still come\n";
 
 } // namespace
 
