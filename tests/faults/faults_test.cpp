@@ -713,6 +713,11 @@ TEST_F(FaultTest, TheDeepestTreeIsSearchedAndWhatLiesBeyondThePathLimitIsLeftAlo
     EXPECT_TRUE(chain.fileExists(usable, "a.jpg"));
     EXPECT_TRUE(chain.fileExists(usable + 20, "c.jpg"));
     EXPECT_TRUE(chain.fileExists(usable + 20, "d.jpg"));
+    // The one folder whose path would not fit is named, and the walk went on without it.
+    const auto notWalked = job.window.texts("not-walked");
+    ASSERT_EQ(notWalked.size(), 1u);
+    EXPECT_TRUE(notWalked.front().ends_with("/d: path too long to follow")) << notWalked.front();
+    EXPECT_GT(notWalked.front().size(), MAX_PATH_BYTES);
 }
 
 TEST_F(FaultTest, TheDeepestEmptyTreeGoesToTheTrashFromTheBottomUp) {
@@ -816,16 +821,18 @@ TEST_F(FaultTest, APathOneByteTooLongIsSkippedNeverCut) {
 // Runs a search in a child process whose GIO keeps its home trash where trashHome says, with the
 // real desktop trash behind the window; returns pass 1's final line.
 // afterMove, when given, runs after each move the trash reports done.
-std::optional<std::string>
-searchWithDesktopTrash(JobHarness& job, const testing::TrashHome& trashHome,
-                       const std::function<void(const RecycleRequest&)>& afterMove = {}) {
+std::optional<std::string> searchWithDesktopTrash(JobHarness& job,
+                                                  const testing::TrashHome& trashHome,
+                                                  const std::function<void()>& afterMove = {}) {
     const auto outcome = testing::runInChild(testing::ChildAccount::Inherited, [&] {
         testing::useTrashHome(trashHome);
         DesktopTrash trash;
         job.window.recycler = [&](const std::string& path) {
-            return trash.moveToTrash(path).moved;
+            const bool moved = trash.moveToTrash(path).moved;
+            if (moved && afterMove)
+                afterMove();
+            return moved;
         };
-        job.window.onMoved = afterMove;
         job.search(InsidePolicy::DeleteNewer);
         return job.window.resultLine(ResultLine::PassA);
     });
@@ -876,9 +883,8 @@ TEST_F(FaultTest, AKeptFileGoneAfterTheMovePutsTheMovedFileBack) {
     const std::string loser = job.photo("photos/b c%.jpg", 1, 2000);
     const std::string gone = temp.makeFolder("gone");
     job.tick(ListId::A, temp.file("photos"));
-    const auto result = searchWithDesktopTrash(job, trashHome, [&](const RecycleRequest& request) {
-        rename(request.keptPath.c_str(), (gone + "/a.jpg").c_str());
-    });
+    const auto result = searchWithDesktopTrash(
+        job, trashHome, [&] { rename(kept.c_str(), (gone + "/a.jpg").c_str()); });
     ASSERT_TRUE(result);
     const auto line = parseFinalLine(*result);
     ASSERT_TRUE(line) << *result;

@@ -41,12 +41,8 @@ TrashResult RecordingWindow::moveToTrash(const std::string& path) {
 }
 
 void RecordingWindow::fileMoved(const RecycleRequest& request) {
-    {
-        std::lock_guard lock(m_mutex);
-        m_recycled.push_back(request);
-    }
-    if (onMoved)
-        onMoved(request);
+    std::lock_guard lock(m_mutex);
+    m_recycled.push_back(request);
 }
 
 void RecordingWindow::fileRefused(const RecycleRequest& request, RefusedBy by, std::string_view) {

@@ -24,8 +24,6 @@ public:
 
     std::map<ListId, std::vector<FolderRow>> rowTable;
     std::function<bool(const std::string& path)> recycler;
-    // Told of each item the trash took, once the job has been told and before it goes on.
-    std::function<void(const RecycleRequest&)> onMoved;
     // Told the number of each recorded call, counted from 1, on the thread that made it, after
     // the call is recorded and before it returns: a test can press Stop at any chosen moment.
     std::function<void(std::size_t)> onCall;
@@ -40,6 +38,9 @@ public:
     void folderDatesChanged(const FolderDatesUpdate& update) override;
     void sortError() override { add("sort-error", ""); }
     void pairFound() override { add("pair", ""); }
+    void notWalked(std::string_view path, std::string_view reason) override {
+        add("not-walked", std::string(path) + ": " + std::string(reason));
+    }
     void fileMoved(const RecycleRequest& request) override;
     void fileRefused(const RecycleRequest& request, RefusedBy by, std::string_view) override;
     void folderStamped(const FolderStamp& stamp) override;
