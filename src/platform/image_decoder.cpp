@@ -25,9 +25,4 @@ std::optional<Bitmap> ImageDecoder::decodeBytes(std::span<const unsigned char>, 
     return std::nullopt;
 }
 
-std::optional<Bitmap> ImageDecoder::decodeRowsOfBytes(std::span<const unsigned char>,
-                                                      const RowRequest&) const {
-    return std::nullopt;
-}
-
 } // namespace varnock

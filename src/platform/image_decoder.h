@@ -51,8 +51,6 @@ public:
     virtual bool decodesByContent() const { return false; }
     virtual std::optional<Bitmap> decodeBytes(std::span<const unsigned char> bytes,
                                               Bitmap spare = {}) const;
-    virtual std::optional<Bitmap> decodeRowsOfBytes(std::span<const unsigned char> bytes,
-                                                    const RowRequest& request) const;
 };
 
 struct DecodeLimits {
@@ -82,8 +80,6 @@ public:
     bool decodesByContent() const override { return true; }
     std::optional<Bitmap> decodeBytes(std::span<const unsigned char> bytes,
                                       Bitmap spare = {}) const override;
-    std::optional<Bitmap> decodeRowsOfBytes(std::span<const unsigned char> bytes,
-                                            const RowRequest& request) const override;
 
 private:
     DecodeLimits m_limits;

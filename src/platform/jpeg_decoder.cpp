@@ -332,12 +332,4 @@ std::optional<Bitmap> JpegDecoder::decodeBytes(std::span<const unsigned char> by
     return decodeWhole(stream, m_limits, std::move(spare));
 }
 
-std::optional<Bitmap> JpegDecoder::decodeRowsOfBytes(std::span<const unsigned char> bytes,
-                                                     const RowRequest& request) const {
-    if (!withinFileLimit(bytes.size(), m_limits))
-        return std::nullopt;
-    MemoryStream stream(bytes);
-    return decodeChosenRows(stream, m_limits, request);
-}
-
 } // namespace varnock

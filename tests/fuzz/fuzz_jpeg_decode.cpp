@@ -86,24 +86,21 @@ bool samePicture(const Bitmap& left, const Bitmap& right) {
     return true;
 }
 
-// Both ways of decoding chosen rows give exactly those rows of the whole picture, or nothing
-// where there is no whole picture.
+// Chosen rows are exactly those rows of the whole picture, or nothing where there is no whole
+// picture.
 void checkRows(const JpegDecoder& decoder, const std::string& path,
-               std::span<const unsigned char> bytes, const std::optional<Bitmap>& whole,
-               std::uint16_t width, std::uint16_t height) {
+               const std::optional<Bitmap>& whole, std::uint16_t width, std::uint16_t height) {
     const std::vector<int> rows = sampledRows(computeSampleGrid(makeSizeKey(width, height)));
     const RowRequest request { width, height, rows };
     const auto fromFile = decoder.decodeRows(path, request);
-    const auto fromBytes = decoder.decodeRowsOfBytes(bytes, request);
     const bool wholeOfThisSize = whole && whole->width == width && whole->height == height;
-    if (fromFile.has_value() != wholeOfThisSize || fromBytes.has_value() != wholeOfThisSize)
+    if (fromFile.has_value() != wholeOfThisSize)
         std::abort();
     if (!wholeOfThisSize)
         return;
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const int row = static_cast<int>(index);
-        if (!sameRow(fromFile->rows, row, *whole, rows[index]) ||
-            !sameRow(*fromBytes, row, *whole, rows[index]))
+        if (!sameRow(fromFile->rows, row, *whole, rows[index]))
             std::abort();
     }
 }
@@ -128,8 +125,8 @@ void checkSamples(const JpegDecoder& decoder, const CatalogFile& file, SizeKey k
 } // namespace varnock
 
 // Everything the search does with one file's bytes: the header read through the file stream and
-// from memory, the whole picture decoded from the file and from the bytes, and the sampled rows
-// decoded both ways, then the samples of both walks of the search. Each pair must agree exactly.
+// from memory, the whole picture decoded from the file and from the bytes, the sampled rows, then
+// the samples of both walks of the search. Each must agree exactly with the whole picture.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace varnock;
     static InputFile input;
@@ -158,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (header.result != 1 || header.width == 0 || header.height == 0)
         return 0;
-    checkRows(decoder, path, bytes, whole, header.width, header.height);
+    checkRows(decoder, path, whole, header.width, header.height);
     checkSamples(decoder, CatalogFile { path, stream->stamp().identity },
                  makeSizeKey(header.width, header.height));
     return 0;

@@ -139,9 +139,6 @@ TEST_P(DecodeRows, GiveExactlyTheRowsOfAWholeDecode) {
             ASSERT_TRUE(rows) << what;
             EXPECT_EQ(rows->stamp, whole->stamp);
             expectRowsOf(whole->bitmap, rows->rows, wanted, what);
-            const auto rowsOfBytes = decoder.decodeRowsOfBytes(bytesOf(bytes), request);
-            ASSERT_TRUE(rowsOfBytes) << what;
-            expectRowsOf(whole->bitmap, *rowsOfBytes, wanted, what);
         }
     }
 }
@@ -168,8 +165,6 @@ TEST_P(DecodeRows, RefuseWhatAWholeDecodeRefuses) {
         const std::string path = temp.writeFile("damaged.jpg", damaged[index]);
         const bool whole = decoder.decodeFile(path).has_value();
         EXPECT_EQ(decoder.decodeRows(path, request).has_value(), whole) << "damage " << index;
-        EXPECT_EQ(decoder.decodeRowsOfBytes(bytesOf(damaged[index]), request).has_value(), whole)
-            << "damage " << index;
         EXPECT_EQ(decoder.decodeBytes(bytesOf(damaged[index])).has_value(), whole)
             << "damage " << index;
     }
@@ -178,7 +173,7 @@ TEST_P(DecodeRows, RefuseWhatAWholeDecodeRefuses) {
     const RowRequest taller { size.width, size.height + 1, wanted };
     EXPECT_FALSE(decoder.decodeRows(path, taller));
     const RowRequest narrower { size.width - 1, size.height, wanted };
-    EXPECT_FALSE(decoder.decodeRowsOfBytes(bytesOf(intact), narrower));
+    EXPECT_FALSE(decoder.decodeRows(path, narrower));
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, DecodeRows, ::testing::ValuesIn(ENCODINGS),
