@@ -184,6 +184,13 @@ void sortKeysWithOrder(int lo, int hi, std::vector<int>& order, std::vector<Size
     }
 }
 
+std::size_t runEnd(const ImageCatalog& catalog, std::size_t first) {
+    std::size_t last = first + 1;
+    while (last < catalog.size() && catalog.sortedKeys[last] == catalog.sortedKeys[first])
+        ++last;
+    return last;
+}
+
 void releaseCatalog(ImageCatalog& catalog) {
     // Swapping with empty sequences frees the memory, which clear() would keep.
     std::vector<int>().swap(catalog.order);

@@ -58,6 +58,9 @@ bool matchesJpegPattern(std::string_view name);
 // links it passed over are added to progress.
 void scanFolderTree(const std::string& folder, ImageCatalog& catalog, SearchProgress& progress);
 
+// Just past the run of equal keys of a completed catalogue that starts at first.
+std::size_t runEnd(const ImageCatalog& catalog, std::size_t first);
+
 // Orders a filled catalogue by key and verifies the order.
 void completeCatalog(ImageCatalog& catalog);
 

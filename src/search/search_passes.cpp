@@ -33,6 +33,38 @@ void showCountStart(const ImageCatalog& catalog, const SearchProgress& progress)
     eventsOf(catalog).statusText(formatText(translated("%sカウント "), progress.passPrefix()));
 }
 
+// Keeps the progress record's run up to date as the walk goes through the positions of one
+// catalogue. Within a list a position's partners are the later positions of its run, so the run's
+// last file is done when the one before it is.
+class RunProgress final {
+public:
+    enum class Partners { LaterOfRun, OtherList };
+
+    RunProgress(const ImageCatalog& catalog, Partners partners, SearchProgress& progress)
+        : m_catalog(catalog), m_partners(partners), m_progress(progress) {}
+
+    void enter(std::size_t position) {
+        if (position >= m_first && position < m_last)
+            return;
+        m_first = position;
+        m_last = runEnd(m_catalog, position);
+        m_progress.runWalked = 0;
+        m_progress.runLength = static_cast<int>(m_last - m_first);
+    }
+    // Every position of the run up to this one has met its partners.
+    void walked(std::size_t position) {
+        const bool lastLeft = m_partners == Partners::LaterOfRun && position + 2 == m_last;
+        m_progress.runWalked = static_cast<int>((lastLeft ? m_last : position + 1) - m_first);
+    }
+
+private:
+    const ImageCatalog& m_catalog;
+    const Partners m_partners;
+    SearchProgress& m_progress;
+    std::size_t m_first { 0 };
+    std::size_t m_last { 0 };
+};
+
 void scanTickedFolders(ImageCatalog& catalog, SearchProgress& progress) {
     JobEvents& events = eventsOf(catalog);
     catalog.rows = catalog.context->rows->rows(catalog.list);
@@ -52,6 +84,7 @@ void walkCrossLists(ImageCatalog& catalogA, ImageCatalog& catalogB, const PassSe
     std::size_t i = 0;
     std::size_t j = 0;
     const auto walk = makePairWalk(catalogA, pass, progress, &catalogB);
+    RunProgress run(catalogA, RunProgress::Partners::OtherList, progress);
     while (i < catalogA.size() && j < catalogB.size() && !catalogA.stopRequested()) {
         ++progress.comparedCount;
         const SizeKey keyA = catalogA.sortedKeys[i];
@@ -64,7 +97,9 @@ void walkCrossLists(ImageCatalog& catalogA, ImageCatalog& catalogB, const PassSe
         }
         if (keyA == keyB) {
             // j stays while A's positions of this key pass, so they all meet the same run of B.
+            run.enter(i);
             walk->turn(i, j);
+            run.walked(i);
         }
         catalogA.samples[i].reset();
         ++i;
@@ -76,14 +111,17 @@ void walkCrossLists(ImageCatalog& catalogA, ImageCatalog& catalogB, const PassSe
 void walkWithinList(ImageCatalog& catalog, const PassSettings& pass, SearchProgress& progress) {
     const std::size_t count = catalog.size();
     const auto walk = makePairWalk(catalog, pass, progress, nullptr);
+    RunProgress run(catalog, RunProgress::Partners::LaterOfRun, progress);
     for (std::size_t i = 0; i + 1 < count; ++i) {
         if (catalog.stopRequested())
             break;
         ++progress.comparedCount;
         progress.currentKey = catalog.sortedKeys[i];
+        run.enter(i);
         if (catalog.sortedKeys[i + 1] == catalog.sortedKeys[i])
             walk->turn(i, i + 1);
         catalog.samples[i].reset();
+        run.walked(i);
     }
 }
 

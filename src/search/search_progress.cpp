@@ -22,6 +22,8 @@ void SearchProgress::resetPassCounters() {
     maxMeanDelta = 0;
     lastMeanDistance = 0;
     maxMeanDistance = 0;
+    runWalked = 0;
+    runLength = 0;
 }
 
 void SearchProgress::addNotFollowed(const NotFollowed& passedOver) {

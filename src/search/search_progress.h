@@ -32,6 +32,10 @@ struct SearchProgress {
     std::atomic<int> maxMeanDelta { 0 };
     std::atomic<int> lastMeanDistance { 0 };
     std::atomic<int> maxMeanDistance { 0 };
+    // Where the comparison walk is within the run of equal keys it is in: positions of the run
+    // (of A's run between the lists) walked so far, and how many the run has.
+    std::atomic<int> runWalked { 0 };
+    std::atomic<int> runLength { 0 };
     // What the walks of the current job passed over; the passes leave them be.
     std::atomic<int> linksNotFollowed { 0 };
     std::atomic<int> mountPointsNotFollowed { 0 };
@@ -47,7 +51,7 @@ struct SearchProgress {
 
     // PASS_PREFIXES[passNumber] in the program's language.
     const char* passPrefix() const;
-    // The five counters and the four statistics; passNumber and currentKey stay.
+    // The five counters, the four statistics and the run; passNumber and currentKey stay.
     void resetPassCounters();
     void addNotFollowed(const NotFollowed& passedOver);
     NotFollowed notFollowed() const { return { linksNotFollowed, mountPointsNotFollowed }; }

@@ -1,5 +1,6 @@
 #include "fake_decoder.h"
 #include "recording_window.h"
+#include "search/counters_text.h"
 #include "search/policies.h"
 #include "search/search_passes.h"
 #include "temp_folder.h"
@@ -336,6 +337,49 @@ TEST_F(PassTest, CrossPassWithAnEmptySideComparesNothing) {
     EXPECT_EQ(window.resultLine(ResultLine::CrossPass),
               "３．ロード=1 カウント=0 ヒットテスト=0 削除=0 失敗=0");
     EXPECT_TRUE(window.texts("refresh").empty());
+}
+
+// Where the walk is, as a front end reads it at each move and after the pass: a file of a size of
+// its own, then a run of three similar files, walked c, b, a.
+TEST_F(PassTest, ProgressFollowsTheRunOfEqualSizes) {
+    const std::string folder = temp.makeFolder("F");
+    picture("F/a.jpg", 2000);
+    picture("F/b.jpg", 1000);
+    picture("F/c.jpg", 3000);
+    picture("F/small.jpg", 1000, flatPicture({}), 8, 8);
+    tick(ListId::A, folder);
+    std::vector<std::string> atMoves;
+    window.onMoved = [&](const RecycleRequest&) { atMoves.push_back(progressText(progress)); };
+    runWithin(ListId::A, InsidePolicy::DeleteOlder);
+    EXPECT_EQ(atMoves, (std::vector<std::string> {
+                           "１．ロード=4 カウント=2 同サイズ=0/3 (w=64 h=48)",
+                           "１．ロード=4 カウント=2 同サイズ=0/3 (w=64 h=48)",
+                       }));
+    // The run's last file met its partners when the one before it did.
+    EXPECT_EQ(progressText(progress), "１．ロード=4 カウント=3 同サイズ=3/3 (w=64 h=48)");
+}
+
+TEST_F(PassTest, ProgressBetweenTheListsCountsTheRunOfA) {
+    picture("A/a1.jpg", 1000);
+    picture("A/a2.jpg", 1000);
+    picture("B/b.jpg", 1000);
+    tick(ListId::A, temp.file("A"));
+    tick(ListId::B, temp.file("B"));
+    runWithin(ListId::A, InsidePolicy::None);
+    // Before the walk of a pass there is no run to tell of.
+    EXPECT_EQ(progressText(progress), "１．ロード=2 カウント=0");
+    runWithin(ListId::B, InsidePolicy::None);
+    runCross(BetweenPolicy::DeleteB);
+    EXPECT_EQ(progressText(progress), "３．ロード=3 カウント=2 同サイズ=2/2 (w=64 h=48)");
+    progress.passNumber = 0;
+    EXPECT_EQ(progressText(progress), "");
+}
+
+TEST(NotFollowedText, SaysWhatTheWalksPassedOver) {
+    SearchProgress progress;
+    EXPECT_EQ(notFollowedText(progress), "");
+    progress.addNotFollowed({ 2, 1 });
+    EXPECT_EQ(notFollowedText(progress), "リンク=2 マウントポイント=1 をたどらず");
 }
 
 } // namespace

@@ -43,13 +43,6 @@ std::size_t speculationWindow(SizeKey key, std::size_t workers, std::uint64_t bu
 
 } // namespace
 
-std::size_t runEnd(const ImageCatalog& catalog, std::size_t first) {
-    std::size_t last = first + 1;
-    while (last < catalog.size() && catalog.sortedKeys[last] == catalog.sortedKeys[first])
-        ++last;
-    return last;
-}
-
 RunWalk::RunWalk(ImageCatalog& catalog, const PassSettings& pass, SearchProgress& progress,
                  std::size_t first)
     : RunWalk(catalog, pass, progress, nullptr, first, first) {}

@@ -18,9 +18,6 @@
 
 namespace varnock {
 
-// Just past the run of equal keys that starts at first.
-std::size_t runEnd(const ImageCatalog& catalog, std::size_t first);
-
 // The fast walk of one run of equal keys. Within a list each position of the run meets the later
 // positions of its run; between the lists each position of A's run meets every position of B's
 // run. A turn tests one position's pairs in the walk's order and recycles the loser of each
