@@ -130,8 +130,8 @@ public:
     void pairFound() override {
         timed("pairFound", [&] { m_events.pairFound(); });
     }
-    void fileMoved(const RecycleRequest& request) override {
-        timed("fileMoved", [&] { m_events.fileMoved(request); });
+    void fileMoved(const RecycleRequest& request, const TrashedItem& item) override {
+        timed("fileMoved", [&] { m_events.fileMoved(request, item); });
     }
     void fileRefused(const RecycleRequest& request, RefusedBy by,
                      std::string_view reason) override {

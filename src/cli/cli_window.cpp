@@ -13,10 +13,34 @@ const char* timeName(FolderTime which) {
     return which == FolderTime::Creation ? "created" : "modified";
 }
 
+// Back to the start of the line and everything after the cursor erased (ECMA-48 EL).
+constexpr const char* ERASE_LINE = "\r\x1b[K";
+
 } // namespace
+
+void CliWindow::clearProgress() {
+    if (!m_progressShown)
+        return;
+    std::fputs(ERASE_LINE, stderr);
+    std::fflush(stderr);
+    m_progressShown = false;
+}
+
+void CliWindow::showProgress(std::string_view text) {
+    std::lock_guard lock(m_outputMutex);
+    std::fprintf(stderr, "%s%.*s", ERASE_LINE, static_cast<int>(text.size()), text.data());
+    std::fflush(stderr);
+    m_progressShown = true;
+}
+
+void CliWindow::endProgress() {
+    std::lock_guard lock(m_outputMutex);
+    clearProgress();
+}
 
 void CliWindow::printLine(std::string_view line) {
     std::lock_guard lock(m_outputMutex);
+    clearProgress();
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -24,6 +48,7 @@ void CliWindow::printLine(std::string_view line) {
 
 void CliWindow::printError(std::string_view line) {
     std::lock_guard lock(m_outputMutex);
+    clearProgress();
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
 }
@@ -68,6 +93,7 @@ void CliWindow::folderDatesChanged(const FolderDatesUpdate& update) {
 
 void CliWindow::sortError() {
     std::lock_guard lock(m_outputMutex);
+    clearProgress();
     std::fputs("SORT ERROR\n", stderr);
 }
 
@@ -105,7 +131,7 @@ void CliWindow::printDeletion(const RecycleRequest& request, std::string_view re
     printLine(line);
 }
 
-void CliWindow::fileMoved(const RecycleRequest& request) {
+void CliWindow::fileMoved(const RecycleRequest& request, const TrashedItem&) {
     {
         std::lock_guard lock(m_outputMutex);
         ++m_moved;

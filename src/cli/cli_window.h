@@ -23,7 +23,7 @@ public:
     void statusText(std::string_view text) override;
     void resultLine(ResultLine line, ResultText kind, std::string_view text) override;
     void passFinished(const PassCounters& counters) override;
-    void fileMoved(const RecycleRequest& request) override;
+    void fileMoved(const RecycleRequest& request, const TrashedItem&) override;
     void fileRefused(const RecycleRequest& request, RefusedBy, std::string_view reason) override;
     void folderStamped(const FolderStamp& stamp) override;
     void folderDatesChanged(const FolderDatesUpdate& update) override;
@@ -36,9 +36,16 @@ public:
     // Whether a move or a time stamp failed, or a walk could not read a folder.
     bool anythingFailed() const;
 
+    // The progress line on stderr, a terminal's: drawn again in place, taken away before any other
+    // line is printed and by endProgress.
+    void showProgress(std::string_view text);
+    void endProgress();
+
 private:
     void printLine(std::string_view line);
     void printError(std::string_view line);
+    // Call with m_outputMutex held.
+    void clearProgress();
     void printDeletion(const RecycleRequest& request, std::string_view result,
                        std::string_view reason);
 
@@ -52,6 +59,7 @@ private:
     int m_stamped { 0 };
     int m_failedStamps { 0 };
     int m_notWalked { 0 };
+    bool m_progressShown { false };
 };
 
 } // namespace varnock

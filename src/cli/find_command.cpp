@@ -4,9 +4,11 @@
 #include "cli/job_session.h"
 #include "cli/walk_summary.h"
 #include "platform/image_decoder.h"
+#include "search/counters_text.h"
 #include "search/policies.h"
 
 #include <memory>
+#include <unistd.h>
 
 namespace varnock {
 
@@ -55,7 +57,13 @@ int runFind(const FindOptions& options) {
     // Nothing here shows a pair's pictures.
     work.tuning.pictures = PairPictures::NotShown;
     auto request = std::make_unique<JobRequest>(JobRequest { work, &flags, &window, &progress });
-    const JobRun run = runJobToEnd(std::move(request), flags);
+    // A progress line is for someone watching; a log or a program reading JSON gets none.
+    const bool showsProgress = options.format == OutputFormat::Human && isatty(STDERR_FILENO);
+    const auto showProgress = [&] { window.showProgress(progressText(progress)); };
+    const JobRun run =
+        runJobToEnd(std::move(request), flags,
+                    showsProgress ? std::function<void()>(showProgress) : std::function<void()> {});
+    window.endProgress();
     if (run.started) {
         window.printTotals(TotalsOf::Pictures);
         printNotFollowed(options.format, progress);

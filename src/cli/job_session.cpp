@@ -3,12 +3,23 @@
 #include "cli/commands.h"
 #include "jobs/job_runner.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 namespace varnock {
 
 namespace {
+
+// Twice as often as a reader needs to see that the job moves on.
+constexpr std::chrono::milliseconds TICK_INTERVAL { 250 };
+
+void waitUntilIdleFor(const JobFlags& flags, std::chrono::milliseconds interval) {
+    const auto until = std::chrono::steady_clock::now() + interval;
+    while (flags.busy && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 // A signal handler can reach nothing else.
 std::atomic<bool>* g_stopFlag { nullptr };
@@ -22,7 +33,8 @@ extern "C" void requestStop(int signal) {
 
 } // namespace
 
-JobRun runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags) {
+JobRun runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags,
+                   const std::function<void()>& tick) {
     static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal");
     if (startJob(std::move(request)) != JobStart::Started) {
         std::fputs("varnock-cli: the job thread could not be started\n", stderr);
@@ -36,6 +48,12 @@ JobRun runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags) {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    if (tick) {
+        while (flags.busy) {
+            tick();
+            waitUntilIdleFor(flags, TICK_INTERVAL);
+        }
+    }
     waitUntilIdle(flags);
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);

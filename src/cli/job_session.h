@@ -6,6 +6,7 @@
 #include "platform/trash.h"
 #include "search/search_progress.h"
 
+#include <functional>
 #include <memory>
 
 namespace varnock {
@@ -41,8 +42,10 @@ struct JobRun {
 
 // Runs one job on its job thread as the desktop program would, and waits for its end. Ctrl-C (or
 // SIGTERM) sets the stop flag, so the job winds down as the Stop button makes it. Not started,
-// after saying so, when the thread could not be started.
-JobRun runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags);
+// after saying so, when the thread could not be started. While the job runs, tick (when given) is
+// called about four times a second.
+JobRun runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags,
+                   const std::function<void()>& tick = {});
 
 // The exit status of a job's command once its last lines are out: 128 and the signal's number
 // after a stop by signal, as a shell reports a program the signal ended.

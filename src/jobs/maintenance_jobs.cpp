@@ -92,7 +92,7 @@ private:
             m_job.events->fileRefused(request, RefusedBy::Trash, result.error);
             return;
         }
-        m_job.events->fileMoved(request);
+        m_job.events->fileMoved(request, result.item);
         if (m_work.effects == JobEffects::Apply)
             return;
         if (const auto stamp = statPath(path))

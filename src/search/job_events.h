@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 #include "platform/folder_stamp.h"
+#include "platform/trash.h"
 #include "search/folder_rows.h"
 #include "search/size_key.h"
 
@@ -74,8 +75,9 @@ public:
     virtual void notWalked(std::string_view /*path*/, std::string_view /*reason*/) {}
     // SearchProgress holds a new similar pair and its statistics.
     virtual void pairFound() {}
-    // The item is in the trash (in a dry run: in the trash that only records).
-    virtual void fileMoved(const RecycleRequest&) {}
+    // The item is in the trash (in a dry run: in the trash that only records), where the trash
+    // said it put it. A refusal of the same request may follow when the job put it back at once.
+    virtual void fileMoved(const RecycleRequest&, const TrashedItem&) {}
     virtual void fileRefused(const RecycleRequest&, RefusedBy, std::string_view /*reason*/) {}
     virtual void folderStamped(const FolderStamp&) {}
     // A folder job changed the folder's dates.

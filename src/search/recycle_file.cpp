@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace varnock {
 
@@ -28,18 +29,21 @@ std::optional<Refusal> refusal(const RecycleRequest& request, const FileStamp& e
     return std::nullopt;
 }
 
-// Moves the file to the job's trash; none when it went and stays gone. A move put back because
-// the kept copy went with it is one refused deletion, not a move and a failure.
-std::optional<Refusal> moveToTrash(SearchContext& context, const RecycleRequest& request,
-                                   const FileStamp& expected, const FileStamp& keptExpected) {
+// Moves the file to the job's trash: where the trash put it when it went and stays gone, else why
+// it stays. A move put back because the kept copy went with it is one refused deletion, not a
+// move and a failure.
+std::variant<TrashedItem, Refusal> moveToTrash(SearchContext& context,
+                                               const RecycleRequest& request,
+                                               const FileStamp& expected,
+                                               const FileStamp& keptExpected) {
     if (auto refused = refusal(request, expected, keptExpected))
-        return refused;
+        return *refused;
     TrashResult result = context.trash->moveToTrash(request.path);
     if (!result.moved)
         return Refusal { RefusedBy::Trash, std::move(result.error) };
     if (auto loss = lostKeptCopy(request, expected, keptExpected))
         return Refusal { RefusedBy::Job, std::move(*loss) };
-    return std::nullopt;
+    return std::move(result.item);
 }
 
 } // namespace
@@ -47,11 +51,12 @@ std::optional<Refusal> moveToTrash(SearchContext& context, const RecycleRequest&
 void recycleFile(SearchProgress& progress, ImageCatalog& catalog, const RecycleRequest& request,
                  const FileStamp& expected, const FileStamp& keptExpected) {
     SearchContext& context = *catalog.context;
-    if (const auto refused = moveToTrash(context, request, expected, keptExpected)) {
+    const auto outcome = moveToTrash(context, request, expected, keptExpected);
+    if (const auto* refused = std::get_if<Refusal>(&outcome)) {
         context.events->fileRefused(request, refused->by, refused->reason);
         ++progress.failedCount;
     } else {
-        context.events->fileMoved(request);
+        context.events->fileMoved(request, std::get<TrashedItem>(outcome));
         context.removedFiles.insert(expected.identity);
     }
     ++progress.deletedCount;

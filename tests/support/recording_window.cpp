@@ -40,7 +40,7 @@ TrashResult RecordingWindow::moveToTrash(const std::string& path) {
     return result;
 }
 
-void RecordingWindow::fileMoved(const RecycleRequest& request) {
+void RecordingWindow::fileMoved(const RecycleRequest& request, const TrashedItem&) {
     std::lock_guard lock(m_mutex);
     m_recycled.push_back(request);
 }

@@ -41,7 +41,7 @@ public:
     void notWalked(std::string_view path, std::string_view reason) override {
         add("not-walked", std::string(path) + ": " + std::string(reason));
     }
-    void fileMoved(const RecycleRequest& request) override;
+    void fileMoved(const RecycleRequest& request, const TrashedItem&) override;
     void fileRefused(const RecycleRequest& request, RefusedBy by, std::string_view) override;
     void folderStamped(const FolderStamp& stamp) override;
 
