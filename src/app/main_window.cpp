@@ -3,7 +3,9 @@
 #include "app/main_layout.h"
 #include "app/message_box.h"
 #include "app/program_look.h"
+#include "app/results_window.h"
 #include "app/status_bar.h"
+#include "search/counters_text.h"
 #include "varnock_version.h"
 #include "viewer/match_viewer.h"
 #include "widgets/fitted_label.h"
@@ -27,6 +29,9 @@ constexpr int WINDOW_WIDTH = 900;
 constexpr int WINDOW_HEIGHT = 400;
 constexpr const char* WINDOW_TITLE = "Varnock";
 constexpr const char* POPUP_ENTRY_TEXT = QT_TRANSLATE_NOOP("MainWindow", "ポップアップ(&P)");
+constexpr const char* RESULTS_ENTRY_TEXT = QT_TRANSLATE_NOOP("MainWindow", "結果一覧(&R)");
+// Twice as often as a reader needs to see that a long job moves on.
+constexpr int PROGRESS_INTERVAL_MS = 250;
 constexpr const char* BUSY_TEXT = QT_TRANSLATE_NOOP("MainWindow", "Thread実行中です");
 constexpr const char* BUSY_ADVICE_TEXT =
     QT_TRANSLATE_NOOP("MainWindow", "先に「中止」を押してください。");
@@ -114,6 +119,9 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
     auto* popupEntry = new QAction(windowText(POPUP_ENTRY_TEXT), this);
     connect(popupEntry, &QAction::triggered, this, [this] { runCommand(POPUP_COMMAND); });
     addAction(popupEntry);
+    auto* resultsEntry = new QAction(windowText(RESULTS_ENTRY_TEXT), this);
+    connect(resultsEntry, &QAction::triggered, this, [this] { m_resultsWindow->showResults(); });
+    addAction(resultsEntry);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     m_statusBar = new StatusBar(this);
@@ -134,6 +142,11 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
     for (const std::string& folder : state.startFolders)
         m_lists->addCommandLineFolder(folder);
     m_viewer = new MatchViewer(m_progress, this);
+    m_resultsWindow = new ResultsWindow(m_results, this);
+    connect(m_resultsWindow, &ResultsWindow::entryActivated, this, &MainWindow::showResultsPair);
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(PROGRESS_INTERVAL_MS);
+    connect(m_progressTimer, &QTimer::timeout, this, &MainWindow::showJobProgress);
     layoutWindow();
 }
 
@@ -264,8 +277,44 @@ void MainWindow::startMaintenanceJob(MaintenanceKind kind, const std::string& fo
 void MainWindow::startRequest(JobWork work) {
     auto request =
         std::make_unique<JobRequest>(JobRequest { std::move(work), &m_flags, this, &m_progress });
-    if (m_starter(std::move(request)) == JobStart::Failed)
+    // The list is of the last job; until the job reports, it has moved nothing.
+    if (!m_flags.busy) {
+        m_results.clear();
+        m_resultsWindow->refresh();
+    }
+    const JobStart start = m_starter(std::move(request));
+    if (start == JobStart::Failed)
         showMessage(this, QString::fromUtf8(WINDOW_TITLE), windowText(THREAD_FAILED_TEXT));
+    if (start != JobStart::Started)
+        return;
+    m_statusBar->setProgressText({});
+    m_progressTimer->start();
+}
+
+void MainWindow::showJobProgress() {
+    if (m_flags.busy)
+        return m_statusBar->setProgressText(fromUtf8(progressText(m_progress)));
+    // Every event of the job has been shown by the time the flag falls.
+    m_progressTimer->stop();
+    m_statusBar->setProgressText(fromUtf8(notFollowedText(m_progress)));
+    if (m_results.anyMoved())
+        m_resultsWindow->showResults();
+}
+
+// The file that went from where it is now, beside the one it matched, when both can be shown.
+void MainWindow::showResultsPair(std::size_t index) {
+    const MoveEntry& entry = m_results.entries().at(index);
+    if (entry.request.what != RecycleWhat::File)
+        return;
+    const std::string& moved =
+        entry.state == MoveState::Moved ? entry.item.trashedPath : entry.request.path;
+    auto left = m_decoder.decodeFile(moved);
+    auto right = m_decoder.decodeFile(entry.request.keptPath);
+    if (!left || !right)
+        return;
+    m_progress.storePair(std::move(left->bitmap), moved, std::move(right->bitmap),
+                         entry.request.keptPath);
+    m_viewer->showViewerStatistics();
 }
 
 void MainWindow::statusText(std::string_view text) {
@@ -318,6 +367,22 @@ void MainWindow::sortError() {
 
 void MainWindow::pairFound() {
     onWindowThread([&] { m_viewer->showViewerStatistics(); });
+}
+
+void MainWindow::fileMoved(const RecycleRequest& request, const TrashedItem& item) {
+    onWindowThread([&] {
+        m_results.moved(request, item);
+        if (m_resultsWindow->isVisible())
+            m_resultsWindow->refresh();
+    });
+}
+
+void MainWindow::fileRefused(const RecycleRequest& request, RefusedBy, std::string_view reason) {
+    onWindowThread([&] {
+        m_results.refused(request, reason);
+        if (m_resultsWindow->isVisible())
+            m_resultsWindow->refresh();
+    });
 }
 
 } // namespace varnock

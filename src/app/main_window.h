@@ -8,6 +8,7 @@
 #ifndef Q_MOC_RUN
 #include "app/app_state.h"
 #include "app/control_rows.h"
+#include "app/job_results.h"
 #include "jobs/job_runner.h"
 #include "lists/context_menu.h"
 #include "lists/folder_lists.h"
@@ -20,6 +21,7 @@
 #endif
 
 #include <QHash>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -27,6 +29,7 @@
 namespace varnock {
 
 class MatchViewer;
+class ResultsWindow;
 class StatusBar;
 
 using JobStarter = std::function<JobStart(std::unique_ptr<JobRequest>)>;
@@ -53,6 +56,7 @@ public:
     ListContextMenu& contextMenu() { return *m_contextMenu; }
     StatusBar& statusBar() { return *m_statusBar; }
     MatchViewer& viewer() { return *m_viewer; }
+    ResultsWindow& resultsWindow() { return *m_resultsWindow; }
     SearchProgress& progress() { return m_progress; }
     int statusHeight() const { return m_statusHeight; }
 
@@ -67,6 +71,8 @@ public:
     void tickedFolderDates(ListId list, const std::vector<FolderDatesUpdate>& updates) override;
     void sortError() override;
     void pairFound() override;
+    void fileMoved(const RecycleRequest& request, const TrashedItem& item) override;
+    void fileRefused(const RecycleRequest& request, RefusedBy by, std::string_view reason) override;
     std::vector<FolderRow> rows(ListId list) override;
 
 protected:
@@ -80,6 +86,9 @@ private:
     void startMaintenanceJob(MaintenanceKind kind, const std::string& folder, ListId list);
     // Gives the work what every job needs and starts it; says so when no thread could start.
     void startRequest(JobWork work);
+    // Polled while a job runs: where it is, and at its end what it passed over and moved.
+    void showJobProgress();
+    void showResultsPair(std::size_t index);
     // While a job runs, says so and answers true.
     bool refuseWhileBusy();
     bool isChecked(int id) const;
@@ -110,6 +119,9 @@ private:
     ListContextMenu* m_contextMenu { nullptr };
     QHash<int, QWidget*> m_controls;
     MatchViewer* m_viewer { nullptr }; // a window of its own, owned by this one
+    JobResults m_results;
+    ResultsWindow* m_resultsWindow { nullptr }; // a window of its own, owned by this one
+    QTimer* m_progressTimer { nullptr };
 };
 
 } // namespace varnock

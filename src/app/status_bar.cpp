@@ -9,6 +9,9 @@ namespace varnock {
 
 namespace {
 
+// Of part 0's room, what the progress part takes while it is shown.
+constexpr double PROGRESS_SHARE = 0.45;
+
 QLabel* makePart(QWidget* parent) {
     auto* label = new FittedLabel(FontShrink::No, parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -19,7 +22,9 @@ QLabel* makePart(QWidget* parent) {
 
 StatusBar::StatusBar(QWidget* parent)
     : QWidget(parent), m_statusPart(makePart(this)), m_threadPart(makePart(this)),
-      m_sizeGrip(new QSizeGrip(this)) {}
+      m_progressPart(makePart(this)), m_sizeGrip(new QSizeGrip(this)) {
+    m_progressPart->hide();
+}
 
 void StatusBar::setStatusText(const QString& text) {
     m_showsNotice = false;
@@ -43,6 +48,19 @@ void StatusBar::setThreadText(const QString& text, JobThreads threads) {
     m_threadPart->setText(text);
 }
 
+void StatusBar::setProgressText(const QString& text) {
+    if (text == m_progressPart->text())
+        return;
+    const bool shownBefore = !m_progressPart->text().isEmpty();
+    m_progressPart->setText(text);
+    if (shownBefore != !text.isEmpty())
+        layoutParts();
+}
+
+QString StatusBar::progressText() const {
+    return m_progressPart->text();
+}
+
 QString StatusBar::partText(int index) const {
     return part(index).text();
 }
@@ -56,8 +74,16 @@ QSize StatusBar::sizeHint() const {
 }
 
 void StatusBar::resizeEvent(QResizeEvent*) {
+    layoutParts();
+}
+
+void StatusBar::layoutParts() {
     const int statusWidth = std::max(0, width() - THREAD_PART_WIDTH);
-    m_statusPart->setGeometry(0, 0, statusWidth, height());
+    const bool showsProgress = !m_progressPart->text().isEmpty();
+    const int progressWidth = showsProgress ? static_cast<int>(statusWidth * PROGRESS_SHARE) : 0;
+    m_statusPart->setGeometry(0, 0, statusWidth - progressWidth, height());
+    m_progressPart->setGeometry(statusWidth - progressWidth, 0, progressWidth, height());
+    m_progressPart->setVisible(showsProgress);
     m_threadPart->setGeometry(statusWidth, 0, width() - statusWidth, height());
     const QSize grip = m_sizeGrip->sizeHint();
     m_sizeGrip->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(),

@@ -14,7 +14,8 @@ enum class JobThreads { None, Running };
 
 // The main window's status bar: part 0 takes all but the last 90 pixels and shows what the jobs
 // report, a long text elided in the middle so that the file name at its end stays visible; part 1
-// shows the job thread count, red while a job thread runs.
+// shows the job thread count, red while a job thread runs. While it has a text, a progress part
+// takes the right of part 0's room: where a running job is, or what the last one passed over.
 class StatusBar final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(StatusBar)
@@ -29,6 +30,9 @@ public:
     void showNotice(const QString& text);
     void clearNotice();
     void setThreadText(const QString& text, JobThreads threads);
+    // An empty text hides the progress part.
+    void setProgressText(const QString& text);
+    QString progressText() const;
     QString partText(int index) const;
     QLabel& part(int index) const;
 
@@ -38,8 +42,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void layoutParts();
+
     QLabel* m_statusPart { nullptr };
     QLabel* m_threadPart { nullptr };
+    QLabel* m_progressPart { nullptr };
     QSizeGrip* m_sizeGrip { nullptr };
     bool m_showsNotice { false };
 };

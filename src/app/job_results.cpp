@@ -1,0 +1,75 @@
+#include "app/job_results.h"
+
+#include "platform/put_back.h"
+
+#include <algorithm>
+
+namespace varnock {
+
+namespace {
+
+constexpr const char* NOT_IN_TRASH_TEXT = "ゴミ箱にありません";
+constexpr const char* ORIGINAL_EXISTS_TEXT = "元の場所に別のものがあります";
+
+} // namespace
+
+void JobResults::moved(const RecycleRequest& request, const TrashedItem& item) {
+    m_entries.push_back(MoveEntry { request, item, MoveState::Moved, {} });
+}
+
+void JobResults::refused(const RecycleRequest& request, std::string_view reason) {
+    // A move the job undid at once is the same entry, now refused: the refusal follows the move.
+    if (!m_entries.empty() && m_entries.back().state == MoveState::Moved &&
+        m_entries.back().request.path == request.path) {
+        MoveEntry& undone = m_entries.back();
+        undone.state = MoveState::Refused;
+        undone.reason = reason;
+        undone.item = {};
+        return;
+    }
+    m_entries.push_back(MoveEntry { request, {}, MoveState::Refused, std::string(reason) });
+}
+
+bool JobResults::anyMoved() const {
+    return std::ranges::any_of(
+        m_entries, [](const MoveEntry& entry) { return entry.state == MoveState::Moved; });
+}
+
+PutBackTotals JobResults::putBack(const std::vector<std::size_t>& indexes) {
+    std::vector<std::size_t> order;
+    for (const std::size_t index : indexes) {
+        const MoveState state = m_entries.at(index).state;
+        if (state == MoveState::Moved || state == MoveState::NotRestored)
+            order.push_back(index);
+    }
+    // A folder sorts before what it held; of two moves from one path the later goes back first.
+    std::ranges::sort(order, [&](std::size_t left, std::size_t right) {
+        const std::string& leftPath = m_entries[left].item.originalPath;
+        const std::string& rightPath = m_entries[right].item.originalPath;
+        return leftPath != rightPath ? leftPath < rightPath : left > right;
+    });
+    PutBackTotals totals;
+    for (const std::size_t index : order) {
+        MoveEntry& entry = m_entries[index];
+        if (entry.item.trashedPath.empty()) {
+            entry.state = MoveState::NotRestored;
+            entry.reason = NOT_IN_TRASH_TEXT;
+            ++totals.notRestored;
+            continue;
+        }
+        const PutBackResult result = varnock::putBack(entry.item);
+        if (result.outcome == PutBackOutcome::Restored) {
+            entry.state = MoveState::Restored;
+            entry.reason = result.error;
+            ++totals.restored;
+            continue;
+        }
+        entry.state = MoveState::NotRestored;
+        entry.reason =
+            result.outcome == PutBackOutcome::OriginalExists ? ORIGINAL_EXISTS_TEXT : result.error;
+        ++totals.notRestored;
+    }
+    return totals;
+}
+
+} // namespace varnock

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/trash.h"
+#include "search/job_events.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnock {
+
+enum class MoveState { Moved, Refused, Restored, NotRestored };
+
+// One item the last job moved to the trash or meant to.
+struct MoveEntry {
+    RecycleRequest request;
+    TrashedItem item; // where the trash put it, while it is there
+    MoveState state { MoveState::Moved };
+    std::string reason; // why it was refused, or could not be put back
+};
+
+struct PutBackTotals {
+    int restored { 0 };
+    int notRestored { 0 };
+};
+
+// What the last job moved, for as long as the program runs. Window thread only.
+class JobResults final {
+public:
+    void clear() { m_entries.clear(); }
+    void moved(const RecycleRequest& request, const TrashedItem& item);
+    // The job kept the item back, or put it back at once after its move.
+    void refused(const RecycleRequest& request, std::string_view reason);
+    const std::vector<MoveEntry>& entries() const { return m_entries; }
+    bool anyMoved() const;
+
+    // Puts the entries at these indexes back where they were, a folder before what was moved
+    // from it, never over anything that is there now; an entry that is not in the trash is left.
+    PutBackTotals putBack(const std::vector<std::size_t>& indexes);
+
+private:
+    std::vector<MoveEntry> m_entries;
+};
+
+} // namespace varnock

@@ -1,0 +1,51 @@
+#pragma once
+
+#ifndef Q_MOC_RUN
+#include "app/job_results.h"
+#endif
+
+#include <QWidget>
+#include <cstddef>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace varnock {
+
+// The window "結果一覧": every item the last job moved to the trash or meant to, with what it
+// matched and how it went, and the commands that put items back. Created hidden with the main
+// window, which owns it; closing only hides it.
+class ResultsWindow final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY(ResultsWindow)
+
+public:
+    enum Column { PassColumn, MovedColumn, KeptColumn, SizeColumn, ResultColumn, COLUMN_COUNT };
+
+    ResultsWindow(JobResults& results, QWidget* owner);
+
+    // The list as the results are now, and the window brought forward.
+    void showResults();
+    // The list as the results are now.
+    void refresh();
+    QTreeWidget& list() const { return *m_list; }
+    QLabel& summary() const { return *m_summary; }
+    QPushButton& putBackButton() const { return *m_putBackSelected; }
+    QPushButton& putBackAllButton() const { return *m_putBackAll; }
+
+signals:
+    // A row was double-clicked: the entry with this index.
+    void entryActivated(std::size_t index);
+
+private:
+    void putBack(const std::vector<std::size_t>& indexes);
+
+    JobResults& m_results;
+    QTreeWidget* m_list { nullptr };
+    QLabel* m_summary { nullptr };
+    QPushButton* m_putBackSelected { nullptr };
+    QPushButton* m_putBackAll { nullptr };
+};
+
+} // namespace varnock

@@ -1,0 +1,229 @@
+#include "app/control_rows.h"
+#include "app/main_window.h"
+#include "app/results_window.h"
+#include "app/status_bar.h"
+#include "gui_test_support.h"
+#include "jpeg_writer.h"
+#include "temp_folder.h"
+#include "viewer/match_viewer.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+using namespace varnock;
+using varnock::testing::clickButton;
+using varnock::testing::TempFolder;
+
+namespace {
+
+// The job thread may still be ending after it has cleared the busy flag.
+JobFlags g_flags;
+
+// The desktop trash, holding each move until the test lets it go on.
+class HeldTrash final : public Trash {
+public:
+    TrashResult moveToTrash(const std::string& path) override {
+        std::unique_lock lock(m_mutex);
+        m_entered = true;
+        m_released.wait(lock, [this] { return m_open; });
+        lock.unlock();
+        return m_trash.moveToTrash(path);
+    }
+    bool entered() {
+        std::lock_guard lock(m_mutex);
+        return m_entered;
+    }
+    void open() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_released.notify_all();
+    }
+
+private:
+    DesktopTrash m_trash;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_entered { false };
+    bool m_open { false };
+};
+
+std::string trashFolder() {
+    return std::string(std::getenv("XDG_DATA_HOME")) + "/Trash/files";
+}
+
+// Two copies of one picture, the older one first, so that the defaults move "a.jpg".
+struct CopiedPhotos {
+    explicit CopiedPhotos(const TempFolder& folder)
+        : photos(folder.makeFolder("photos")), older(photos + "/a.jpg"), newer(photos + "/b.jpg") {
+        varnock::testing::writeJpegFile(older, 64, 48, varnock::testing::patternPicture(1));
+        std::filesystem::copy_file(older, newer);
+        bytes = varnock::testing::readWholeFile(older);
+        setLastWriteTime(older, OLDER_TIME);
+        setLastWriteTime(newer, FileTime { 1'700'000'000'000'000'000 });
+    }
+    static constexpr FileTime OLDER_TIME { 1'600'000'000'000'000'000 };
+    std::string photos;
+    std::string older;
+    std::string newer;
+    std::string bytes;
+};
+
+QString cell(const ResultsWindow& results, int row, int column) {
+    return results.list().topLevelItem(row)->text(column);
+}
+
+} // namespace
+
+class ProgressAndResultsTest final : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow>
+    runSearch(const CopiedPhotos& photos,
+              std::unique_ptr<Trash> trash = std::make_unique<DesktopTrash>()) {
+        AppState state;
+        state.startFolders = { photos.photos };
+        auto window = std::make_unique<MainWindow>(state, g_flags, startJob, browseWithFolderDialog,
+                                                   std::move(trash));
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qFatal("the main window was never shown");
+        clickButton(window->control(START_BUTTON));
+        return window;
+    }
+
+    static void waitForTheEnd(MainWindow& window) {
+        QTRY_VERIFY_WITH_TIMEOUT(!g_flags.busy, 60'000);
+        // The window notices the end at its next look at the job.
+        QTRY_VERIFY(window.resultsWindow().isVisible());
+    }
+
+private slots:
+    void init() {
+        std::filesystem::remove_all(std::string(std::getenv("XDG_DATA_HOME")) + "/Trash");
+    }
+
+    // While the job is held in the trash, the window keeps showing where it is, without waiting
+    // for it; afterwards the status texts are those the passes always gave.
+    void progressWhileTheJobIsHeld() {
+        const TempFolder folder;
+        const CopiedPhotos photos(folder);
+        auto trash = std::make_unique<HeldTrash>();
+        HeldTrash& held = *trash;
+        const auto window = runSearch(photos, std::move(trash));
+        QTRY_VERIFY(held.entered());
+        QTRY_COMPARE(window->statusBar().progressText(),
+                     QStringLiteral("１．ロード=2 カウント=1 同サイズ=0/2 (w=64 h=48)"));
+        QVERIFY(window->statusBar().part(0).width() < window->width() - THREAD_PART_WIDTH);
+        held.open();
+        waitForTheEnd(*window);
+        QVERIFY(window->statusBar().progressText().isEmpty());
+        QVERIFY(window->statusBar().partText(0).isEmpty());
+        QCOMPARE(window->statusBar().part(0).width(), window->width() - THREAD_PART_WIDTH);
+    }
+
+    void resultsListTheMoves() {
+        const TempFolder folder;
+        const CopiedPhotos photos(folder);
+        const auto window = runSearch(photos);
+        waitForTheEnd(*window);
+        const ResultsWindow& results = window->resultsWindow();
+        QCOMPARE(results.windowTitle(), QStringLiteral("結果一覧"));
+        QCOMPARE(results.list().topLevelItemCount(), 1);
+        QCOMPARE(cell(results, 0, ResultsWindow::PassColumn), QStringLiteral("１．"));
+        QCOMPARE(cell(results, 0, ResultsWindow::MovedColumn),
+                 QString::fromStdString(photos.older));
+        QCOMPARE(cell(results, 0, ResultsWindow::KeptColumn), QString::fromStdString(photos.newer));
+        QCOMPARE(cell(results, 0, ResultsWindow::SizeColumn), QStringLiteral("64×48"));
+        QCOMPARE(cell(results, 0, ResultsWindow::ResultColumn), QStringLiteral("移動"));
+        QVERIFY(!std::filesystem::exists(photos.older));
+
+        // The window's own menu opens it again once closed.
+        window->resultsWindow().close();
+        const QList<QAction*> actions = window->actions();
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions[0]->text(), QStringLiteral("ポップアップ(&P)"));
+        QCOMPARE(actions[1]->text(), QStringLiteral("結果一覧(&R)"));
+        actions[1]->trigger();
+        QVERIFY(results.isVisible());
+    }
+
+    void putBackRestoresBytesAndTime_data() {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("元に戻す") << false;
+        QTest::newRow("全部元に戻す") << true;
+    }
+
+    void putBackRestoresBytesAndTime() {
+        QFETCH(bool, all);
+        const TempFolder folder;
+        const CopiedPhotos photos(folder);
+        const auto window = runSearch(photos);
+        waitForTheEnd(*window);
+        ResultsWindow& results = window->resultsWindow();
+        // The folder went too; it is made again.
+        std::filesystem::rename(photos.newer, folder.path() + "/kept.jpg");
+        std::filesystem::remove(photos.photos);
+        if (!all)
+            results.list().topLevelItem(0)->setSelected(true);
+        clickButton(all ? &results.putBackAllButton() : &results.putBackButton());
+        QCOMPARE(varnock::testing::readWholeFile(photos.older), photos.bytes);
+        const auto stamp = statPath(photos.older);
+        QVERIFY(stamp);
+        QCOMPARE(stamp->lastWriteTime, CopiedPhotos::OLDER_TIME);
+        QCOMPARE(cell(results, 0, ResultsWindow::ResultColumn), QStringLiteral("元に戻した"));
+        QCOMPARE(results.summary().text(), QStringLiteral("元に戻した=1 戻せなかった=0"));
+        // Once back, nothing is left to put back.
+        clickButton(&results.putBackAllButton());
+        QCOMPARE(results.summary().text(), QStringLiteral("元に戻した=0 戻せなかった=0"));
+    }
+
+    void putBackNeverOverwrites() {
+        const TempFolder folder;
+        const CopiedPhotos photos(folder);
+        const auto window = runSearch(photos);
+        waitForTheEnd(*window);
+        folder.writeFile("photos/a.jpg", "a new file");
+        ResultsWindow& results = window->resultsWindow();
+        clickButton(&results.putBackAllButton());
+        QCOMPARE(varnock::testing::readWholeFile(photos.older), std::string("a new file"));
+        QCOMPARE(varnock::testing::readWholeFile(trashFolder() + "/a.jpg"), photos.bytes);
+        QCOMPARE(cell(results, 0, ResultsWindow::ResultColumn),
+                 QStringLiteral("戻せない: 元の場所に別のものがあります"));
+        QCOMPARE(results.summary().text(), QStringLiteral("元に戻した=0 戻せなかった=1"));
+    }
+
+    // The file that went is shown from the trash, beside the one it matched.
+    void doubleClickShowsThePair() {
+        const TempFolder folder;
+        const CopiedPhotos photos(folder);
+        const auto window = runSearch(photos);
+        waitForTheEnd(*window);
+        window->viewer().hide();
+        window->progress().releaseViewerBitmaps();
+        QVERIFY(QTest::qWaitForWindowExposed(&window->resultsWindow()));
+        QTreeWidget& list = window->resultsWindow().list();
+        const QRect row = list.visualItemRect(list.topLevelItem(0));
+        QSignalSpy activated(&window->resultsWindow(), &ResultsWindow::entryActivated);
+        // The double click comes after a first click, as the user gives it.
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(activated.size(), 1);
+        QVERIFY(window->viewer().isVisible());
+        std::lock_guard lock(window->progress().bitmapMutex);
+        QVERIFY(window->progress().leftBitmap && window->progress().rightBitmap);
+        QCOMPARE(window->progress().leftPath, trashFolder() + "/a.jpg");
+        QCOMPARE(window->progress().rightPath, photos.newer);
+    }
+};
+
+VARNOCK_GUI_TEST_MAIN(ProgressAndResultsTest)
+#include "progress_and_results_test.moc"
