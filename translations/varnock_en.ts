@@ -257,12 +257,83 @@
         <source>バージョン情報</source>
         <translation>About</translation>
     </message>
+    <message>
+        <source>結果一覧(&amp;R)</source>
+        <translation>&amp;Results</translation>
+    </message>
 </context>
 <context>
     <name>MatchViewer</name>
     <message>
         <source>画像表示</source>
         <translation>Picture view</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsWindow</name>
+    <message>
+        <source>結果一覧</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>パス</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>移動したもの</source>
+        <translation>Moved</translation>
+    </message>
+    <message>
+        <source>一致したファイル（残す）</source>
+        <translation>Matched file (kept)</translation>
+    </message>
+    <message>
+        <source>大きさ</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>空サブフォルダ削除</source>
+        <translation>Delete empty subfolders</translation>
+    </message>
+    <message>
+        <source>元に戻す</source>
+        <translation>Put back</translation>
+    </message>
+    <message>
+        <source>全部元に戻す</source>
+        <translation>Put all back</translation>
+    </message>
+    <message>
+        <source>移動</source>
+        <translation>Moved to the trash</translation>
+    </message>
+    <message>
+        <source>拒否</source>
+        <translation>Refused</translation>
+    </message>
+    <message>
+        <source>元に戻した</source>
+        <translation>Put back</translation>
+    </message>
+    <message>
+        <source>戻せない: ゴミ箱にありません</source>
+        <translation>Not put back: not in the trash</translation>
+    </message>
+    <message>
+        <source>戻せない: 元の場所に別のものがあります</source>
+        <translation>Not put back: something else is at its place</translation>
+    </message>
+    <message>
+        <source>戻せない</source>
+        <translation>Not put back</translation>
+    </message>
+    <message>
+        <source>元に戻した=%1 戻せなかった=%2</source>
+        <translation>Put back=%1 Not put back=%2</translation>
     </message>
 </context>
 </TS>

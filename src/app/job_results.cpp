@@ -8,8 +8,17 @@ namespace varnock {
 
 namespace {
 
-constexpr const char* NOT_IN_TRASH_TEXT = "ゴミ箱にありません";
-constexpr const char* ORIGINAL_EXISTS_TEXT = "元の場所に別のものがあります";
+MoveState stateAfter(PutBackOutcome outcome) {
+    switch (outcome) {
+    case PutBackOutcome::Restored:
+        return MoveState::Restored;
+    case PutBackOutcome::OriginalExists:
+        return MoveState::OriginalExists;
+    case PutBackOutcome::Failed:
+        return MoveState::NotRestored;
+    }
+    return MoveState::NotRestored;
+}
 
 } // namespace
 
@@ -39,7 +48,7 @@ PutBackTotals JobResults::putBack(const std::vector<std::size_t>& indexes) {
     std::vector<std::size_t> order;
     for (const std::size_t index : indexes) {
         const MoveState state = m_entries.at(index).state;
-        if (state == MoveState::Moved || state == MoveState::NotRestored)
+        if (state != MoveState::Refused && state != MoveState::Restored)
             order.push_back(index);
     }
     // A folder sorts before what it held; of two moves from one path the later goes back first.
@@ -52,22 +61,14 @@ PutBackTotals JobResults::putBack(const std::vector<std::size_t>& indexes) {
     for (const std::size_t index : order) {
         MoveEntry& entry = m_entries[index];
         if (entry.item.trashedPath.empty()) {
-            entry.state = MoveState::NotRestored;
-            entry.reason = NOT_IN_TRASH_TEXT;
+            entry.state = MoveState::NotInTrash;
             ++totals.notRestored;
             continue;
         }
         const PutBackResult result = varnock::putBack(entry.item);
-        if (result.outcome == PutBackOutcome::Restored) {
-            entry.state = MoveState::Restored;
-            entry.reason = result.error;
-            ++totals.restored;
-            continue;
-        }
-        entry.state = MoveState::NotRestored;
-        entry.reason =
-            result.outcome == PutBackOutcome::OriginalExists ? ORIGINAL_EXISTS_TEXT : result.error;
-        ++totals.notRestored;
+        entry.reason = result.error;
+        entry.state = stateAfter(result.outcome);
+        ++(entry.state == MoveState::Restored ? totals.restored : totals.notRestored);
     }
     return totals;
 }

@@ -10,14 +10,23 @@
 
 namespace varnock {
 
-enum class MoveState { Moved, Refused, Restored, NotRestored };
+enum class MoveState {
+    Moved,
+    Refused,
+    Restored,
+    // Not put back: nothing of it is in the trash, something else is at its path, or the system
+    // refused (the reason says why).
+    NotInTrash,
+    OriginalExists,
+    NotRestored
+};
 
 // One item the last job moved to the trash or meant to.
 struct MoveEntry {
     RecycleRequest request;
     TrashedItem item; // where the trash put it, while it is there
     MoveState state { MoveState::Moved };
-    std::string reason; // why it was refused, or could not be put back
+    std::string reason; // the system's or the job's reason, when it gave one
 };
 
 struct PutBackTotals {

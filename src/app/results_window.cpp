@@ -1,9 +1,9 @@
 #include "app/results_window.h"
 
-#include "platform/text_format.h"
 #include "search/search_progress.h"
 #include "widgets/one_line_tool_tip.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,13 +17,17 @@ namespace varnock {
 
 namespace {
 
-constexpr const char* WINDOW_TITLE = "結果一覧";
+constexpr const char* WINDOW_TITLE = QT_TRANSLATE_NOOP("ResultsWindow", "結果一覧");
 constexpr std::array<const char*, ResultsWindow::COLUMN_COUNT> COLUMN_TITLES {
-    "パス", "移動したもの", "一致したファイル（残す）", "大きさ", "結果"
+    QT_TRANSLATE_NOOP("ResultsWindow", "パス"),
+    QT_TRANSLATE_NOOP("ResultsWindow", "移動したもの"),
+    QT_TRANSLATE_NOOP("ResultsWindow", "一致したファイル（残す）"),
+    QT_TRANSLATE_NOOP("ResultsWindow", "大きさ"),
+    QT_TRANSLATE_NOOP("ResultsWindow", "結果"),
 };
-constexpr const char* FOLDER_PASS_TEXT = "空サブフォルダ削除";
-constexpr const char* PUT_BACK_TEXT = "元に戻す";
-constexpr const char* PUT_BACK_ALL_TEXT = "全部元に戻す";
+constexpr const char* FOLDER_PASS_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "空サブフォルダ削除");
+constexpr const char* PUT_BACK_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "元に戻す");
+constexpr const char* PUT_BACK_ALL_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "全部元に戻す");
 constexpr int WINDOW_WIDTH = 860;
 constexpr int WINDOW_HEIGHT = 320;
 constexpr int PATH_COLUMN_WIDTH = 300;
@@ -31,6 +35,11 @@ constexpr int PATH_COLUMN_WIDTH = 300;
 constexpr Qt::WindowFlags RESULTS_WINDOW_FLAGS =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+
+// A text of this window in the program's language.
+QString windowText(const char* text) {
+    return QCoreApplication::translate("ResultsWindow", text);
+}
 
 QString fromPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
@@ -40,20 +49,26 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The state in the program's language, followed by the reason as the system or the job gave it.
 QString resultText(const MoveEntry& entry) {
     const auto withReason = [&](const char* head) {
-        return entry.reason.empty() ? QString::fromUtf8(head)
-                                    : QString::fromUtf8(head) + ": " + fromUtf8(entry.reason);
+        return entry.reason.empty() ? windowText(head)
+                                    : windowText(head) + ": " + fromUtf8(entry.reason);
     };
     switch (entry.state) {
     case MoveState::Moved:
-        return QStringLiteral("移動");
+        return windowText(QT_TRANSLATE_NOOP("ResultsWindow", "移動"));
     case MoveState::Refused:
-        return withReason("拒否");
+        return withReason(QT_TRANSLATE_NOOP("ResultsWindow", "拒否"));
     case MoveState::Restored:
-        return withReason("元に戻した");
+        return withReason(QT_TRANSLATE_NOOP("ResultsWindow", "元に戻した"));
+    case MoveState::NotInTrash:
+        return windowText(QT_TRANSLATE_NOOP("ResultsWindow", "戻せない: ゴミ箱にありません"));
+    case MoveState::OriginalExists:
+        return windowText(
+            QT_TRANSLATE_NOOP("ResultsWindow", "戻せない: 元の場所に別のものがあります"));
     case MoveState::NotRestored:
-        return withReason("戻せない");
+        return withReason(QT_TRANSLATE_NOOP("ResultsWindow", "戻せない"));
     }
     return {};
 }
@@ -78,13 +93,13 @@ QStringList rowTexts(const MoveEntry& entry) {
 ResultsWindow::ResultsWindow(JobResults& results, QWidget* owner)
     : QWidget(owner, RESULTS_WINDOW_FLAGS), m_results(results), m_list(new QTreeWidget(this)),
       m_summary(new QLabel(this)),
-      m_putBackSelected(new QPushButton(QString::fromUtf8(PUT_BACK_TEXT), this)),
-      m_putBackAll(new QPushButton(QString::fromUtf8(PUT_BACK_ALL_TEXT), this)) {
-    setWindowTitle(QString::fromUtf8(WINDOW_TITLE));
+      m_putBackSelected(new QPushButton(windowText(PUT_BACK_TEXT), this)),
+      m_putBackAll(new QPushButton(windowText(PUT_BACK_ALL_TEXT), this)) {
+    setWindowTitle(windowText(WINDOW_TITLE));
     setAttribute(Qt::WA_QuitOnClose, false);
     QStringList titles;
     for (const char* title : COLUMN_TITLES)
-        titles << QString::fromUtf8(title);
+        titles << windowText(title);
     m_list->setHeaderLabels(titles);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
@@ -151,8 +166,10 @@ void ResultsWindow::refresh() {
 void ResultsWindow::putBack(const std::vector<std::size_t>& indexes) {
     const PutBackTotals totals = m_results.putBack(indexes);
     refresh();
-    m_summary->setText(QString::fromStdString(
-        formatText("元に戻した=%d 戻せなかった=%d", totals.restored, totals.notRestored)));
+    m_summary->setText(
+        windowText(QT_TRANSLATE_NOOP("ResultsWindow", "元に戻した=%1 戻せなかった=%2"))
+            .arg(totals.restored)
+            .arg(totals.notRestored));
 }
 
 } // namespace varnock
