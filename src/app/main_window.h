@@ -57,6 +57,7 @@ public:
     StatusBar& statusBar() { return *m_statusBar; }
     MatchViewer& viewer() { return *m_viewer; }
     ResultsWindow& resultsWindow() { return *m_resultsWindow; }
+    JobResults& results() { return m_results; }
     SearchProgress& progress() { return m_progress; }
     int statusHeight() const { return m_statusHeight; }
 

@@ -28,9 +28,9 @@ constexpr std::array<const char*, ResultsWindow::COLUMN_COUNT> COLUMN_TITLES {
 constexpr const char* FOLDER_PASS_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "空サブフォルダ削除");
 constexpr const char* PUT_BACK_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "元に戻す");
 constexpr const char* PUT_BACK_ALL_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "全部元に戻す");
-constexpr int WINDOW_WIDTH = 860;
+constexpr int WINDOW_WIDTH = 1040;
 constexpr int WINDOW_HEIGHT = 320;
-constexpr int PATH_COLUMN_WIDTH = 300;
+constexpr int PATH_COLUMN_WIDTH = 280;
 
 constexpr Qt::WindowFlags RESULTS_WINDOW_FLAGS =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -32,14 +32,13 @@ std::string deletionText(const SearchProgress& progress, const std::string& path
 std::string progressText(const SearchProgress& progress) {
     if (progress.passNumber == 0)
         return {};
-    std::string text = formatText(translated("%sロード=%d カウント=%d"), progress.passPrefix(),
-                                  progress.loadedCount.load(), progress.comparedCount.load());
     const int length = progress.runLength;
     if (length == 0)
-        return text;
+        return loadedText(progress);
     const SizeKey key = progress.currentKey;
-    return text + formatText(translated(" 同サイズ=%d/%d (w=%d h=%d)"), progress.runWalked.load(),
-                             length, keyWidth(key), keyHeight(key));
+    return loadedText(progress) + formatText(translated(" 同サイズ=%d/%d (w=%d h=%d)"),
+                                             progress.runWalked.load(), length, keyWidth(key),
+                                             keyHeight(key));
 }
 
 std::string notFollowedText(const SearchProgress& progress) {

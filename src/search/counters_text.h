@@ -20,9 +20,9 @@ std::string finalCountersText(const SearchProgress& progress);
 // "１．ロード=12 カウント=9 ヒットテスト=2 (w=640 h=480) 削除=1 /photos/a.jpg".
 std::string deletionText(const SearchProgress& progress, const std::string& path);
 
-// Where a search job is, for a front end to show while it runs: "１．ロード=1200 カウント=310
-// 同サイズ=12/40 (w=4000 h=3000)" during the walk of a run of equal keys, the pass and the files
-// catalogued so far before it. Empty outside a search pass.
+// Where a search job is, for a front end to show while it runs: "１．ロード=1200 同サイズ=12/40
+// (w=4000 h=3000)" during the walk of a run of equal keys, the pass and the files catalogued so
+// far before it. Empty outside a search pass.
 std::string progressText(const SearchProgress& progress);
 
 // "リンク=2 マウントポイント=1 をたどらず": what the job's walks passed over, empty when nothing.

@@ -121,7 +121,7 @@ private slots:
         const auto window = runSearch(photos, std::move(trash));
         QTRY_VERIFY(held.entered());
         QTRY_COMPARE(window->statusBar().progressText(),
-                     QStringLiteral("１．ロード=2 カウント=1 同サイズ=0/2 (w=64 h=48)"));
+                     QStringLiteral("１．ロード=2 同サイズ=0/2 (w=64 h=48)"));
         QVERIFY(window->statusBar().part(0).width() < window->width() - THREAD_PART_WIDTH);
         held.open();
         waitForTheEnd(*window);

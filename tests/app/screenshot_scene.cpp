@@ -1,11 +1,14 @@
 // The desktop program's windows as a user sees them late in a long search, for screenshots: five-
-// digit counters in every result line, a deletion in the status bar and a pair in the viewer.
+// digit counters in every result line, a deletion and the progress in the status bar, a pair in the
+// viewer and the list of moves in "結果一覧".
 // A job stands "running" the whole time, so that "終了" shows the busy message.
 //   screenshot_scene FOLDER...
 #include "app/control_rows.h"
 #include "app/main_window.h"
 #include "app/program_look.h"
+#include "app/results_window.h"
 #include "app/status_bar.h"
+#include "search/counters_text.h"
 #include "viewer/match_viewer.h"
 
 #include <QApplication>
@@ -29,6 +32,36 @@ Bitmap landscape(int width, int height, int shade) {
         }
     }
     return bitmap;
+}
+
+RecycleRequest pairMove(const std::string& moved, const std::string& kept, int pass) {
+    RecycleRequest request;
+    request.path = moved;
+    request.keptPath = kept;
+    request.passNumber = pass;
+    request.key = makeSizeKey(4032, 3024);
+    return request;
+}
+
+// What the list of moves holds after such a search and one empty-subfolder job: moves, a
+// refusal, a folder, one item put back and one that could not be.
+void fillResults(JobResults& results, const std::string& folder) {
+    const std::string camera = folder + "/backup/phone/DCIM/Camera/";
+    const std::string coast = folder + "/2019/summer holiday/the coast/";
+    for (int photo = 1; photo <= 4; ++photo) {
+        const std::string name = "IMG_2019081" + std::to_string(photo) + "_193001.jpg";
+        results.moved(pairMove(camera + name, coast + name, 1),
+                      TrashedItem { camera + name, "/trash/files/" + name, {} });
+    }
+    results.refused(pairMove(camera + "IMG_20190815_101500.jpg", coast + "IMG_20190815_101500.jpg",
+                             3),
+                    "changed since it was compared");
+    RecycleRequest emptyFolder;
+    emptyFolder.what = RecycleWhat::Folder;
+    emptyFolder.path = folder + "/backup/phone/DCIM/.thumbnails";
+    results.moved(emptyFolder, TrashedItem { emptyFolder.path, {}, {} });
+    // None of the items is really in a trash, so the folder cannot be put back.
+    results.putBack({ 5 });
 }
 
 } // namespace
@@ -62,7 +95,13 @@ int main(int argc, char** argv) {
     window.progress().comparedCount = 48213;
     window.progress().hitCount = 31877;
     window.progress().storePair(landscape(400, 300, 0), left, landscape(400, 300, 20), right);
+    window.progress().runWalked = 1870;
+    window.progress().runLength = 4211;
+    window.progress().currentKey = makeSizeKey(4032, 3024);
+    window.statusBar().setProgressText(QString::fromStdString(progressText(window.progress())));
     flags.busy = true;
     window.viewer().showViewerStatistics();
+    fillResults(window.results(), folder);
+    window.resultsWindow().showResults();
     return application.exec();
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Screenshots of the main window with five-digit counters, the viewer and its tooltip, and the two
-# message boxes, under openbox on a virtual display.
+# Screenshots of the main window with five-digit counters and the progress, the viewer and its
+# tooltip, the list of moves "結果一覧", and the two message boxes, under openbox on a virtual
+# display.
 #   tests/app/window_screenshots.sh BUILD_FOLDER OUTPUT_FOLDER
 # Needs Xvfb, openbox, xdotool and ImageMagick's import.
 set -eu
@@ -35,8 +36,15 @@ mkdir -p "$photos/2019/Paris, 2019" "$photos/backup/phone/DCIM/Camera/a folder w
 program=$!
 main=$(xdotool search --sync --onlyvisible --name '^Varnock$' | head -n 1)
 viewer=$(xdotool search --sync --onlyvisible --name '^画像表示$' | head -n 1)
+results=$(xdotool search --sync --onlyvisible --name '^結果一覧$' | head -n 1)
 xdotool windowmove "$main" 0 0
 xdotool windowmove "$viewer" 380 450
+xdotool windowmove "$results" 200 300
+xdotool windowactivate --sync "$results"
+sleep 1
+import -window root "$output/results-window.png"
+# Closing it only hides it.
+xdotool windowclose "$results"
 sleep 1
 import -window root "$output/main-window-and-viewer.png"
 

@@ -352,11 +352,11 @@ TEST_F(PassTest, ProgressFollowsTheRunOfEqualSizes) {
     window.onMoved = [&](const RecycleRequest&) { atMoves.push_back(progressText(progress)); };
     runWithin(ListId::A, InsidePolicy::DeleteOlder);
     EXPECT_EQ(atMoves, (std::vector<std::string> {
-                           "１．ロード=4 カウント=2 同サイズ=0/3 (w=64 h=48)",
-                           "１．ロード=4 カウント=2 同サイズ=0/3 (w=64 h=48)",
+                           "１．ロード=4 同サイズ=0/3 (w=64 h=48)",
+                           "１．ロード=4 同サイズ=0/3 (w=64 h=48)",
                        }));
     // The run's last file met its partners when the one before it did.
-    EXPECT_EQ(progressText(progress), "１．ロード=4 カウント=3 同サイズ=3/3 (w=64 h=48)");
+    EXPECT_EQ(progressText(progress), "１．ロード=4 同サイズ=3/3 (w=64 h=48)");
 }
 
 TEST_F(PassTest, ProgressBetweenTheListsCountsTheRunOfA) {
@@ -367,10 +367,10 @@ TEST_F(PassTest, ProgressBetweenTheListsCountsTheRunOfA) {
     tick(ListId::B, temp.file("B"));
     runWithin(ListId::A, InsidePolicy::None);
     // Before the walk of a pass there is no run to tell of.
-    EXPECT_EQ(progressText(progress), "１．ロード=2 カウント=0");
+    EXPECT_EQ(progressText(progress), "１．ロード=2");
     runWithin(ListId::B, InsidePolicy::None);
     runCross(BetweenPolicy::DeleteB);
-    EXPECT_EQ(progressText(progress), "３．ロード=3 カウント=2 同サイズ=2/2 (w=64 h=48)");
+    EXPECT_EQ(progressText(progress), "３．ロード=3 同サイズ=2/2 (w=64 h=48)");
     progress.passNumber = 0;
     EXPECT_EQ(progressText(progress), "");
 }
