@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/results_window.h"
 #include "app/status_bar.h"
 #include "jobs/maintenance_jobs.h"
 #include "lists/context_menu.h"
@@ -8,12 +9,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -629,6 +633,22 @@ private slots:
         const auto times = readFolderTimes(folder);
         QCOMPARE(window->folderLists().view(ListId::A).model()->index(0, 1).data().toString(),
                  QString::fromStdString(folderDateTexts(times).modified));
+
+        // Both folders are in the list of moves, the inner one first; putting them all back
+        // makes the outer one first, so the inner one finds its place.
+        ResultsWindow& results = window->resultsWindow();
+        QTRY_VERIFY(results.isVisible());
+        QCOMPARE(results.list().topLevelItemCount(), 2);
+        for (const auto& [row, path] :
+             { std::pair { 0, folder + "/empty/emptier" }, std::pair { 1, folder + "/empty" } }) {
+            const QTreeWidgetItem* item = results.list().topLevelItem(row);
+            QCOMPARE(item->text(ResultsWindow::PassColumn), QStringLiteral("空サブフォルダ削除"));
+            QCOMPARE(item->text(ResultsWindow::MovedColumn), QString::fromStdString(path));
+            QCOMPARE(item->text(ResultsWindow::ResultColumn), QStringLiteral("移動"));
+        }
+        results.putBackAllButton().click();
+        QCOMPARE(results.summary().text(), QStringLiteral("元に戻した=2 戻せなかった=0"));
+        QVERIFY(std::filesystem::is_directory(folder + "/empty/emptier"));
     }
 
     // Through the desktop itself: the default folder application gets the folder's exact bytes.
