@@ -133,8 +133,12 @@ private slots:
     void resultsListTheMoves() {
         const TempFolder folder;
         const CopiedPhotos photos(folder);
+        std::filesystem::create_directory_symlink(folder.path(), photos.photos + "/loop");
         const auto window = runSearch(photos);
         waitForTheEnd(*window);
+        // What the walks passed over stays in the status bar after the job.
+        QCOMPARE(window->statusBar().progressText(),
+                 QStringLiteral("リンク=1 マウントポイント=0 をたどらず"));
         const ResultsWindow& results = window->resultsWindow();
         QCOMPARE(results.windowTitle(), QStringLiteral("結果一覧"));
         QCOMPARE(results.list().topLevelItemCount(), 1);
