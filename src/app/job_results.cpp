@@ -27,15 +27,6 @@ void JobResults::moved(const RecycleRequest& request, const TrashedItem& item) {
 }
 
 void JobResults::refused(const RecycleRequest& request, std::string_view reason) {
-    // A move the job undid at once is the same entry, now refused: the refusal follows the move.
-    if (!m_entries.empty() && m_entries.back().state == MoveState::Moved &&
-        m_entries.back().request.path == request.path) {
-        MoveEntry& undone = m_entries.back();
-        undone.state = MoveState::Refused;
-        undone.reason = reason;
-        undone.item = {};
-        return;
-    }
     m_entries.push_back(MoveEntry { request, {}, MoveState::Refused, std::string(reason) });
 }
 

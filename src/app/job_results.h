@@ -39,7 +39,7 @@ class JobResults final {
 public:
     void clear() { m_entries.clear(); }
     void moved(const RecycleRequest& request, const TrashedItem& item);
-    // The job kept the item back, or put it back at once after its move.
+    // The job kept the item back, or put it back at once after its move, or the trash refused.
     void refused(const RecycleRequest& request, std::string_view reason);
     const std::vector<MoveEntry>& entries() const { return m_entries; }
     bool anyMoved() const;

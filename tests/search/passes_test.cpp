@@ -349,7 +349,10 @@ TEST_F(PassTest, ProgressFollowsTheRunOfEqualSizes) {
     picture("F/small.jpg", 1000, flatPicture({}), 8, 8);
     tick(ListId::A, folder);
     std::vector<std::string> atMoves;
-    window.onMoved = [&](const RecycleRequest&) { atMoves.push_back(progressText(progress)); };
+    window.recycler = [&](const std::string& path) {
+        atMoves.push_back(progressText(progress));
+        return unlink(path.c_str()) == 0;
+    };
     runWithin(ListId::A, InsidePolicy::DeleteOlder);
     EXPECT_EQ(atMoves, (std::vector<std::string> {
                            "１．ロード=4 同サイズ=0/3 (w=64 h=48)",
