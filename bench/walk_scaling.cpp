@@ -8,6 +8,7 @@
 // instead of the walk: its building, one query for each file on one thread, and every later pair
 // proposed at once on the walk's threads.
 
+#include "platform/dry_run_file_system.h"
 #include "search/fast/prebuild_samples.h"
 #include "search/fast/run_walk.h"
 #include "search/fast/sample_index.h"
@@ -92,9 +93,11 @@ int run(int argc, char** argv) {
             threshold = 3 * tolerance * tolerance;
         }
     }
-    // Nothing is shown and nothing is moved: the trash only records.
+    // Nothing is shown and nothing is moved: the trash only records. The walk keeps looking at
+    // the disk itself, where every file stays, as it always did here.
     JobEvents silent;
-    RecordingTrash trash;
+    DryRunFileSystem view;
+    RecordingTrash trash { view };
     JpegDecoder decoder;
     SearchContext context(&silent, nullptr, &trash, &decoder, {}, tuning);
     SearchProgress progress;

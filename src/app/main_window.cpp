@@ -270,8 +270,7 @@ void MainWindow::startSearch() {
 }
 
 void MainWindow::startMaintenanceJob(MaintenanceKind kind, const std::string& folder, ListId list) {
-    startRequest(
-        maintenanceWork(kind, folder, list, { JobEffects::Apply, m_trash.get(), &m_fileTimes }));
+    startRequest(maintenanceWork(kind, folder, list, { m_trash.get(), &m_fileTimes }));
 }
 
 void MainWindow::startRequest(JobWork work) {

@@ -54,6 +54,7 @@ int runFind(const FindOptions& options) {
     JobFlags flags;
     SearchRequest work = makeSearchRequest(options.policies, options.tolerance, decoder, rows,
                                            tools.trash(), options.tuning);
+    work.view = &tools.view();
     // Nothing here shows a pair's pictures.
     work.tuning.pictures = PairPictures::NotShown;
     auto request = std::make_unique<JobRequest>(JobRequest { work, &flags, &window, &progress });

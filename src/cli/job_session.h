@@ -2,8 +2,7 @@
 
 #include "cli/cli_window.h"
 #include "jobs/job_request.h"
-#include "platform/folder_stamp.h"
-#include "platform/trash.h"
+#include "platform/dry_run_file_system.h"
 #include "search/search_progress.h"
 
 #include <functional>
@@ -11,8 +10,9 @@
 
 namespace varnock {
 
-// What a command's job changes the disk with: the desktop trash and the file system's times, or
-// for a dry run a trash that only records and times that are only reported.
+// What a command's job changes and sees the disk with: the desktop trash, the file system's times
+// and the disk itself, or for a dry run a trash that only records, times that are only reported,
+// and a view of the disk in which both happened, so that the job runs as it would for real.
 class DiskTools final {
 public:
     explicit DiskTools(JobEffects effects) : m_effects(effects) {}
@@ -25,13 +25,17 @@ public:
         return m_effects == JobEffects::Apply ? static_cast<FileTimeSetter&>(m_systemTimes)
                                               : m_dryRunTimes;
     }
+    const FileSystemView& view() const {
+        return m_effects == JobEffects::Apply ? systemFileSystem() : m_dryRunView;
+    }
 
 private:
     const JobEffects m_effects;
     DesktopTrash m_desktopTrash;
-    RecordingTrash m_recordingTrash;
+    DryRunFileSystem m_dryRunView;
+    RecordingTrash m_recordingTrash { m_dryRunView };
     SystemFileTimes m_systemTimes;
-    DryRunFileTimes m_dryRunTimes;
+    DryRunFileTimes m_dryRunTimes { m_dryRunView };
 };
 
 // How a run of a job ended.

@@ -24,7 +24,7 @@ int runFolderJob(MaintenanceKind kind, const FolderJobOptions& options) {
     JobFlags flags;
     auto request = std::make_unique<JobRequest>(
         JobRequest { maintenanceWork(kind, options.folder, ListId::A,
-                                     { options.effects, &tools.trash(), &tools.times() }),
+                                     { &tools.trash(), &tools.times(), &tools.view() }),
                      &flags, &window, &progress });
     const JobRun run = runJobToEnd(std::move(request), flags);
     if (run.started) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_system_view.h"
 #include "platform/folder_stamp.h"
 #include "platform/trash.h"
 #include "search/job_events.h"
@@ -28,9 +29,9 @@ enum class JobEffects { Apply, DryRun };
 struct EmptySubfoldersRequest {
     std::string folder;
     ListId list { ListId::A }; // the list the command came from
-    // A dry run's trash keeps what it takes where it is; the job then counts it as gone.
-    JobEffects effects { JobEffects::Apply };
-    Trash* trash { nullptr }; // not owned; outlives the job
+    Trash* trash { nullptr };  // not owned; outlives the job
+    // What the job sees of the disk; for a dry run, what its trash left of it. Not owned.
+    const FileSystemView* view { &systemFileSystem() };
 };
 
 // Stamps each folder below one folder of a list, the folder included, with the oldest creation
@@ -40,6 +41,8 @@ struct FolderTimesRequest {
     ListId list { ListId::A }; // the list the command came from
     FolderTime which { FolderTime::LastWrite };
     FileTimeSetter* times { nullptr }; // not owned; outlives the job
+    // What the job sees of the disk; for a dry run, with the times it would have set. Not owned.
+    const FileSystemView* view { &systemFileSystem() };
 };
 
 using JobWork = std::variant<SearchRequest, EmptySubfoldersRequest, FolderTimesRequest>;

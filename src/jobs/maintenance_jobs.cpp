@@ -24,25 +24,14 @@ protected:
     const JobRequest& m_job;
 };
 
-// The empty-subfolder job as a walk. A real run's disk shows what it removed; a dry run removes
-// nothing, so it remembers what it handed to the trash and treats that as gone.
+// The empty-subfolder job as a walk.
 class EmptyFolderDeletion final : public JobWalk {
 public:
     EmptyFolderDeletion(const EmptySubfoldersRequest& work, const JobRequest& job)
         : JobWalk(job), m_work(work) {}
 
     std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
-        auto entries = listDirectory(folder, EntryTimes::Skip);
-        if (!entries || m_recycledFolders.empty())
-            return entries;
-        // A link stays whatever became of what it leads to.
-        std::erase_if(*entries, [&](const DirectoryEntry& entry) {
-            if (!entry.isDirectory || entry.isLink)
-                return false;
-            const auto path = joinPath(folder, entry.name);
-            return path && isGone(*path);
-        });
-        return entries;
+        return m_work.view->listDirectory(folder, EntryTimes::Skip);
     }
 
     void enterFolder(const std::string&) override { m_subfolders.emplace_back(); }
@@ -60,27 +49,12 @@ private:
         if (m_job.flags->stop)
             return;
         for (const std::string& subfolder : subfolders) {
-            if (!countsAsEmpty(subfolder))
+            // A folder that cannot be listed is not empty, as the trash could not take it either.
+            if (!m_work.view->isDirectoryEmpty(subfolder))
                 continue;
             m_job.events->statusText(subfolder);
             recycle(subfolder);
         }
-    }
-
-    // True when a dry run has handed the folder to the trash.
-    bool isGone(const std::string& path) const {
-        const auto stamp = statPath(path);
-        return stamp && m_recycledFolders.contains(stamp->identity);
-    }
-
-    // A folder that cannot be listed is not empty, as the trash could not take it either.
-    bool countsAsEmpty(const std::string& path) {
-        if (m_recycledFolders.empty())
-            return isDirectoryEmpty(path);
-        if (isGone(path))
-            return false;
-        const auto entries = listFolder(path);
-        return entries && entries->empty();
     }
 
     void recycle(const std::string& path) {
@@ -93,16 +67,11 @@ private:
             return;
         }
         m_job.events->fileMoved(request, result.item);
-        if (m_work.effects == JobEffects::Apply)
-            return;
-        if (const auto stamp = statPath(path))
-            m_recycledFolders.insert(stamp->identity);
     }
 
     const EmptySubfoldersRequest& m_work;
     // The direct subfolders of each folder on the walk, in listing order.
     std::vector<std::vector<std::string>> m_subfolders;
-    FileIdentitySet m_recycledFolders;
 };
 
 bool isCreationTimeJob(const FolderTimesRequest& work) {
@@ -140,7 +109,7 @@ public:
         : JobWalk(job), m_work(work) {}
 
     std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
-        return listDirectory(folder, EntryTimes::Read);
+        return m_work.view->listDirectory(folder, EntryTimes::Read);
     }
 
     void enterFolder(const std::string&) override { m_found.emplace_back(); }
@@ -173,29 +142,31 @@ private:
     FileTime m_result;
 };
 
-void sendFolderDates(const JobRequest& job, ListId list, const std::string& folder) {
-    const auto times = readFolderTimes(folder);
+void sendFolderDates(const JobRequest& job, const FileSystemView& view, ListId list,
+                     const std::string& folder) {
+    const auto times = view.folderTimes(folder);
     if (!times)
         return;
     job.events->folderDatesChanged(FolderDatesUpdate { list, folder, *times });
 }
 
 // The jobs stay on the folder's own file system: a disk mounted below it is not its content.
-void walkForJob(const std::string& folder, const JobRequest& job, FolderVisitor& visitor) {
+void walkForJob(const FileSystemView& view, const std::string& folder, const JobRequest& job,
+                FolderVisitor& visitor) {
     job.progress->addNotFollowed(
-        walkFolderTree(folder, OtherFileSystems::StayOut, job.flags->stop, visitor));
+        walkFolderTree(view, folder, OtherFileSystems::StayOut, job.flags->stop, visitor));
 }
 
 } // namespace
 
 void deleteEmptySubfolders(const EmptySubfoldersRequest& work, const JobRequest& job) {
     EmptyFolderDeletion deletion { work, job };
-    walkForJob(work.folder, job, deletion);
+    walkForJob(*work.view, work.folder, job, deletion);
 }
 
 FileTime collectContentTimes(const FolderTimesRequest& work, const JobRequest& job) {
     ContentTimeCollection collection { work, job };
-    walkForJob(work.folder, job, collection);
+    walkForJob(*work.view, work.folder, job, collection);
     FileTime found;
     mergeTime(work, found, collection.result());
     return found;
@@ -209,7 +180,7 @@ void runEmptySubfoldersJob(const EmptySubfoldersRequest& work, const JobRequest&
     progress.passNumber = 0;
     deleteEmptySubfolders(work, job);
     if (!job.flags->stop)
-        sendFolderDates(job, work.list, work.folder);
+        sendFolderDates(job, *work.view, work.list, work.folder);
 }
 
 void runFolderTimesJob(const FolderTimesRequest& work, const JobRequest& job) {
@@ -224,20 +195,22 @@ void runFolderTimesJob(const FolderTimesRequest& work, const JobRequest& job) {
         return;
     if (stampFolder(work, job, work.folder, found) != SetTimeResult::Done)
         return;
-    sendFolderDates(job, work.list, work.folder);
+    sendFolderDates(job, *work.view, work.list, work.folder);
 }
 
 JobWork maintenanceWork(MaintenanceKind kind, std::string folder, ListId list,
                         const MaintenanceTools& tools) {
     switch (kind) {
     case MaintenanceKind::DeleteEmptySubfolders:
-        return EmptySubfoldersRequest { std::move(folder), list, tools.effects, tools.trash };
+        return EmptySubfoldersRequest { std::move(folder), list, tools.trash, tools.view };
     case MaintenanceKind::FolderCreatedOldest:
-        return FolderTimesRequest { std::move(folder), list, FolderTime::Creation, tools.times };
+        return FolderTimesRequest { std::move(folder), list, FolderTime::Creation, tools.times,
+                                    tools.view };
     case MaintenanceKind::FolderModifiedNewest:
         break;
     }
-    return FolderTimesRequest { std::move(folder), list, FolderTime::LastWrite, tools.times };
+    return FolderTimesRequest { std::move(folder), list, FolderTime::LastWrite, tools.times,
+                                tools.view };
 }
 
 void runMaintenanceJob(const JobRequest& job, SearchProgress& progress) {

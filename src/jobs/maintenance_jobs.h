@@ -19,9 +19,10 @@ enum class MaintenanceKind { DeleteEmptySubfolders, FolderCreatedOldest, FolderM
 
 // What the folder jobs work with; none of it is owned.
 struct MaintenanceTools {
-    JobEffects effects { JobEffects::Apply };
     Trash* trash { nullptr };
     FileTimeSetter* times { nullptr };
+    // A dry run's view shows what its trash and times did.
+    const FileSystemView* view { &systemFileSystem() };
 };
 
 // The request of a folder job on folder, a row of list.
@@ -31,9 +32,8 @@ JobWork maintenanceWork(MaintenanceKind kind, std::string folder, ListId list,
 // Every empty subfolder below the request's folder goes to the request's trash; the folder itself
 // stays. A folder's own empty descendants are tried before the folder, and the direct subfolders
 // of a folder are tried in listing order once its whole listing has been walked, each tested for
-// emptiness at that moment. A level whose walk ends with the stop flag set deletes nothing. In a
-// dry run each folder is still handed to the trash, and one whose every entry was handed over
-// counts as empty, so the same folders are named as in a real run.
+// emptiness at that moment, as the request's view shows it. A level whose walk ends with the stop
+// flag set deletes nothing.
 void deleteEmptySubfolders(const EmptySubfoldersRequest& work, const JobRequest& job);
 
 // The oldest (for creation times) or newest (for modification times) last-write time of every

@@ -34,14 +34,4 @@ public:
     }
 };
 
-// For a dry run: changes nothing and reports every time as set, as a dry run cannot know whether
-// the folder would take it. What the system cannot set at all it still says so.
-class DryRunFileTimes final : public FileTimeSetter {
-public:
-    bool canSetCreationTime() const override { return varnock::canSetCreationTime(); }
-    SetTimeResult setTime(const std::string&, FolderTime, FileTime) override {
-        return SetTimeResult::Done;
-    }
-};
-
 } // namespace varnock

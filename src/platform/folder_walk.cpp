@@ -19,12 +19,12 @@ struct WalkLevel {
 
 class FolderWalk {
 public:
-    FolderWalk(OtherFileSystems otherFileSystems, const std::atomic<bool>& stop,
-               FolderVisitor& visitor)
-        : m_otherFileSystems(otherFileSystems), m_stop(stop), m_visitor(visitor) {}
+    FolderWalk(const FileSystemView& view, OtherFileSystems otherFileSystems,
+               const std::atomic<bool>& stop, FolderVisitor& visitor)
+        : m_view(view), m_otherFileSystems(otherFileSystems), m_stop(stop), m_visitor(visitor) {}
 
     NotFollowed run(const std::string& folder) {
-        const auto stamp = statPath(folder);
+        const auto stamp = m_view.stat(folder);
         enter(folder, stamp, stamp ? 0 : errno);
         while (!m_levels.empty()) {
             WalkLevel& level = m_levels.back();
@@ -79,7 +79,7 @@ private:
         }
         if (TrashFolders::isTrashName(level.folder, entry.name))
             return;
-        const auto stamp = statPath(*path);
+        const auto stamp = m_view.stat(*path);
         const int statError = stamp ? 0 : errno;
         if (stamp) {
             if (m_trashFolders.isHomeTrash(stamp->identity) || m_onWalk.contains(stamp->identity))
@@ -93,6 +93,7 @@ private:
         enter(std::move(*path), stamp, statError);
     }
 
+    const FileSystemView& m_view;
     const OtherFileSystems m_otherFileSystems;
     const std::atomic<bool>& m_stop;
     FolderVisitor& m_visitor;
@@ -104,9 +105,10 @@ private:
 
 } // namespace
 
-NotFollowed walkFolderTree(const std::string& folder, OtherFileSystems otherFileSystems,
-                           const std::atomic<bool>& stop, FolderVisitor& visitor) {
-    return FolderWalk(otherFileSystems, stop, visitor).run(folder);
+NotFollowed walkFolderTree(const FileSystemView& view, const std::string& folder,
+                           OtherFileSystems otherFileSystems, const std::atomic<bool>& stop,
+                           FolderVisitor& visitor) {
+    return FolderWalk(view, otherFileSystems, stop, visitor).run(folder);
 }
 
 } // namespace varnock

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_system.h"
+#include "platform/file_system_view.h"
 
 #include <atomic>
 #include <optional>
@@ -49,9 +49,11 @@ public:
 // is the user's choice. Below it the walk never goes through a symbolic link (a link is an entry,
 // counted and passed over, whatever it leads to), never into a trash folder, never into a folder
 // already on the walk (a bind mount of a folder above), and, when asked, never into another file
-// system. A folder that cannot be looked at or read is entered and left without entries. The levels
-// live on the heap, so no depth of tree reaches the thread's stack.
-NotFollowed walkFolderTree(const std::string& folder, OtherFileSystems otherFileSystems,
-                           const std::atomic<bool>& stop, FolderVisitor& visitor);
+// system. A folder that cannot be looked at or read is entered and left without entries. Folders
+// are looked at through view, which the visitor's listings are expected to use too. The levels live
+// on the heap, so no depth of tree reaches the thread's stack.
+NotFollowed walkFolderTree(const FileSystemView& view, const std::string& folder,
+                           OtherFileSystems otherFileSystems, const std::atomic<bool>& stop,
+                           FolderVisitor& visitor);
 
 } // namespace varnock

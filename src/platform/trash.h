@@ -1,8 +1,6 @@
 #pragma once
 
-#include <mutex>
 #include <string>
-#include <vector>
 
 namespace varnock {
 
@@ -35,27 +33,6 @@ public:
 class DesktopTrash final : public Trash {
 public:
     TrashResult moveToTrash(const std::string& path) override;
-};
-
-// For a dry run: takes every item without touching it and remembers what it was given.
-class RecordingTrash final : public Trash {
-public:
-    TrashResult moveToTrash(const std::string& path) override {
-        const std::lock_guard lock(m_mutex);
-        m_paths.push_back(path);
-        TrashResult result;
-        result.moved = true;
-        result.item.originalPath = path;
-        return result;
-    }
-    std::vector<std::string> paths() const {
-        const std::lock_guard lock(m_mutex);
-        return m_paths;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_paths;
 };
 
 } // namespace varnock

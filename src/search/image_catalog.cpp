@@ -83,6 +83,10 @@ void catalogueFolderFiles(const std::string& folder, const std::vector<Directory
     }
 }
 
+const FileSystemView& viewOf(const ImageCatalog& catalog) {
+    return catalog.context ? *catalog.context->view : systemFileSystem();
+}
+
 // Subfolders first, then the folder's own files.
 class CatalogueWalk final : public FolderVisitor {
 public:
@@ -90,7 +94,7 @@ public:
         : m_catalog(catalog), m_progress(progress) {}
 
     std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
-        return listDirectory(folder, EntryTimes::Skip);
+        return viewOf(m_catalog).listDirectory(folder, EntryTimes::Skip);
     }
 
     void leaveFolder(const std::string& folder,
@@ -128,7 +132,7 @@ std::string ImageCatalog::pathAt(std::size_t position) const {
 void scanFolderTree(const std::string& folder, ImageCatalog& catalog, SearchProgress& progress) {
     // Photo drives are often mounted below picture folders, so the search enters them.
     CatalogueWalk walk { catalog, progress };
-    progress.addNotFollowed(walkFolderTree(folder, OtherFileSystems::Enter,
+    progress.addNotFollowed(walkFolderTree(viewOf(catalog), folder, OtherFileSystems::Enter,
                                            catalog.stopFlag ? *catalog.stopFlag : NEVER_STOPPED,
                                            walk));
 }

@@ -27,18 +27,18 @@ bool isTheTrashedFile(const std::string& keptPath, const std::string& trashedPat
 
 } // namespace
 
-bool stillIs(const std::string& path, const FileStamp& expected) {
-    const auto current = statPath(path);
+bool stillIs(const FileSystemView& view, const std::string& path, const FileStamp& expected) {
+    const auto current = view.stat(path);
     return current && *current == expected;
 }
 
-std::optional<std::string> lostKeptCopy(const RecycleRequest& request, const FileStamp& moved,
-                                        const FileStamp& keptExpected) {
-    // Still in place: a dry run, or a stand-in that only records.
-    if (stillIs(request.path, moved))
+std::optional<std::string> lostKeptCopy(const FileSystemView& view, const RecycleRequest& request,
+                                        const FileStamp& moved, const FileStamp& keptExpected) {
+    // Still in place: a stand-in that only records.
+    if (stillIs(view, request.path, moved))
         return std::nullopt;
+    const bool keptThere = stillIs(view, request.keptPath, keptExpected);
     const auto found = findTrashedItem(canonicalPath(request.path), moved.identity);
-    const bool keptThere = stillIs(request.keptPath, keptExpected);
     if (keptThere && !(found && isTheTrashedFile(request.keptPath, found->item.trashedPath)))
         return std::nullopt;
     const std::string loss = "the file it copies, " + request.keptPath +

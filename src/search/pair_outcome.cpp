@@ -14,10 +14,10 @@ struct Candidate {
 };
 
 // Of a similar pair, the one file the policy deletes: by last-write time, ties by catalogue index.
-const Candidate* chooseWithinList(const Candidate& first, const Candidate& second,
-                                  InsidePolicy policy) {
-    const auto firstNow = statPath(first.file->path);
-    const auto secondNow = statPath(second.file->path);
+const Candidate* chooseWithinList(const FileSystemView& view, const Candidate& first,
+                                  const Candidate& second, InsidePolicy policy) {
+    const auto firstNow = view.stat(first.file->path);
+    const auto secondNow = view.stat(second.file->path);
     if (!firstNow || !secondNow)
         return nullptr;
     const FileTime firstTime = firstNow->lastWriteTime;
@@ -54,7 +54,8 @@ void settlePair(SearchProgress& progress, const PassSettings& pass, ImageCatalog
     const Candidate second { &fileK, static_cast<std::size_t>(partners.order[partner]),
                              match.stampB };
     if (&partners == &catalog) {
-        const Candidate* loser = chooseWithinList(first, second, pass.inside);
+        const Candidate* loser =
+            chooseWithinList(*catalog.context->view, first, second, pass.inside);
         if (loser)
             recycleLoser(progress, catalog, *loser, loser == &first ? second : first, key, match);
         return;

@@ -20,11 +20,11 @@ struct Refusal {
 
 // Why the file must stay after all, or none when it may go. A kept file that changed is no
 // longer the copy that makes the other one surplus.
-std::optional<Refusal> refusal(const RecycleRequest& request, const FileStamp& expected,
-                               const FileStamp& keptExpected) {
-    if (!stillIs(request.path, expected))
+std::optional<Refusal> refusal(const FileSystemView& view, const RecycleRequest& request,
+                               const FileStamp& expected, const FileStamp& keptExpected) {
+    if (!stillIs(view, request.path, expected))
         return Refusal { RefusedBy::Job, "changed since it was compared" };
-    if (!stillIs(request.keptPath, keptExpected))
+    if (!stillIs(view, request.keptPath, keptExpected))
         return Refusal { RefusedBy::Job, "the file it copies changed since they were compared" };
     return std::nullopt;
 }
@@ -36,12 +36,12 @@ std::variant<TrashedItem, Refusal> moveToTrash(SearchContext& context,
                                                const RecycleRequest& request,
                                                const FileStamp& expected,
                                                const FileStamp& keptExpected) {
-    if (auto refused = refusal(request, expected, keptExpected))
+    if (auto refused = refusal(*context.view, request, expected, keptExpected))
         return *refused;
     TrashResult result = context.trash->moveToTrash(request.path);
     if (!result.moved)
         return Refusal { RefusedBy::Trash, std::move(result.error) };
-    if (auto loss = lostKeptCopy(request, expected, keptExpected))
+    if (auto loss = lostKeptCopy(*context.view, request, expected, keptExpected))
         return Refusal { RefusedBy::Job, std::move(*loss) };
     return std::move(result.item);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_system.h"
+#include "platform/file_system_view.h"
 #include "platform/image_decoder.h"
 #include "platform/trash.h"
 #include "search/failed_samples.h"
@@ -52,6 +52,8 @@ struct SearchContext {
     // Takes each file the search recycles, on the job thread.
     Trash* trash { nullptr };
     const ImageDecoder* decoder { nullptr };
+    // What every listing and look of the job goes through; not owned.
+    const FileSystemView* view { &systemFileSystem() };
     // Files recycled during this job. They count as gone for every later pair, whichever path
     // reaches them, in a dry run as in a real one. Written by the job thread only.
     RemovedFiles removedFiles;

@@ -21,6 +21,7 @@ void runSearch(const SearchRequest& request, const std::atomic<bool>& stop, JobE
                SearchProgress& progress) {
     SearchContext context { &events,         request.rows, request.trash,
                             request.decoder, {},           request.tuning };
+    context.view = request.view;
     const SearchPolicies& policies = request.policies;
     const int threshold = squaredDistanceLimit(request.tolerance);
     ImageCatalog catalogA = makeCatalog(stop, context, ListId::A);

@@ -71,7 +71,7 @@ void scanTickedFolders(ImageCatalog& catalog, SearchProgress& progress) {
     for (const FolderRow& row : catalog.rows) {
         if (catalog.stopRequested())
             return;
-        if (!row.ticked || !isDirectory(row.folder))
+        if (!row.ticked || !catalog.context->view->isDirectory(row.folder))
             continue;
         scanFolderTree(row.folder, catalog, progress);
         events.statusText(loadedText(progress));
@@ -136,7 +136,7 @@ void runWithinListPass(ImageCatalog& catalog, const PassSettings& pass, SearchPr
         if (pass.inside != InsidePolicy::None) {
             showCountStart(catalog, progress);
             walkWithinList(catalog, pass, progress);
-            sendTickedFolderDates(catalog.rows, catalog.list, events);
+            sendTickedFolderDates(catalog.rows, catalog.list, events, *catalog.context->view);
         }
     }
     showFinalLine(catalog, pass, progress);
@@ -151,8 +151,9 @@ void runCrossListPass(ImageCatalog& catalogA, ImageCatalog& catalogB, const Pass
         showCountStart(catalogA, progress);
         walkCrossLists(catalogA, catalogB, pass, progress);
         // The folders the catalogues were made of, as passes 1 and 2 read them.
-        sendTickedFolderDates(catalogA.rows, catalogA.list, eventsOf(catalogA));
-        sendTickedFolderDates(catalogB.rows, catalogB.list, eventsOf(catalogB));
+        for (const ImageCatalog* catalog : { &catalogA, &catalogB })
+            sendTickedFolderDates(catalog->rows, catalog->list, eventsOf(*catalog),
+                                  *catalog->context->view);
     }
     showFinalLine(catalogA, pass, progress);
 }

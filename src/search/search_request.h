@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_system_view.h"
 #include "platform/image_decoder.h"
 #include "platform/trash.h"
 #include "search/folder_rows.h"
@@ -30,6 +31,8 @@ struct SearchRequest {
     FolderRows* rows { nullptr };
     // Takes every file the search recycles, on the job thread.
     Trash* trash { nullptr };
+    // What the job sees of the disk: the disk itself, or for a dry run what the trash left of it.
+    const FileSystemView* view { &systemFileSystem() };
 };
 
 // The one way every front end and test asks for a search: the choices, then what the job works

@@ -2,12 +2,13 @@
 
 namespace varnock {
 
-void sendTickedFolderDates(const std::vector<FolderRow>& rows, ListId list, JobEvents& events) {
+void sendTickedFolderDates(const std::vector<FolderRow>& rows, ListId list, JobEvents& events,
+                           const FileSystemView& view) {
     std::vector<FolderDatesUpdate> updates;
     for (const FolderRow& row : rows) {
-        if (!row.ticked || !isDirectory(row.folder))
+        if (!row.ticked || !view.isDirectory(row.folder))
             continue;
-        const auto times = readFolderTimes(row.folder);
+        const auto times = view.folderTimes(row.folder);
         if (!times)
             continue;
         updates.push_back(FolderDatesUpdate { list, row.folder, *times });

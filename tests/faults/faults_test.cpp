@@ -153,8 +153,8 @@ struct JobHarness {
     }
 
     void maintain(MaintenanceKind kind, const std::string& folder) {
-        run(std::make_unique<JobRequest>(JobRequest {
-            maintenanceWork(kind, folder, ListId::A, { JobEffects::Apply, &window, &times }) }));
+        run(std::make_unique<JobRequest>(
+            JobRequest { maintenanceWork(kind, folder, ListId::A, { &window, &times }) }));
     }
 
     FinalLine finalLine(ResultLine line) const {

@@ -1,4 +1,5 @@
 #include "jobs/maintenance_jobs.h"
+#include "platform/dry_run_file_system.h"
 #include "support/recording_window.h"
 #include "support/temp_folder.h"
 
@@ -125,10 +126,16 @@ class MaintenanceJobs : public ::testing::Test {
 protected:
     void run(MaintenanceKind kind, const std::string& folder, RecordingWindow& window,
              JobEffects effects = JobEffects::Apply, ListId list = ListId::A) {
-        FileTimeSetter& times =
-            effects == JobEffects::Apply ? static_cast<FileTimeSetter&>(systemTimes) : dryRunTimes;
-        const JobRequest request { maintenanceWork(kind, folder, list,
-                                                   { effects, &window, &times }),
+        const bool apply = effects == JobEffects::Apply;
+        FileTimeSetter& times = apply ? static_cast<FileTimeSetter&>(systemTimes) : dryRunTimes;
+        // A dry run's trash moves nothing; its view has the folder gone.
+        if (!apply)
+            window.recycler = [this](const std::string& path) {
+                dryRunView.remove(path);
+                return true;
+            };
+        const FileSystemView& view = apply ? systemFileSystem() : dryRunView;
+        const JobRequest request { maintenanceWork(kind, folder, list, { &window, &times, &view }),
                                    &flags, &window, &progress };
         runMaintenanceJob(request, progress);
     }
@@ -137,7 +144,8 @@ protected:
     JobFlags flags;
     SearchProgress progress;
     SystemFileTimes systemTimes;
-    DryRunFileTimes dryRunTimes;
+    DryRunFileSystem dryRunView;
+    DryRunFileTimes dryRunTimes { dryRunView };
 };
 
 struct EmptyFolderCase {

@@ -3,6 +3,7 @@
 
 #include "jobs/job_runner.h"
 #include "jobs/maintenance_jobs.h"
+#include "platform/dry_run_file_system.h"
 #include "search/search_job.h"
 #include "support/jpeg_writer.h"
 #include "support/recording_window.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
@@ -225,8 +227,24 @@ protected:
 
     JobRequest request(MaintenanceKind kind) {
         return JobRequest { maintenanceWork(kind, folder, ListId::A,
-                                            { effects(), &window, &fileTimes() }),
+                                            { &window, &fileTimes(), &view() }),
                             &flags, &window, &progress };
+    }
+
+    const FileSystemView& view() const {
+        return effects() == JobEffects::Apply ? systemFileSystem() : dryRunView;
+    }
+
+    // Moves for real, or for a dry run only in its view.
+    void recycleBy(std::function<bool(const std::string&)> remove) {
+        if (effects() == JobEffects::Apply) {
+            window.recycler = std::move(remove);
+            return;
+        }
+        window.recycler = [this](const std::string& path) {
+            dryRunView.remove(path);
+            return true;
+        };
     }
 
     FileTimeSetter& fileTimes() {
@@ -247,17 +265,18 @@ protected:
     SearchProgress progress;
     RecordingWindow window;
     SystemFileTimes systemTimes;
-    DryRunFileTimes dryRunTimes;
+    DryRunFileSystem dryRunView;
+    DryRunFileTimes dryRunTimes { dryRunView };
 };
 
 TEST_P(WalkRules, SearchFindsCopiesOnlyInside) {
     JpegDecoder decoder;
     window.rowTable[ListId::A] = { { folder, true } };
-    if (effects() == JobEffects::Apply)
-        window.recycler = [](const std::string& path) { return std::filesystem::remove(path); };
-    const SearchRequest search =
+    recycleBy([](const std::string& path) { return std::filesystem::remove(path); });
+    SearchRequest search =
         makeSearchRequest({ InsidePolicy::DeleteOlder, InsidePolicy::None, BetweenPolicy::None },
                           Tolerance::Within32, decoder, window, window);
+    search.view = &view();
 
     runSearch(search, flags.stop, window, progress);
 
@@ -270,10 +289,10 @@ TEST_P(WalkRules, SearchFindsCopiesOnlyInside) {
 }
 
 TEST_P(WalkRules, EmptySubfoldersOnlyInside) {
-    window.recycler = [](const std::string& path) {
+    recycleBy([](const std::string& path) {
         std::error_code error;
         return std::filesystem::remove(path, error);
-    };
+    });
 
     runMaintenanceJob(request(MaintenanceKind::DeleteEmptySubfolders), progress);
 
@@ -342,7 +361,7 @@ TEST(WalkRulesTrash, AHomeTrashMadeDuringTheWalkIsNotWalked) {
     JobFlags flags;
     SearchProgress progress;
     const JobRequest request { maintenanceWork(MaintenanceKind::DeleteEmptySubfolders, root,
-                                               ListId::A, { JobEffects::Apply, &window, nullptr }),
+                                               ListId::A, { &window, nullptr }),
                                &flags, &window, &progress };
 
     runMaintenanceJob(request, progress);

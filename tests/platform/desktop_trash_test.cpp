@@ -1,4 +1,5 @@
 #include "child_process.h"
+#include "platform/dry_run_file_system.h"
 #include "platform/file_system.h"
 #include "platform/trash.h"
 #include "platform/trash_folders.h"
@@ -453,7 +454,8 @@ TEST(RecordingTrash, TakesEveryItemAndTouchesNone) {
     TempFolder temp;
     const std::string file = temp.writeFile("a.jpg", "bytes");
     const std::string missing = temp.file("missing.jpg");
-    RecordingTrash trash;
+    DryRunFileSystem view;
+    RecordingTrash trash { view };
     for (const std::string& path : { file, missing, temp.path() })
         EXPECT_TRUE(trash.moveToTrash(path).moved) << path;
     EXPECT_EQ(trash.paths(), (std::vector<std::string> { file, missing, temp.path() }));

@@ -1,0 +1,164 @@
+#include "platform/dry_run_file_system.h"
+
+#include "platform/text_format.h"
+
+#include <sys/stat.h>
+
+namespace varnock {
+
+namespace {
+
+// A path as the folder its last entry lies in and that entry's name; "." for a bare name.
+std::pair<std::string, std::string> splitLast(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return { ".", std::string(path) };
+    return { slash == 0 ? "/" : std::string(path.substr(0, slash)),
+             std::string(path.substr(slash + 1)) };
+}
+
+bool isRealFolder(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+} // namespace
+
+bool DryRunFileSystem::isRemovedEntry(const std::optional<FileStamp>& folder,
+                                      const std::string& name) const {
+    return folder && m_removedEntries.contains(Entry { folder->identity, name });
+}
+
+bool DryRunFileSystem::isGone(const std::string& path) const {
+    if (m_removedEntries.empty())
+        return false;
+    // Each folder on the way may have gone under any of its names, or this name of it.
+    std::string current = path;
+    auto stamp = statPath(current);
+    while (true) {
+        if (stamp && m_removedFolders.contains(stamp->identity))
+            return true;
+        auto [folder, name] = splitLast(current);
+        if (name.empty() || name == "." || folder == current)
+            return false;
+        auto folderStamp = statPath(folder);
+        if (isRemovedEntry(folderStamp, name))
+            return true;
+        current = std::move(folder);
+        stamp = std::move(folderStamp);
+    }
+}
+
+std::optional<FolderTimes> DryRunFileSystem::timesOf(const std::string& path) const {
+    auto times = readFolderTimes(path);
+    const auto stamp = statPath(path);
+    if (times && stamp) {
+        if (const auto changed = m_changedTimes.find(stamp->identity);
+            changed != m_changedTimes.end())
+            times = changed->second;
+    }
+    return times;
+}
+
+void DryRunFileSystem::changeTime(const std::string& path, FolderTime which, FileTime time) {
+    const auto stamp = statPath(path);
+    auto times = timesOf(path);
+    if (!stamp || !times)
+        return;
+    if (which == FolderTime::Creation)
+        times->creationTime = time;
+    else
+        times->lastWriteTime = time;
+    m_changedTimes[stamp->identity] = *times;
+}
+
+std::optional<std::vector<DirectoryEntry>>
+DryRunFileSystem::listDirectory(const std::string& folder, EntryTimes times) const {
+    const std::shared_lock lock(m_mutex);
+    if (isGone(folder))
+        return std::nullopt;
+    auto entries = varnock::listDirectory(folder, times);
+    if (!entries || (m_removedEntries.empty() && m_changedTimes.empty()))
+        return entries;
+    const auto self = statPath(folder);
+    // Only folders may have gone or changed under another name; a link stays whatever it leads to.
+    const auto folderStamp = [&](const DirectoryEntry& entry) -> std::optional<FileStamp> {
+        if (!entry.isDirectory || entry.isLink)
+            return std::nullopt;
+        const auto path = joinPath(folder, entry.name);
+        return path ? statPath(*path) : std::nullopt;
+    };
+    std::erase_if(*entries, [&](const DirectoryEntry& entry) {
+        if (isRemovedEntry(self, entry.name))
+            return true;
+        if (m_removedFolders.empty())
+            return false;
+        const auto stamp = folderStamp(entry);
+        return stamp && m_removedFolders.contains(stamp->identity);
+    });
+    if (times == EntryTimes::Read && !m_changedTimes.empty()) {
+        for (DirectoryEntry& entry : *entries) {
+            const auto stamp = folderStamp(entry);
+            if (!stamp)
+                continue;
+            if (const auto changed = m_changedTimes.find(stamp->identity);
+                changed != m_changedTimes.end())
+                entry.lastWriteTime = changed->second.lastWriteTime;
+        }
+    }
+    return entries;
+}
+
+std::optional<FileStamp> DryRunFileSystem::stat(const std::string& path) const {
+    const std::shared_lock lock(m_mutex);
+    if (isGone(path))
+        return std::nullopt;
+    auto stamp = statPath(path);
+    // A folder's own stamp carries the time the run gave it.
+    if (stamp) {
+        if (const auto changed = m_changedTimes.find(stamp->identity);
+            changed != m_changedTimes.end())
+            stamp->lastWriteTime = changed->second.lastWriteTime;
+    }
+    return stamp;
+}
+
+bool DryRunFileSystem::isDirectory(const std::string& path) const {
+    const std::shared_lock lock(m_mutex);
+    return !isGone(path) && varnock::isDirectory(path);
+}
+
+bool DryRunFileSystem::isDirectoryEmpty(const std::string& path) const {
+    const auto entries = listDirectory(path, EntryTimes::Skip);
+    return entries && entries->empty();
+}
+
+std::optional<FolderTimes> DryRunFileSystem::folderTimes(const std::string& path) const {
+    const std::shared_lock lock(m_mutex);
+    if (isGone(path))
+        return std::nullopt;
+    return timesOf(path);
+}
+
+void DryRunFileSystem::remove(const std::string& path) {
+    const std::unique_lock lock(m_mutex);
+    const auto [folder, name] = splitLast(path);
+    const auto folderStamp = statPath(folder);
+    if (!folderStamp)
+        return;
+    if (isRealFolder(path)) {
+        if (const auto stamp = statPath(path))
+            m_removedFolders.insert(stamp->identity);
+    }
+    m_removedEntries.insert(Entry { folderStamp->identity, name });
+    changeTime(folder, FolderTime::LastWrite, currentTime());
+}
+
+void DryRunFileSystem::setTime(const std::string& path, FolderTime which, FileTime time) {
+    const std::unique_lock lock(m_mutex);
+    changeTime(path, which, time);
+}
+
+} // namespace varnock

@@ -1,0 +1,31 @@
+#include "platform/file_system_view.h"
+
+namespace varnock {
+
+std::optional<std::vector<DirectoryEntry>> FileSystemView::listDirectory(const std::string& folder,
+                                                                         EntryTimes times) const {
+    return varnock::listDirectory(folder, times);
+}
+
+std::optional<FileStamp> FileSystemView::stat(const std::string& path) const {
+    return statPath(path);
+}
+
+bool FileSystemView::isDirectory(const std::string& path) const {
+    return varnock::isDirectory(path);
+}
+
+bool FileSystemView::isDirectoryEmpty(const std::string& path) const {
+    return varnock::isDirectoryEmpty(path);
+}
+
+std::optional<FolderTimes> FileSystemView::folderTimes(const std::string& path) const {
+    return readFolderTimes(path);
+}
+
+const FileSystemView& systemFileSystem() {
+    static const FileSystemView view;
+    return view;
+}
+
+} // namespace varnock
