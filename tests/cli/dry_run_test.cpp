@@ -42,12 +42,12 @@ class DryAndReal {
 public:
     explicit DryAndReal(const TempFolder& temp) : m_temp(temp) {}
 
-    std::string run(const std::string& arguments) const {
+    std::string run(const std::string& arguments, const std::string& format = "--json") const {
         const std::string environment =
             "HOME=" + testing::shellQuoted(m_temp.path()) +
             " XDG_DATA_HOME=" + testing::shellQuoted(m_temp.file("data"));
         const auto result = testing::runCommand(environment + " " + VARNOCK_CLI + " " + arguments +
-                                                " --json 2>/dev/null");
+                                                " " + format + " 2>/dev/null");
         EXPECT_EQ(result.exitCode, 0) << arguments;
         return result.output;
     }
@@ -59,6 +59,19 @@ public:
         const std::string dry = run(arguments);
         const std::string real = run(arguments + " " + applyFlag);
         return { withoutResults(dry), withoutResults(real) };
+    }
+
+    // The text lines of both runs, with the words that say whether a move happened made the
+    // real run's, and the clock's times taken out.
+    std::pair<std::string, std::string> bothAsText(const std::string& arguments) const {
+        static const std::regex DRY_WORDS { "would move|dry-run" };
+        static const std::regex DRY_LINE { "dry run: nothing was moved\n" };
+        static const std::regex REAL_WORDS { "trashed" };
+        static const std::regex CLOCK { "[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}" };
+        const std::string dry = std::regex_replace(run(arguments, ""), CLOCK, "");
+        const std::string real = std::regex_replace(run(arguments + " --delete", ""), CLOCK, "");
+        return { std::regex_replace(std::regex_replace(dry, DRY_LINE, ""), DRY_WORDS, "moved"),
+                 std::regex_replace(real, REAL_WORDS, "moved") };
     }
 
     static std::string withoutResults(const std::string& lines) {
@@ -133,12 +146,39 @@ const NamedCase NAMED_CASES[] {
       "" },
 };
 
-class NamedDryRuns : public ::testing::TestWithParam<NamedCase> {};
+class NamedDryRuns : public ::testing::TestWithParam<NamedCase> {
+protected:
+    // The case's tree below temp's "tree".
+    void build(const TempFolder& temp) const;
+    // The case's command line on that tree.
+    std::string arguments(const std::string& tree) const;
+};
 
 TEST_P(NamedDryRuns, DoWhatTheRealRunDoes) {
     const NamedCase& parameters = GetParam();
     TempFolder temp;
     const std::string tree = temp.makeFolder("tree");
+    build(temp);
+    const auto [dry, real] = DryAndReal(temp).both(arguments(tree), "--delete");
+
+    EXPECT_EQ(dry, real);
+    EXPECT_NE(real.find("\"event\":\"delete\""), std::string::npos) << real;
+    if (!parameters.passTwo.empty()) {
+        EXPECT_EQ(passLine(dry, 2), parameters.passTwo);
+    }
+    // The text lines too, on the same tree made again.
+    TempFolder again;
+    build(again);
+    const auto [dryText, realText] =
+        DryAndReal(again).bothAsText(arguments(again.makeFolder("tree")));
+    EXPECT_EQ(dryText, realText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, NamedDryRuns, ::testing::ValuesIn(NAMED_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+void NamedDryRuns::build(const TempFolder& temp) const {
+    const NamedCase& parameters = GetParam();
     for (const Picture& picture : parameters.pictures) {
         const std::string path = temp.file("tree/" + picture.path);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -149,21 +189,14 @@ TEST_P(NamedDryRuns, DoWhatTheRealRunDoes) {
         std::filesystem::create_directory_symlink(target, temp.file("tree/" + path));
     for (const auto& [path, existing] : parameters.hardLinks)
         std::filesystem::create_hard_link(temp.file("tree/" + existing), temp.file("tree/" + path));
-    std::string arguments = "find " + parameters.arguments;
-    for (auto at = arguments.find("{}"); at != std::string::npos; at = arguments.find("{}"))
-        arguments.replace(at, 2, testing::shellQuoted(tree));
-
-    const auto [dry, real] = DryAndReal(temp).both(arguments, "--delete");
-
-    EXPECT_EQ(dry, real);
-    EXPECT_NE(real.find("\"event\":\"delete\""), std::string::npos) << real;
-    if (!parameters.passTwo.empty()) {
-        EXPECT_EQ(passLine(dry, 2), parameters.passTwo);
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Trees, NamedDryRuns, ::testing::ValuesIn(NAMED_CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string NamedDryRuns::arguments(const std::string& tree) const {
+    std::string arguments = "find " + GetParam().arguments;
+    for (auto at = arguments.find("{}"); at != std::string::npos; at = arguments.find("{}"))
+        arguments.replace(at, 2, testing::shellQuoted(tree));
+    return arguments;
+}
 
 // The folder jobs on a nested tree: folders that empty only once their own empties went, a link
 // that keeps its folder, and times that climb from the deepest folder.

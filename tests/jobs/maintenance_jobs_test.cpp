@@ -307,7 +307,9 @@ TEST_P(FolderTimeStamping, StampsEachFolderWithItsSubtreesTime) {
     ASSERT_EQ(updates.size(), rootStamped && result == SetTimeResult::Done ? 1u : 0u);
     if (!updates.empty()) {
         EXPECT_EQ(updates[0].folder, root);
-        EXPECT_EQ(updates[0].times.lastWriteTime, expectedTimes[""].second);
+        // A dry run reports the time it would have set, as the real run reads it back.
+        EXPECT_EQ(updates[0].times.lastWriteTime,
+                  creation ? timesBefore.at("").second : stamps.back().time);
     }
 
     // Where creation times cannot be set the job says so instead of failing silently.
