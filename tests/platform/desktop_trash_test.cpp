@@ -461,6 +461,9 @@ TEST(RecordingTrash, TakesEveryItemAndTouchesNone) {
     EXPECT_EQ(trash.paths(), (std::vector<std::string> { file, missing, temp.path() }));
     EXPECT_EQ(readWholeFile(file), "bytes");
     EXPECT_TRUE(isDirectory(temp.path()));
+    // Only the dry run's view has them gone.
+    EXPECT_FALSE(view.stat(file));
+    EXPECT_FALSE(view.isDirectory(temp.path()));
 }
 
 } // namespace
