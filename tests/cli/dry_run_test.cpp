@@ -74,6 +74,19 @@ public:
                  std::regex_replace(real, REAL_WORDS, "moved") };
     }
 
+    // A folder job's dry and real run on folder. The folder's own modification time after
+    // empty-subfolders is the moment its last empty subfolder went, which is the clock's.
+    std::pair<std::string, std::string> bothOfFolderJob(const std::string& job,
+                                                        const std::string& folder) const {
+        const bool deletes = job == "empty-subfolders";
+        auto [dry, real] =
+            both(job + " " + testing::shellQuoted(folder), deletes ? "--delete" : "--apply");
+        if (!deletes)
+            return { dry, real };
+        static const std::regex CLOCK { "\"modified\":\"[^\"]*\"" };
+        return { std::regex_replace(dry, CLOCK, ""), std::regex_replace(real, CLOCK, "") };
+    }
+
     static std::string withoutResults(const std::string& lines) {
         static const std::regex RESULT { ",\"result\":\"[a-z-]+\"" };
         return std::regex_replace(lines, RESULT, "");
@@ -213,23 +226,19 @@ TEST(FolderJobDryRuns, DoWhatTheRealRunsDo) {
         std::filesystem::create_directory_symlink("../a/b", temp.file("t/g/h/link"));
         const bool deletes = std::string(job) == "empty-subfolders";
 
-        const auto [dry, real] =
-            DryAndReal(temp).both(std::string(job) + " " + testing::shellQuoted(temp.file("t")),
-                                  deletes ? "--delete" : "--apply");
+        const auto [dry, real] = DryAndReal(temp).bothOfFolderJob(job, temp.file("t"));
 
-        // The folder's own modification time is the moment its last empty subfolder went.
-        static const std::regex CLOCK { "\"modified\":\"[^\"]*\"" };
-        EXPECT_EQ(deletes ? std::regex_replace(dry, CLOCK, "") : dry,
-                  deletes ? std::regex_replace(real, CLOCK, "") : real);
+        EXPECT_EQ(dry, real);
         EXPECT_NE(real.find(deletes ? "\"event\":\"delete-folder\"" : "\"event\":\"stamp\""),
                   std::string::npos)
             << real;
     }
 }
 
-// Trees made from a seed: folders, some nested in others, pictures of three kinds each in a few
-// grey levels and with times that often tie, hard links between folders, a link to a folder
-// chosen in place of the folder, and lists that overlap.
+// Trees made from a seed: folders, some nested in others, some empty or holding only empty ones,
+// pictures of three kinds each in a few grey levels and with times that often tie, hard links
+// between folders, links to folders below them and one chosen in place of a folder, and lists that
+// overlap.
 class GeneratedTree {
 public:
     GeneratedTree(const TempFolder& temp, unsigned seed) : m_random(seed) {
@@ -246,6 +255,14 @@ public:
                 files.push_back(path);
             }
         }
+        static const char* const EMPTY[] { "f0/e", "f2/f3/e/e", "f5/e", "f0/f1/e" };
+        for (const char* folder : EMPTY) {
+            if (pick(2) == 0)
+                temp.makeFolder(std::string("tree/") + folder);
+        }
+        if (pick(2) == 0)
+            std::filesystem::create_directory_symlink(
+                "../f5", temp.file("tree/f2/l" + std::to_string(m_next++)));
         for (int count = pick(3); count > 0 && !files.empty(); --count) {
             const std::string& existing = files[pick(files.size())];
             const std::string folder = folders[pick(folders.size())];
@@ -287,15 +304,25 @@ private:
 TEST(GeneratedDryRuns, DoWhatTheRealRunsDo) {
     constexpr unsigned SEEDS = 200;
     int withDeletions = 0;
+    int withFolderChanges = 0;
     for (unsigned seed = 1; seed <= SEEDS; ++seed) {
         TempFolder temp;
         const GeneratedTree tree(temp, seed);
         const auto [dry, real] = DryAndReal(temp).both("find" + tree.arguments(), "--delete");
         ASSERT_EQ(dry, real) << "seed " << seed << ": find" << tree.arguments();
         withDeletions += real.find("\"event\":\"delete\"") != std::string::npos;
+        // The folder jobs on what the search left, on every fourth tree.
+        if (seed % 4 != 0)
+            continue;
+        for (const char* job : { "empty-subfolders", "modified-newest" }) {
+            const auto [dryJob, realJob] = DryAndReal(temp).bothOfFolderJob(job, temp.file("tree"));
+            ASSERT_EQ(dryJob, realJob) << "seed " << seed << ": " << job;
+            withFolderChanges += realJob.find("\"event\":\"delete-folder\"") != std::string::npos;
+        }
     }
     // The trees are worth comparing only when runs move something.
     EXPECT_GT(withDeletions, static_cast<int>(SEEDS) / 2);
+    EXPECT_GT(withFolderChanges, static_cast<int>(SEEDS) / 8);
 }
 
 } // namespace
