@@ -2,6 +2,7 @@
 
 #include "platform/text_format.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace varnock {
@@ -17,6 +18,12 @@ std::pair<std::string, std::string> splitLast(std::string_view path) {
         return { ".", std::string(path) };
     return { slash == 0 ? "/" : std::string(path.substr(0, slash)),
              std::string(path.substr(slash + 1)) };
+}
+
+// What the disk would answer for an entry the run moved away; errno tells the walk why.
+template <typename Answer> Answer goneAnswer(Answer answer) {
+    errno = ENOENT;
+    return answer;
 }
 
 bool isRealFolder(const std::string& path) {
@@ -78,7 +85,7 @@ std::optional<std::vector<DirectoryEntry>>
 DryRunFileSystem::listDirectory(const std::string& folder, EntryTimes times) const {
     const std::shared_lock lock(m_mutex);
     if (isGone(folder))
-        return std::nullopt;
+        return goneAnswer(std::optional<std::vector<DirectoryEntry>> {});
     auto entries = varnock::listDirectory(folder, times);
     if (!entries || (m_removedEntries.empty() && m_changedTimes.empty()))
         return entries;
@@ -114,7 +121,7 @@ DryRunFileSystem::listDirectory(const std::string& folder, EntryTimes times) con
 std::optional<FileStamp> DryRunFileSystem::stat(const std::string& path) const {
     const std::shared_lock lock(m_mutex);
     if (isGone(path))
-        return std::nullopt;
+        return goneAnswer(std::optional<FileStamp> {});
     auto stamp = statPath(path);
     // A folder's own stamp carries the time the run gave it.
     if (stamp) {

@@ -14,7 +14,8 @@ class FileSystemView {
 public:
     virtual ~FileSystemView() = default;
 
-    // As the functions of the same names in file_system.h, which the plain view is.
+    // As the functions of the same names in file_system.h, which the plain view is; a listing or
+    // stat that fails leaves errno saying why.
     virtual std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder,
                                                                      EntryTimes times) const;
     virtual std::optional<FileStamp> stat(const std::string& path) const;

@@ -1,6 +1,7 @@
 #include "platform/dry_run_file_system.h"
 #include "temp_folder.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -59,7 +60,12 @@ TEST_F(DryRunView, AMovedFolderTakesItsTree) {
         EXPECT_FALSE(view.stat(temp.file(path))) << path;
         EXPECT_FALSE(view.isDirectory(temp.file(path))) << path;
     }
-    EXPECT_FALSE(view.listDirectory(temp.file("deep-alias"), EntryTimes::Skip));
+    errno = 0;
+    const auto listing = view.listDirectory(temp.file("deep-alias"), EntryTimes::Skip);
+    // As the disk would say once the folder had gone.
+    const int error = errno;
+    EXPECT_FALSE(listing);
+    EXPECT_EQ(error, ENOENT);
     EXPECT_TRUE(view.isDirectory(temp.file("X/sub")));
 }
 
