@@ -50,8 +50,9 @@ std::optional<PixelMeans> comparePictures(const FullTestPicture& pictureA,
                                           const FullTestPicture& pictureB, SizeKey key,
                                           int threshold, WorkerPool* workers);
 
-// What a match leaves, as compareImages leaves it: the statistics, both pictures in progress and
-// the pair reported found.
+// What a match leaves, as compareImages leaves it: the statistics, both pictures in progress
+// (within SHOWN_PICTURE_MAX_SIDE, and none when the pictures are not shown) and the pair reported
+// found.
 PairMatch recordMatch(const FullTestPicture& pictureA, const CatalogFile& fileA,
                       const FullTestPicture& pictureB, const CatalogFile& fileB,
                       const PixelMeans& means, SearchProgress& progress,

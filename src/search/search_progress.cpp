@@ -5,6 +5,28 @@
 
 namespace varnock {
 
+namespace {
+
+// The picture itself when it fits the bound, else a copy within it; none when the memory for
+// the copy cannot be had, so that the viewer shows an empty half rather than the job failing.
+std::shared_ptr<const Bitmap> shownBitmap(const std::shared_ptr<const Bitmap>& picture) {
+    if (!picture ||
+        (picture->width <= SHOWN_PICTURE_MAX_SIDE && picture->height <= SHOWN_PICTURE_MAX_SIDE))
+        return picture;
+    auto copy = shrinkToFit(*picture, SHOWN_PICTURE_MAX_SIDE, SHOWN_PICTURE_MAX_SIDE);
+    if (!copy)
+        return nullptr;
+    return std::make_shared<const Bitmap>(std::move(*copy));
+}
+
+BitmapSize sizeOf(const std::shared_ptr<const Bitmap>& picture) {
+    if (!picture)
+        return {};
+    return { picture->width, picture->height };
+}
+
+} // namespace
+
 const char* SearchProgress::passPrefix() const {
     const int pass = passNumber;
     assert(pass >= 0 && pass < static_cast<int>(PASS_PREFIXES.size()) &&
@@ -37,14 +59,19 @@ void SearchProgress::storePair(Bitmap left, std::string leftFile, Bitmap right,
               std::make_shared<const Bitmap>(std::move(right)), std::move(rightFile));
 }
 
-void SearchProgress::storePair(std::shared_ptr<const Bitmap> left, std::string leftFile,
-                               std::shared_ptr<const Bitmap> right, std::string rightFile) {
+void SearchProgress::storePair(const std::shared_ptr<const Bitmap>& left, std::string leftFile,
+                               const std::shared_ptr<const Bitmap>& right, std::string rightFile) {
+    // Made before the lock is taken, so that a paint never waits for the shrinking.
+    std::shared_ptr<const Bitmap> shownLeft = shownBitmap(left);
+    std::shared_ptr<const Bitmap> shownRight = right == left ? shownLeft : shownBitmap(right);
     std::shared_ptr<const Bitmap> oldLeft;
     std::shared_ptr<const Bitmap> oldRight;
     {
         std::lock_guard lock(bitmapMutex);
-        oldLeft = std::exchange(leftBitmap, std::move(left));
-        oldRight = std::exchange(rightBitmap, std::move(right));
+        oldLeft = std::exchange(leftBitmap, std::move(shownLeft));
+        oldRight = std::exchange(rightBitmap, std::move(shownRight));
+        leftSize = sizeOf(left);
+        rightSize = sizeOf(right);
         leftPath = std::move(leftFile);
         rightPath = std::move(rightFile);
     }
@@ -57,6 +84,8 @@ void SearchProgress::releaseViewerBitmaps() {
     std::lock_guard lock(bitmapMutex);
     oldLeft = std::move(leftBitmap);
     oldRight = std::move(rightBitmap);
+    leftSize = {};
+    rightSize = {};
 }
 
 } // namespace varnock

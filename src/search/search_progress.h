@@ -2,6 +2,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/folder_walk.h"
+#include "platform/shrink_bitmap.h"
 #include "search/size_key.h"
 #include "texts/translation.h"
 
@@ -17,6 +18,10 @@ namespace varnock {
 inline constexpr std::array<const char*, 4> PASS_PREFIXES { "", translatable("１．"),
                                                             translatable("２．"),
                                                             translatable("３．") };
+
+// The pictures of a similar pair are kept as copies within this many pixels a side: the viewer
+// shows them shrunk anyway, and the whole pictures can then go as soon as the pair is decided.
+inline constexpr int SHOWN_PICTURE_MAX_SIDE = 2048;
 
 // The one record the search, the jobs and the viewer share. The job thread writes the counters
 // while the window thread may read them for the statistics line, hence atomics.
@@ -41,11 +46,14 @@ struct SearchProgress {
     std::atomic<int> mountPointsNotFollowed { 0 };
 
     // The last similar pair. The job thread replaces the pictures while the viewer may be painting
-    // them; both sides hold bitmapMutex while they touch these four fields. The two halves of a
-    // byte copy share one picture.
+    // them; both sides hold bitmapMutex while they touch these six fields. Each bitmap is the
+    // picture itself or, for a larger one, a copy within SHOWN_PICTURE_MAX_SIDE; the sizes are
+    // those of the pictures themselves. The two halves of a byte copy share one bitmap.
     mutable std::mutex bitmapMutex;
     std::shared_ptr<const Bitmap> leftBitmap;
     std::shared_ptr<const Bitmap> rightBitmap;
+    BitmapSize leftSize;
+    BitmapSize rightSize;
     std::string leftPath;
     std::string rightPath;
 
@@ -59,9 +67,11 @@ struct SearchProgress {
         linksNotFollowed = 0;
         mountPointsNotFollowed = 0;
     }
+    // Either picture may be null. Copies of large ones are made here, on the caller's thread,
+    // so that the caller may free the pictures once this returns.
     void storePair(Bitmap left, std::string leftFile, Bitmap right, std::string rightFile);
-    void storePair(std::shared_ptr<const Bitmap> left, std::string leftFile,
-                   std::shared_ptr<const Bitmap> right, std::string rightFile);
+    void storePair(const std::shared_ptr<const Bitmap>& left, std::string leftFile,
+                   const std::shared_ptr<const Bitmap>& right, std::string rightFile);
     void releaseViewerBitmaps();
 };
 

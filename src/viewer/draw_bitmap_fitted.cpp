@@ -38,11 +38,13 @@ std::optional<PixelRect> fittedRect(int bitmapWidth, int bitmapHeight, const Pix
     };
 }
 
-void drawBitmapFitted(const Bitmap* bitmap, QPainter& painter, const PixelRect& target) {
+void drawBitmapFitted(const Bitmap* bitmap, BitmapSize pictureSize, QPainter& painter,
+                      const PixelRect& target) {
     if (bitmap == nullptr || !bitmap->pixels) {
         return;
     }
-    const std::optional<PixelRect> destination = fittedRect(bitmap->width, bitmap->height, target);
+    const std::optional<PixelRect> destination =
+        fittedRect(pictureSize.width, pictureSize.height, target);
     if (!destination || destination->isEmpty()) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/bitmap.h"
+#include "platform/shrink_bitmap.h"
 #include "viewer/pixel_rect.h"
 
 #include <optional>
@@ -13,8 +14,10 @@ namespace varnock {
 // enlarged, centred. None when the picture has no pixels or the target no room.
 std::optional<PixelRect> fittedRect(int bitmapWidth, int bitmapHeight, const PixelRect& target);
 
-// Draws bitmap, which may be null, smoothly scaled into fittedRect of target. The caller keeps the
-// bitmap alive and unchanged while this runs.
-void drawBitmapFitted(const Bitmap* bitmap, QPainter& painter, const PixelRect& target);
+// Draws bitmap, which may be null, smoothly scaled into fittedRect of target for a picture of
+// pictureSize: the bitmap may be a smaller copy of the picture it shows, and the picture's own
+// size decides where it lands. The caller keeps the bitmap alive and unchanged while this runs.
+void drawBitmapFitted(const Bitmap* bitmap, BitmapSize pictureSize, QPainter& painter,
+                      const PixelRect& target);
 
 } // namespace varnock

@@ -139,14 +139,18 @@ void MatchViewer::paintEvent(QPaintEvent*) {
     // they are drawn, and the job's next pair need not wait for the scaling.
     std::shared_ptr<const Bitmap> left;
     std::shared_ptr<const Bitmap> right;
+    BitmapSize leftSize;
+    BitmapSize rightSize;
     {
         std::lock_guard lock(m_progress.bitmapMutex);
         left = m_progress.leftBitmap;
         right = m_progress.rightBitmap;
+        leftSize = m_progress.leftSize;
+        rightSize = m_progress.rightSize;
     }
     QPainter painter(this);
-    paintHalf(painter, ViewerHalf::Left, left.get());
-    paintHalf(painter, ViewerHalf::Right, right.get());
+    paintHalf(painter, ViewerHalf::Left, left.get(), leftSize);
+    paintHalf(painter, ViewerHalf::Right, right.get(), rightSize);
 }
 
 void MatchViewer::resizeEvent(QResizeEvent* event) {
@@ -184,13 +188,14 @@ PixelRect MatchViewer::halfOfClient(ViewerHalf half) const {
 
 // A half with no room (a viewer narrower than the middle strip or lower than its status bar)
 // shows nothing; the window background stays.
-void MatchViewer::paintHalf(QPainter& painter, ViewerHalf half, const Bitmap* bitmap) const {
+void MatchViewer::paintHalf(QPainter& painter, ViewerHalf half, const Bitmap* bitmap,
+                            BitmapSize pictureSize) const {
     const PixelRect rect = halfOfClient(half);
     if (rect.isEmpty()) {
         return;
     }
     painter.fillRect(toQRect(rect), palette().base());
-    drawBitmapFitted(bitmap, painter, rect);
+    drawBitmapFitted(bitmap, pictureSize, painter, rect);
 }
 
 } // namespace varnock

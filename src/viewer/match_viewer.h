@@ -51,7 +51,8 @@ private:
     const HalfTooltip* tooltipAt(int x, int y) const;
     PixelRect clientRect() const;
     PixelRect halfOfClient(ViewerHalf half) const;
-    void paintHalf(QPainter& painter, ViewerHalf half, const Bitmap* bitmap) const;
+    void paintHalf(QPainter& painter, ViewerHalf half, const Bitmap* bitmap,
+                   BitmapSize pictureSize) const;
 
     SearchProgress& m_progress;
     QStatusBar* m_statusBar { nullptr };

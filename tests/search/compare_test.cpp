@@ -115,6 +115,48 @@ TEST_F(CompareTest, IdenticalPicturesMatchWithZeroMeansAndShowThePair) {
     EXPECT_EQ(progress.rightPath, b.path);
 }
 
+TEST_F(CompareTest, LargePicturesAreKeptShrunkWithTheirOwnSize) {
+    const auto a = picture("a.jpg", 3000, 2100, flatPicture({ 40, 50, 60 }));
+    const auto b = picture("b.jpg", 3000, 2100, flatPicture({ 40, 50, 61 }));
+    ASSERT_TRUE(compare(a, b, makeSizeKey(3000, 2100)));
+    std::lock_guard lock(progress.bitmapMutex);
+    for (const auto& bitmap : { progress.leftBitmap, progress.rightBitmap }) {
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap->width, 2048);
+        EXPECT_EQ(bitmap->height, 1433);
+    }
+    EXPECT_EQ(progress.rightBitmap->pixel(1000, 700)[0], 61);
+    for (const BitmapSize size : { progress.leftSize, progress.rightSize }) {
+        EXPECT_EQ(size.width, 3000);
+        EXPECT_EQ(size.height, 2100);
+    }
+}
+
+TEST_F(CompareTest, PicturesNotShownAreNotKept) {
+    context.tuning.pictures = PairPictures::NotShown;
+    const auto a = picture("a.jpg", 40, 30, testing::patternPicture(1));
+    const auto b = picture("b.jpg", 40, 30, testing::patternPicture(1));
+    ASSERT_TRUE(compare(a, b, makeSizeKey(40, 30)));
+    std::lock_guard lock(progress.bitmapMutex);
+    EXPECT_FALSE(progress.leftBitmap || progress.rightBitmap);
+    EXPECT_EQ(progress.leftPath, a.path);
+    EXPECT_EQ(progress.rightPath, b.path);
+}
+
+// Byte copies share one picture; a small one is kept itself, a large one as one shared copy.
+TEST(SearchProgressPair, ByteCopiesShareOneBitmap) {
+    for (const int width : { 64, 2500 }) {
+        SearchProgress progress;
+        const auto picture = std::make_shared<const Bitmap>(Bitmap::allocate(width, 16));
+        progress.storePair(picture, "/a.jpg", picture, "/b.jpg");
+        std::lock_guard lock(progress.bitmapMutex);
+        EXPECT_EQ(progress.leftBitmap, progress.rightBitmap) << width;
+        EXPECT_EQ(progress.leftBitmap == picture, width <= SHOWN_PICTURE_MAX_SIDE) << width;
+        EXPECT_LE(progress.leftBitmap->width, SHOWN_PICTURE_MAX_SIDE) << width;
+        EXPECT_EQ(progress.rightSize.width, width);
+    }
+}
+
 struct ThresholdCase {
     const char* name;
     Colour colourA;

@@ -89,6 +89,7 @@ private slots:
     void firstShownAtTheOwnersClientOrigin();
     void halvesAreEmptyBeforeAnyPair();
     void showsThePairSideBySide();
+    void largePairShowsThePicturesOwnSize();
     void closeAndEscapeOnlyHide();
     void releaseAndHideEmptiesTheHalves();
     void tooltipsCarryThePaths_data();
@@ -162,20 +163,23 @@ void MatchViewerTest::fittedRectangles() {
 
 void MatchViewerTest::drawBitmapFittedPaintsOnlyTheFittedRectangle() {
     const QColor picture(200, 60, 30);
-    const Bitmap bitmap = solidBitmap(800, 200, picture);
-    QImage target(400, 300, QImage::Format_RGB32);
-    target.fill(Qt::white);
-    {
-        QPainter painter(&target);
-        drawBitmapFitted(&bitmap, painter, PixelRect { 0, 0, 400, 300 });
-    }
+    // The picture itself, and a smaller copy standing for it: the picture's size decides where
+    // either lands.
+    for (const Bitmap& bitmap : { solidBitmap(800, 200, picture), solidBitmap(100, 25, picture) }) {
+        QImage target(400, 300, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        {
+            QPainter painter(&target);
+            drawBitmapFitted(&bitmap, { 800, 200 }, painter, PixelRect { 0, 0, 400, 300 });
+        }
 
-    // Blue, green, red in memory come out as that colour: the byte order holds.
-    for (const QPoint inside : { QPoint(0, 100), QPoint(399, 199), QPoint(200, 150) }) {
-        QCOMPARE(target.pixelColor(inside), picture);
-    }
-    for (const QPoint outside : { QPoint(0, 99), QPoint(399, 200), QPoint(200, 0) }) {
-        QCOMPARE(target.pixelColor(outside), QColor(Qt::white));
+        // Blue, green, red in memory come out as that colour: the byte order holds.
+        for (const QPoint inside : { QPoint(0, 100), QPoint(399, 199), QPoint(200, 150) }) {
+            QCOMPARE(target.pixelColor(inside), picture);
+        }
+        for (const QPoint outside : { QPoint(0, 99), QPoint(399, 200), QPoint(200, 0) }) {
+            QCOMPARE(target.pixelColor(outside), QColor(Qt::white));
+        }
     }
 }
 
@@ -185,9 +189,9 @@ void MatchViewerTest::drawBitmapFittedWithoutBitmapPaintsNothing() {
     const QImage before = target;
     {
         QPainter painter(&target);
-        drawBitmapFitted(nullptr, painter, PixelRect { 0, 0, 40, 30 });
+        drawBitmapFitted(nullptr, { 40, 30 }, painter, PixelRect { 0, 0, 40, 30 });
         const Bitmap empty;
-        drawBitmapFitted(&empty, painter, PixelRect { 0, 0, 40, 30 });
+        drawBitmapFitted(&empty, { 40, 30 }, painter, PixelRect { 0, 0, 40, 30 });
     }
     QCOMPARE(target, before);
 }
@@ -300,6 +304,34 @@ void MatchViewerTest::showsThePairSideBySide() {
     const QPoint middle = centreOf(right);
     QCOMPARE(shot.pixelColor(middle), QColor(Qt::blue));
     QCOMPARE(shot.pixelColor(middle + QPoint(6, 0)), viewer.palette().base().color());
+}
+
+void MatchViewerTest::largePairShowsThePicturesOwnSize() {
+    SearchProgress progress;
+    progress.passNumber = 1;
+    progress.currentKey = makeSizeKey(4000, 3000);
+    progress.storePair(solidBitmap(4000, 3000, Qt::red), "/pictures/a.jpg",
+                       solidBitmap(4000, 3000, Qt::blue), "/pictures/b.jpg");
+    MatchViewer viewer(progress);
+    // Halves larger than the kept copies: the picture still fills its half's width.
+    viewer.resize(5000, 2400);
+    viewer.showViewerStatistics();
+
+    QCOMPARE(
+        statisticsLineOf(viewer),
+        QStringLiteral("１．ロード=0 カウント=0 ヒットテスト=0 (w=4000 h=3000) avg1=0/0 sum1=0/0"));
+    {
+        std::lock_guard lock(progress.bitmapMutex);
+        QCOMPARE(progress.leftBitmap->width, SHOWN_PICTURE_MAX_SIDE);
+        QCOMPARE(progress.leftSize.width, 4000);
+        QCOMPARE(progress.leftSize.height, 3000);
+    }
+    const QImage shot = viewer.grab().toImage();
+    const PixelRect left = halfOfViewer(viewer, ViewerHalf::Left);
+    const PixelRect right = halfOfViewer(viewer, ViewerHalf::Right);
+    QVERIFY(left.width() > SHOWN_PICTURE_MAX_SIDE);
+    QCOMPARE(shot.pixelColor(left.left, centreOf(left).y()), QColor(Qt::red));
+    QCOMPARE(shot.pixelColor(right.right - 1, centreOf(right).y()), QColor(Qt::blue));
 }
 
 void MatchViewerTest::closeAndEscapeOnlyHide() {
