@@ -32,6 +32,7 @@
 #include <mutex>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace varnock {
@@ -55,6 +56,18 @@ long peakResidentKilobytes() {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// What the process holds now: after the job, mostly what the window keeps of it.
+long residentKilobytes() {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // What one catalogued file costs in the catalogue's own per-file sequences (the key sequence
@@ -346,6 +359,7 @@ int run(TimedApplication& application, const std::string& corpus) {
     eventTimer.stop();
     application.stopMeasuring();
     const long residentPeakKilobytes = peakResidentKilobytes();
+    const long residentAfterKilobytes = residentKilobytes();
 
     const QString lineA = labelText(window, RESULT_LINE_A);
     printValue("corpus", QString::fromStdString(corpus));
@@ -374,6 +388,7 @@ int run(TimedApplication& application, const std::string& corpus) {
     }
     std::printf("resident_before_start_kb=%ld\n", residentBeforeKilobytes);
     std::printf("peak_resident_kb=%ld\n", residentPeakKilobytes);
+    std::printf("resident_after_job_kb=%ld\n", residentAfterKilobytes);
     std::printf("catalogue_record_bytes=%zu\n", APPENDED_RECORD_BYTES + SIZED_RECORD_BYTES);
     std::printf("catalogue_bytes=%zu\n",
                 catalogueBytes(files > 0 ? static_cast<std::size_t>(files) : 0));

@@ -41,27 +41,13 @@ AxisCoverage coverageOf(int source, int target) {
     return coverage;
 }
 
-// One source row's colours, each target pixel's weighted sum, added in times rowWeight. A sum
-// is at most 255 × source width before rowWeight, so a row's share fits 32 bits, the total 64.
-void addRow(const unsigned char* row, const AxisCoverage& columns, std::uint32_t rowWeight,
-            std::vector<std::uint64_t>& sums) {
-    const std::size_t targetWidth = columns.first.size();
-    for (std::size_t t = 0; t < targetWidth; ++t) {
-        const unsigned char* pixel = row + 4 * static_cast<std::size_t>(columns.first[t]);
-        std::uint32_t blue = 0;
-        std::uint32_t green = 0;
-        std::uint32_t red = 0;
-        for (int k = columns.offset[t]; k < columns.offset[t + 1]; ++k, pixel += 4) {
-            const std::uint32_t weight = columns.weights[static_cast<std::size_t>(k)];
-            blue += weight * pixel[0];
-            green += weight * pixel[1];
-            red += weight * pixel[2];
-        }
-        std::uint64_t* sum = &sums[COLOUR_BYTES * t];
-        sum[0] += std::uint64_t { rowWeight } * blue;
-        sum[1] += std::uint64_t { rowWeight } * green;
-        sum[2] += std::uint64_t { rowWeight } * red;
-    }
+// One source row added in times weight, all four bytes of each pixel: a straight run that the
+// compiler turns into vector code. The weights of one target row add up to the source height, so
+// a sum stays below 255 × 65536.
+void addRowWeighted(const unsigned char* row, std::size_t bytes, std::uint32_t weight,
+                    std::uint32_t* sums) {
+    for (std::size_t at = 0; at < bytes; ++at)
+        sums[at] += weight * row[at];
 }
 
 } // namespace
@@ -85,21 +71,32 @@ std::optional<Bitmap> shrinkToFit(const Bitmap& source, int maxWidth, int maxHei
         return std::nullopt;
     const AxisCoverage columns = coverageOf(source.width, size.width);
     const AxisCoverage rows = coverageOf(source.height, size.height);
-    const std::uint64_t area = std::uint64_t { static_cast<std::uint32_t>(source.width) } *
-                               static_cast<std::uint32_t>(source.height);
-    std::vector<std::uint64_t> sums(COLOUR_BYTES * static_cast<std::size_t>(size.width));
+    // Every target pixel covers source width × source height units; quotients of integers below
+    // 2⁵³ are exact in doubles, so truncating them rounds as integer division would.
+    const double area = static_cast<double>(source.width) * source.height;
+    const std::size_t rowBytes = 4 * static_cast<std::size_t>(source.width);
+    // Rows first, then columns: the rows are the long run, and each is read once or twice.
+    std::vector<std::uint32_t> rowSums(rowBytes);
     for (int y = 0; y < size.height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
+        std::fill(rowSums.begin(), rowSums.end(), 0);
         const auto line = static_cast<std::size_t>(y);
         for (int k = rows.offset[line]; k < rows.offset[line + 1]; ++k) {
             const int sourceRow = rows.first[line] + (k - rows.offset[line]);
-            addRow(source.pixel(0, sourceRow), columns, rows.weights[static_cast<std::size_t>(k)],
-                   sums);
+            addRowWeighted(source.pixel(0, sourceRow), rowBytes,
+                           rows.weights[static_cast<std::size_t>(k)], rowSums.data());
         }
         unsigned char* pixel = target->row(y);
-        for (std::size_t at = 0; at < sums.size(); at += COLOUR_BYTES, pixel += 4) {
+        for (std::size_t x = 0; x < columns.first.size(); ++x, pixel += 4) {
+            const std::uint32_t* sums = &rowSums[4 * static_cast<std::size_t>(columns.first[x])];
+            std::uint64_t colour[COLOUR_BYTES] {};
+            for (int k = columns.offset[x]; k < columns.offset[x + 1]; ++k, sums += 4) {
+                const std::uint64_t weight = columns.weights[static_cast<std::size_t>(k)];
+                for (std::size_t channel = 0; channel < COLOUR_BYTES; ++channel)
+                    colour[channel] += weight * sums[channel];
+            }
             for (std::size_t channel = 0; channel < COLOUR_BYTES; ++channel)
-                pixel[channel] = static_cast<unsigned char>((sums[at + channel] + area / 2) / area);
+                pixel[channel] = static_cast<unsigned char>(
+                    (static_cast<double>(colour[channel]) + area / 2) / area);
             pixel[3] = 255;
         }
     }
