@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace varnock {
 
 namespace {
@@ -41,12 +45,33 @@ AxisCoverage coverageOf(int source, int target) {
     return coverage;
 }
 
-// One source row added in times weight, all four bytes of each pixel: a straight run that the
-// compiler turns into vector code. The weights of one target row add up to the source height, so
-// a sum stays below 255 × 65536.
+// One source row added in times weight, all four bytes of each pixel. The weights of one target
+// row add up to the source height, so a sum stays below 255 × 65536.
 void addRowWeighted(const unsigned char* row, std::size_t bytes, std::uint32_t weight,
                     std::uint32_t* sums) {
-    for (std::size_t at = 0; at < bytes; ++at)
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; each 32-bit lane holds a byte and 0 as 16-bit halves, and the
+    // weight and 0 beside them, so a signed multiply-add gives byte × weight.
+    if (weight <= INT16_MAX) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i weights = _mm_set1_epi32(static_cast<int>(weight));
+        for (; at + 16 <= bytes; at += 16) {
+            const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at));
+            const __m128i low = _mm_unpacklo_epi8(bytes16, zero);
+            const __m128i high = _mm_unpackhi_epi8(bytes16, zero);
+            const __m128i parts[4] = { _mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
+                                       _mm_unpacklo_epi16(high, zero),
+                                       _mm_unpackhi_epi16(high, zero) };
+            for (int part = 0; part < 4; ++part) {
+                auto* sum = reinterpret_cast<__m128i*>(sums + at + 4 * part);
+                _mm_storeu_si128(
+                    sum, _mm_add_epi32(_mm_loadu_si128(sum), _mm_madd_epi16(parts[part], weights)));
+            }
+        }
+    }
+#endif
+    for (; at < bytes; ++at)
         sums[at] += weight * row[at];
 }
 
