@@ -14,6 +14,8 @@ namespace varnock {
 namespace {
 
 constexpr int COLOUR_BYTES = 3;
+// Target rows of one share; each share reads its own source rows and writes its own target rows.
+constexpr int ROWS_PER_SHARE = 32;
 
 // The source pixels one target pixel covers along one axis and how much of each. In units of
 // 1 / target of a source pixel, source pixel i spans [i × target, (i + 1) × target) and target
@@ -89,7 +91,8 @@ BitmapSize sizeShrunkToFit(int width, int height, int maxWidth, int maxHeight) {
     return { std::max(1, fittedWidth), std::max(1, fittedHeight) };
 }
 
-std::optional<Bitmap> shrinkToFit(const Bitmap& source, int maxWidth, int maxHeight) {
+std::optional<Bitmap> shrinkToFit(const Bitmap& source, int maxWidth, int maxHeight,
+                                  const ForEachIndex& forEach) {
     const BitmapSize size = sizeShrunkToFit(source.width, source.height, maxWidth, maxHeight);
     std::optional<Bitmap> target = Bitmap::tryAllocate(size.width, size.height);
     if (!target)
@@ -100,30 +103,43 @@ std::optional<Bitmap> shrinkToFit(const Bitmap& source, int maxWidth, int maxHei
     // 2⁵³ are exact in doubles, so truncating them rounds as integer division would.
     const double area = static_cast<double>(source.width) * source.height;
     const std::size_t rowBytes = 4 * static_cast<std::size_t>(source.width);
-    // Rows first, then columns: the rows are the long run, and each is read once or twice.
-    std::vector<std::uint32_t> rowSums(rowBytes);
-    for (int y = 0; y < size.height; ++y) {
-        std::fill(rowSums.begin(), rowSums.end(), 0);
-        const auto line = static_cast<std::size_t>(y);
-        for (int k = rows.offset[line]; k < rows.offset[line + 1]; ++k) {
-            const int sourceRow = rows.first[line] + (k - rows.offset[line]);
-            addRowWeighted(source.pixel(0, sourceRow), rowBytes,
-                           rows.weights[static_cast<std::size_t>(k)], rowSums.data());
-        }
-        unsigned char* pixel = target->row(y);
-        for (std::size_t x = 0; x < columns.first.size(); ++x, pixel += 4) {
-            const std::uint32_t* sums = &rowSums[4 * static_cast<std::size_t>(columns.first[x])];
-            std::uint64_t colour[COLOUR_BYTES] {};
-            for (int k = columns.offset[x]; k < columns.offset[x + 1]; ++k, sums += 4) {
-                const std::uint64_t weight = columns.weights[static_cast<std::size_t>(k)];
-                for (std::size_t channel = 0; channel < COLOUR_BYTES; ++channel)
-                    colour[channel] += weight * sums[channel];
+    const auto band = [&](std::size_t share) {
+        const int first = static_cast<int>(share) * ROWS_PER_SHARE;
+        const int last = std::min(size.height, first + ROWS_PER_SHARE);
+        // Rows first, then columns: the rows are the long run, and each is read once or twice.
+        std::vector<std::uint32_t> rowSums(rowBytes);
+        for (int y = first; y < last; ++y) {
+            std::fill(rowSums.begin(), rowSums.end(), 0);
+            const auto line = static_cast<std::size_t>(y);
+            for (int k = rows.offset[line]; k < rows.offset[line + 1]; ++k) {
+                const int sourceRow = rows.first[line] + (k - rows.offset[line]);
+                addRowWeighted(source.pixel(0, sourceRow), rowBytes,
+                               rows.weights[static_cast<std::size_t>(k)], rowSums.data());
             }
-            for (std::size_t channel = 0; channel < COLOUR_BYTES; ++channel)
-                pixel[channel] = static_cast<unsigned char>(
-                    (static_cast<double>(colour[channel]) + area / 2) / area);
-            pixel[3] = 255;
+            unsigned char* pixel = target->row(y);
+            for (std::size_t x = 0; x < columns.first.size(); ++x, pixel += 4) {
+                const std::uint32_t* sums =
+                    &rowSums[4 * static_cast<std::size_t>(columns.first[x])];
+                std::uint64_t colour[COLOUR_BYTES] {};
+                for (int k = columns.offset[x]; k < columns.offset[x + 1]; ++k, sums += 4) {
+                    const std::uint64_t weight = columns.weights[static_cast<std::size_t>(k)];
+                    for (std::size_t channel = 0; channel < COLOUR_BYTES; ++channel)
+                        colour[channel] += weight * sums[channel];
+                }
+                for (std::size_t channel = 0; channel < COLOUR_BYTES; ++channel)
+                    pixel[channel] = static_cast<unsigned char>(
+                        (static_cast<double>(colour[channel]) + area / 2) / area);
+                pixel[3] = 255;
+            }
         }
+    };
+    const auto shares =
+        static_cast<std::size_t>((size.height + ROWS_PER_SHARE - 1) / ROWS_PER_SHARE);
+    if (forEach) {
+        forEach(shares, band);
+    } else {
+        for (std::size_t share = 0; share < shares; ++share)
+            band(share);
     }
     return target;
 }

@@ -169,6 +169,17 @@ FullTestPicture pictureOf(DecodedFile decoded) {
                              decoded.stamp, nullptr };
 }
 
+// The fast walk's helpers share out the rows of a shown pair's copies; the plain walk keeps
+// every step on the job thread.
+ForEachIndex sharedRows(const SearchContext& context) {
+    if (context.tuning.method != WalkMethod::Fast)
+        return {};
+    return [&workers = context.workers()](std::size_t count,
+                                          const std::function<void(std::size_t)>& body) {
+        workers.forEach(count, body);
+    };
+}
+
 } // namespace
 
 bool passesSampleTest(const SampleBuffer& samplesA, const SampleBuffer& samplesB, int sampleCount,
@@ -224,7 +235,8 @@ PairMatch recordMatch(const FullTestPicture& pictureA, const CatalogFile& fileA,
     recordStatistics(progress, means);
     // Pictures nobody shows are let go at once, rather than held until the next match.
     if (context.tuning.pictures == PairPictures::Shown)
-        progress.storePair(pictureA.bitmap, fileA.path, pictureB.bitmap, fileB.path);
+        progress.storePair(pictureA.bitmap, fileA.path, pictureB.bitmap, fileB.path,
+                           sharedRows(context));
     else
         progress.storePair(nullptr, fileA.path, nullptr, fileB.path);
     context.events->pairFound();

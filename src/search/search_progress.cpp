@@ -9,11 +9,12 @@ namespace {
 
 // The picture itself when it fits the bound, else a copy within it; none when the memory for
 // the copy cannot be had, so that the viewer shows an empty half rather than the job failing.
-std::shared_ptr<const Bitmap> shownBitmap(const std::shared_ptr<const Bitmap>& picture) {
+std::shared_ptr<const Bitmap> shownBitmap(const std::shared_ptr<const Bitmap>& picture,
+                                          const ForEachIndex& forEach) {
     if (!picture ||
         (picture->width <= SHOWN_PICTURE_MAX_SIDE && picture->height <= SHOWN_PICTURE_MAX_SIDE))
         return picture;
-    auto copy = shrinkToFit(*picture, SHOWN_PICTURE_MAX_SIDE, SHOWN_PICTURE_MAX_SIDE);
+    auto copy = shrinkToFit(*picture, SHOWN_PICTURE_MAX_SIDE, SHOWN_PICTURE_MAX_SIDE, forEach);
     if (!copy)
         return nullptr;
     return std::make_shared<const Bitmap>(std::move(*copy));
@@ -60,10 +61,12 @@ void SearchProgress::storePair(Bitmap left, std::string leftFile, Bitmap right,
 }
 
 void SearchProgress::storePair(const std::shared_ptr<const Bitmap>& left, std::string leftFile,
-                               const std::shared_ptr<const Bitmap>& right, std::string rightFile) {
+                               const std::shared_ptr<const Bitmap>& right, std::string rightFile,
+                               const ForEachIndex& forEach) {
     // Made before the lock is taken, so that a paint never waits for the shrinking.
-    std::shared_ptr<const Bitmap> shownLeft = shownBitmap(left);
-    std::shared_ptr<const Bitmap> shownRight = right == left ? shownLeft : shownBitmap(right);
+    std::shared_ptr<const Bitmap> shownLeft = shownBitmap(left, forEach);
+    std::shared_ptr<const Bitmap> shownRight =
+        right == left ? shownLeft : shownBitmap(right, forEach);
     std::shared_ptr<const Bitmap> oldLeft;
     std::shared_ptr<const Bitmap> oldRight;
     {

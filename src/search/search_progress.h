@@ -70,8 +70,10 @@ struct SearchProgress {
     // Either picture may be null. Copies of large ones are made here, on the caller's thread,
     // so that the caller may free the pictures once this returns.
     void storePair(Bitmap left, std::string leftFile, Bitmap right, std::string rightFile);
+    // forEach, when given, shares out the rows of the copies.
     void storePair(const std::shared_ptr<const Bitmap>& left, std::string leftFile,
-                   const std::shared_ptr<const Bitmap>& right, std::string rightFile);
+                   const std::shared_ptr<const Bitmap>& right, std::string rightFile,
+                   const ForEachIndex& forEach = {});
     void releaseViewerBitmaps();
 };
 

@@ -97,5 +97,23 @@ TEST(ShrinkToFit, KeepsAFlatPictureFlatAndItsAspect) {
     EXPECT_EQ(bluesOf(*shrunk), std::vector<int>(64 * 44, 77));
 }
 
+TEST(ShrinkToFit, SharedOutRowsGiveTheSamePixels) {
+    std::vector<int> levels(300 * 200);
+    for (std::size_t at = 0; at < levels.size(); ++at)
+        levels[at] = static_cast<int>(at * 7 % 250);
+    const Bitmap source = greyBitmap(300, 200, levels);
+    const auto inTurn = shrinkToFit(source, 70, 70);
+    std::size_t calls = 0;
+    const auto backwards =
+        shrinkToFit(source, 70, 70, [&calls](std::size_t count, const auto& body) {
+            for (std::size_t index = count; index-- > 0;)
+                body(index);
+            calls = count;
+        });
+    ASSERT_TRUE(inTurn && backwards);
+    EXPECT_GT(calls, 1u);
+    EXPECT_EQ(bluesOf(*backwards), bluesOf(*inTurn));
+}
+
 } // namespace
 } // namespace varnock
