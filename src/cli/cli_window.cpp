@@ -86,7 +86,7 @@ void CliWindow::folderDatesChanged(const FolderDatesUpdate& update) {
     }
     const std::string created = update.times.creationTime
                                     ? formatDateText(*update.times.creationTime)
-                                    : std::string("(not kept by this file system)");
+                                    : std::string(translated("(このファイルシステムは保持しない)"));
     printLine(formatText(translated("%s: 更新日 %s 作成日 %s"), terminalText(update.folder).c_str(),
                          formatDateText(update.times.lastWriteTime).c_str(), created.c_str()));
 }
