@@ -277,10 +277,12 @@ TEST_F(CliTest, TextSaysWhatWasOrWouldBeMovedAndEndsWithTheTotals) {
     const std::string totals = "moved 3 (" + std::to_string(bytes) + " bytes), failed 0\n";
     EXPECT_TRUE(realRun.output.ends_with("\n" + totals)) << realRun.output;
     EXPECT_EQ(realRun.output.find("dry run"), std::string::npos);
-    // The dry run says so, and otherwise reads as the real run in the conditional.
-    EXPECT_EQ(replaceAll(replaceAll(dryRun.output, "would move ", "moved "),
-                         "dry run: nothing was moved\n", ""),
-              realRun.output);
+    // The dry run says so, and otherwise reads as the real run in the conditional; the start
+    // lines carry the clock time, which may have ticked between the runs.
+    EXPECT_EQ(
+        testing::withoutStartLines(replaceAll(replaceAll(dryRun.output, "would move ", "moved "),
+                                              "dry run: nothing was moved\n", "")),
+        testing::withoutStartLines(realRun.output));
 }
 
 TEST_F(CliTest, FolderJobsEndWithTheirTotals) {

@@ -10,6 +10,7 @@ namespace varnock {
 namespace {
 
 using testing::shellQuoted;
+using testing::withoutStartLines;
 
 // The fast search and the plain one, on one thread and on many, print the same to the byte.
 class WalkMethodsTest : public ::testing::Test {
@@ -66,17 +67,6 @@ protected:
                                    shellQuoted(temp.file("A")) + " --a " +
                                    shellQuoted(temp.file("A/copies")) + " --b " +
                                    shellQuoted(temp.file("B")) + " " + options + " 2>/dev/null");
-    }
-
-    // The human output without its start lines, which carry the time.
-    static std::string withoutStartLines(const std::string& output) {
-        std::istringstream lines(output);
-        std::string kept;
-        for (std::string line; std::getline(lines, line);) {
-            if (!line.ends_with(" 開始"))
-                kept += line + "\n";
-        }
-        return kept;
     }
 };
 

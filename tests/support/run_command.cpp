@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace varnock::testing {
@@ -29,6 +30,16 @@ std::string shellQuoted(const std::string& text) {
             quoted += character;
     }
     return quoted + "'";
+}
+
+std::string withoutStartLines(const std::string& output) {
+    std::istringstream lines(output);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.ends_with(" 開始"))
+            kept += line + "\n";
+    }
+    return kept;
 }
 
 } // namespace varnock::testing
