@@ -164,20 +164,21 @@ void MatchViewerTest::fittedRectangles() {
 void MatchViewerTest::drawBitmapFittedPaintsOnlyTheFittedRectangle() {
     const QColor picture(200, 60, 30);
     // The picture itself, and a smaller copy standing for it: the picture's size decides where
-    // either lands.
-    for (const Bitmap& bitmap : { solidBitmap(800, 200, picture), solidBitmap(100, 25, picture) }) {
+    // either lands. Under 96 rows, so that Qt fills them on this thread, where ThreadSanitizer
+    // can follow it.
+    for (const Bitmap& bitmap : { solidBitmap(800, 160, picture), solidBitmap(100, 20, picture) }) {
         QImage target(400, 300, QImage::Format_RGB32);
         target.fill(Qt::white);
         {
             QPainter painter(&target);
-            drawBitmapFitted(&bitmap, { 800, 200 }, painter, PixelRect { 0, 0, 400, 300 });
+            drawBitmapFitted(&bitmap, { 800, 160 }, painter, PixelRect { 0, 0, 400, 300 });
         }
 
         // Blue, green, red in memory come out as that colour: the byte order holds.
-        for (const QPoint inside : { QPoint(0, 100), QPoint(399, 199), QPoint(200, 150) }) {
+        for (const QPoint inside : { QPoint(0, 110), QPoint(399, 189), QPoint(200, 150) }) {
             QCOMPARE(target.pixelColor(inside), picture);
         }
-        for (const QPoint outside : { QPoint(0, 99), QPoint(399, 200), QPoint(200, 0) }) {
+        for (const QPoint outside : { QPoint(0, 109), QPoint(399, 190), QPoint(200, 0) }) {
             QCOMPARE(target.pixelColor(outside), QColor(Qt::white));
         }
     }
