@@ -30,8 +30,8 @@ std::optional<std::string> absoluteVariable(const char* name) {
     return std::string(value);
 }
 
-// $XDG_DATA_HOME/Trash, or ~/.local/share/Trash where that is unset or relative (which the
-// specification tells readers to ignore); none without a home.
+// $XDG_DATA_HOME/Trash, or ~/.local/share/Trash where that is unset or relative (the XDG base
+// directory rules say to ignore a relative value); none without a home.
 std::optional<std::string> homeTrashPath() {
     if (const auto dataHome = absoluteVariable("XDG_DATA_HOME"))
         return joinPath(*dataHome, "Trash");
@@ -44,8 +44,8 @@ bool isRealDirectory(const std::string& path, struct stat& status) {
     return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// The specification's checks: $topdir/.Trash must be a sticky folder and no link, and a
-// .Trash-$uid folder must be this user's; anything else may be another user's trap.
+// The freedesktop.org Trash specification's checks: $topdir/.Trash must be a sticky folder and no
+// link, and a .Trash-$uid folder must be this user's; anything else may be another user's trap.
 std::vector<TrashFolder> topDirectoryTrashes(const std::string& topdir) {
     std::vector<TrashFolder> trashes;
     const std::string uid = std::to_string(getuid());

@@ -42,7 +42,7 @@ std::string topDirectory(const std::string& path);
 
 // The home trash ($XDG_DATA_HOME/Trash) and the top-directory trashes of this user
 // ($topdir/.Trash/$uid, $topdir/.Trash-$uid) of the file systems that hold paths: those that
-// exist and pass the specification's checks, each once.
+// exist and pass the Trash specification's safety checks, each once.
 std::vector<TrashFolder> trashFoldersFor(const std::vector<std::string>& paths);
 
 } // namespace varnock
