@@ -372,7 +372,7 @@ void MainWindow::fileMoved(const RecycleRequest& request, const TrashedItem& ite
     onWindowThread([&] {
         m_results.moved(request, item);
         if (m_resultsWindow->isVisible())
-            m_resultsWindow->refresh();
+            m_resultsWindow->addNewRows();
     });
 }
 
@@ -380,7 +380,7 @@ void MainWindow::fileRefused(const RecycleRequest& request, RefusedBy, std::stri
     onWindowThread([&] {
         m_results.refused(request, reason);
         if (m_resultsWindow->isVisible())
-            m_resultsWindow->refresh();
+            m_resultsWindow->addNewRows();
     });
 }
 

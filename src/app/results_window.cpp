@@ -76,13 +76,12 @@ QString resultText(const MoveEntry& entry) {
 QStringList rowTexts(const MoveEntry& entry) {
     const RecycleRequest& request = entry.request;
     if (request.what == RecycleWhat::Folder)
-        return {
-            QString::fromUtf8(FOLDER_PASS_TEXT), fromPath(request.path), {}, {}, resultText(entry)
-        };
+        return { windowText(FOLDER_PASS_TEXT), fromPath(request.path), {}, {}, resultText(entry) };
     const int pass = request.passNumber;
-    const QString prefix = pass >= 0 && pass < static_cast<int>(PASS_PREFIXES.size())
-                               ? QString::fromUtf8(PASS_PREFIXES[static_cast<std::size_t>(pass)])
-                               : QString();
+    const QString prefix =
+        pass >= 0 && pass < static_cast<int>(PASS_PREFIXES.size())
+            ? QString::fromUtf8(translated(PASS_PREFIXES[static_cast<std::size_t>(pass)]))
+            : QString();
     return { prefix, fromPath(request.path), fromPath(request.keptPath),
              QStringLiteral("%1×%2").arg(keyWidth(request.key)).arg(keyHeight(request.key)),
              resultText(entry) };
@@ -144,14 +143,23 @@ void ResultsWindow::showResults() {
 }
 
 void ResultsWindow::refresh() {
+    fillRows(0);
+}
+
+void ResultsWindow::addNewRows() {
+    fillRows(static_cast<std::size_t>(m_list->topLevelItemCount()));
+}
+
+// Rows stay where they are, with their selection, while only their results change.
+void ResultsWindow::fillRows(std::size_t first) {
     const auto& entries = m_results.entries();
-    // Rows stay where they are, with their selection, while only their results change.
-    if (m_list->topLevelItemCount() != static_cast<int>(entries.size())) {
+    if (m_list->topLevelItemCount() > static_cast<int>(entries.size())) {
         m_list->clear();
-        for (std::size_t index = 0; index < entries.size(); ++index)
-            new QTreeWidgetItem(m_list);
+        first = 0;
     }
-    for (std::size_t index = 0; index < entries.size(); ++index) {
+    while (m_list->topLevelItemCount() < static_cast<int>(entries.size()))
+        new QTreeWidgetItem(m_list);
+    for (std::size_t index = first; index < entries.size(); ++index) {
         QTreeWidgetItem* item = m_list->topLevelItem(static_cast<int>(index));
         const QStringList texts = rowTexts(entries[index]);
         for (int column = 0; column < COLUMN_COUNT; ++column) {

@@ -29,6 +29,8 @@ public:
     void showResults();
     // The list as the results are now.
     void refresh();
+    // The rows of moves added since, the others as they are: a job only adds moves.
+    void addNewRows();
     QTreeWidget& list() const { return *m_list; }
     QLabel& summary() const { return *m_summary; }
     QPushButton& putBackButton() const { return *m_putBackSelected; }
@@ -40,6 +42,7 @@ signals:
 
 private:
     void putBack(const std::vector<std::size_t>& indexes);
+    void fillRows(std::size_t first);
 
     JobResults& m_results;
     QTreeWidget* m_list { nullptr };

@@ -167,9 +167,7 @@ void deleteEmptySubfolders(const EmptySubfoldersRequest& work, const JobRequest&
 FileTime collectContentTimes(const FolderTimesRequest& work, const JobRequest& job) {
     ContentTimeCollection collection { work, job };
     walkForJob(*work.view, work.folder, job, collection);
-    FileTime found;
-    mergeTime(work, found, collection.result());
-    return found;
+    return collection.result();
 }
 
 void runEmptySubfoldersJob(const EmptySubfoldersRequest& work, const JobRequest& job,

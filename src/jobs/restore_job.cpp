@@ -1,5 +1,6 @@
 #include "jobs/restore_job.h"
 
+#include "platform/file_system.h"
 #include "platform/put_back.h"
 #include "platform/trash_record.h"
 
@@ -7,7 +8,6 @@
 #include <climits>
 #include <cstdlib>
 #include <set>
-#include <sys/stat.h>
 
 namespace varnock {
 
@@ -30,11 +30,6 @@ bool liesBelow(const std::string& path, const std::vector<std::string>& folders)
         const std::string prefix = folder == "/" ? folder : folder + "/";
         return path.size() > prefix.size() && path.starts_with(prefix);
     });
-}
-
-bool exists(const std::string& path) {
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0;
 }
 
 RestoreOutcome outcomeOf(PutBackOutcome outcome) {
@@ -97,7 +92,7 @@ RestoreTotals restoreFromTrash(const RestoreRequest& request,
         RestoreItem result { RestoreOutcome::Restored, item.originalPath, item.infoPath, {} };
         if (request.effects == JobEffects::DryRun) {
             const bool taken =
-                exists(item.originalPath) || wouldBeTaken.contains(item.originalPath);
+                entryExists(item.originalPath) || wouldBeTaken.contains(item.originalPath);
             result.outcome = taken ? RestoreOutcome::SkippedExists : RestoreOutcome::WouldRestore;
             if (taken)
                 result.reason = "something already is at " + item.originalPath;

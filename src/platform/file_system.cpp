@@ -137,6 +137,11 @@ bool isExistingNonDirectory(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
+bool entryExists(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
 bool isDirectoryEmpty(const std::string& path) {
     DirectoryHandle directory { opendir(path.c_str()) };
     if (!directory)

@@ -86,6 +86,8 @@ bool isDirectory(const std::string& path);
 // Something that is not a folder: a file, a device, a FIFO.
 bool isExistingNonDirectory(const std::string& path);
 bool isDirectoryEmpty(const std::string& path);
+// Anything at path, a dangling link included: the name is taken.
+bool entryExists(const std::string& path);
 
 // Follows links.
 std::optional<FileStamp> statPath(const std::string& path);

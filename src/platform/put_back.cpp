@@ -7,17 +7,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace varnock {
 
 namespace {
-
-bool exists(const std::string& path) {
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0;
-}
 
 PutBackResult originalExists(const TrashedItem& item) {
     return { PutBackOutcome::OriginalExists, "something already is at " + item.originalPath };
@@ -30,7 +24,7 @@ PutBackResult failed(const char* what) {
 } // namespace
 
 PutBackResult putBack(const TrashedItem& item) {
-    if (exists(item.originalPath))
+    if (entryExists(item.originalPath))
         return originalExists(item);
     std::error_code error;
     std::filesystem::create_directories(parentFolder(item.originalPath), error);
