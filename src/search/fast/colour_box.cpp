@@ -10,60 +10,58 @@ namespace {
 
 #if defined(__x86_64__)
 
-// Two files against one box at once, each in one half of the wider registers, as canPass tests
-// one; bit 0 says whether the first can pass, bit 1 the second.
-[[gnu::target("avx2")]] unsigned canPassTwo(const BoxColours& low, const BoxColours& high,
-                                            const BoxColours& first, const BoxColours& second,
-                                            unsigned char reach, int threshold) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i caps = _mm256_set1_epi8(static_cast<char>(reach));
-    __m256i firstHalves = zero;
-    __m256i secondHalves = zero;
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-        const auto load = [channel](const BoxColours& values) {
-            return _mm_loadu_si128(
-                reinterpret_cast<const __m128i*>(values.data() + channel * BOX_SAMPLES));
-        };
-        const __m256i lows = _mm256_broadcastsi128_si256(load(low));
-        const __m256i highs = _mm256_broadcastsi128_si256(load(high));
-        const __m256i values =
-            _mm256_inserti128_si256(_mm256_castsi128_si256(load(first)), load(second), 1);
-        const __m256i outside = _mm256_min_epu8(
-            _mm256_or_si256(_mm256_subs_epu8(lows, values), _mm256_subs_epu8(values, highs)), caps);
-        const __m256i lower = _mm256_unpacklo_epi8(outside, zero);
-        const __m256i upper = _mm256_unpackhi_epi8(outside, zero);
-        firstHalves = _mm256_adds_epu16(firstHalves, _mm256_mullo_epi16(lower, lower));
-        secondHalves = _mm256_adds_epu16(secondHalves, _mm256_mullo_epi16(upper, upper));
-    }
-    const __m256i below = _mm256_set1_epi16(static_cast<short>(threshold - 1));
-    const __m256i beyond = _mm256_or_si256(_mm256_subs_epu16(firstHalves, below),
-                                           _mm256_subs_epu16(secondHalves, below));
-    const auto within =
-        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(beyond, zero)));
-    return static_cast<unsigned>((within & 0xFFFF) == 0xFFFF) |
-           static_cast<unsigned>((within >> 16) == 0xFFFF) << 1;
+// One box held in registers while many files are tested against it: the first two channels of
+// all sixteen samples in one register, the third channel in another.
+struct BoxRegisters {
+    __m256i lowPairs;
+    __m256i highPairs;
+    __m128i lowThirds;
+    __m128i highThirds;
+    __m256i cap;
+    __m256i below;
+};
+
+// Capped distances are at most 127, so one unsigned-by-signed multiply of neighbouring bytes
+// squares and adds a sample's first two channels in 16 bits without saturating, and the third's
+// square brings the sum to at most 3 · 127².
+[[gnu::target("avx2")]] inline bool canPassBox(const BoxRegisters& box, const BoxColours& colours) {
+    const __m256i pairs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours.data()));
+    const __m128i thirds =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours.data() + 2 * BOX_SAMPLES));
+    const __m256i pairsOutside =
+        _mm256_min_epu8(_mm256_or_si256(_mm256_subs_epu8(box.lowPairs, pairs),
+                                        _mm256_subs_epu8(pairs, box.highPairs)),
+                        box.cap);
+    const __m128i thirdsOutside = _mm_min_epu8(
+        _mm_or_si128(_mm_subs_epu8(box.lowThirds, thirds), _mm_subs_epu8(thirds, box.highThirds)),
+        _mm256_castsi256_si128(box.cap));
+    const __m256i thirdsWide = _mm256_cvtepu8_epi16(thirdsOutside);
+    const __m256i sums = _mm256_adds_epu16(_mm256_maddubs_epi16(pairsOutside, pairsOutside),
+                                           _mm256_mullo_epi16(thirdsWide, thirdsWide));
+    const __m256i beyond = _mm256_subs_epu16(sums, box.below);
+    return _mm256_testz_si256(beyond, beyond) != 0;
 }
 
+// The places a list gives, or a run of them.
+template <typename PlaceAt>
 [[gnu::target("avx2")]] std::size_t
-keepPassingTwoAtATime(const BoxColours& low, const BoxColours& high,
-                      std::span<const BoxColours> colours, const std::uint32_t* places,
-                      std::size_t count, std::uint32_t end, std::uint32_t* kept,
-                      unsigned char reach, int threshold) {
+keepPassingAvx2(const BoxColours& low, const BoxColours& high, unsigned char cap, int threshold,
+                std::span<const BoxColours> colours, std::size_t count, PlaceAt placeAt,
+                std::uint32_t* kept) {
+    const BoxRegisters box {
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low.data())),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(high.data())),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(low.data() + 2 * BOX_SAMPLES)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(high.data() + 2 * BOX_SAMPLES)),
+        _mm256_set1_epi8(static_cast<char>(cap)),
+        _mm256_set1_epi16(static_cast<short>(threshold - 1)),
+    };
     std::size_t passing = 0;
-    std::size_t at = 0;
-    for (; at + 1 < count; at += 2) {
-        const std::uint32_t first = places[at];
-        const std::uint32_t second = places[at + 1];
-        const unsigned pass =
-            canPassTwo(low, high, colours[first], colours[second], reach, threshold);
-        kept[passing] = first;
-        passing += first < end && (pass & 1) != 0;
-        kept[passing] = second;
-        passing += second < end && (pass & 2) != 0;
+    for (std::size_t at = 0; at < count; ++at) {
+        const std::uint32_t place = placeAt(at);
+        kept[passing] = place;
+        passing += canPassBox(box, colours[place]);
     }
-    if (at < count && places[at] < end &&
-        (canPassTwo(low, high, colours[places[at]], colours[places[at]], reach, threshold) & 1))
-        kept[passing++] = places[at];
     return passing;
 }
 
@@ -71,25 +69,48 @@ const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
 
 #endif
 
+template <typename PlaceAt>
+std::size_t keepPassingPortable(const ColourBoxTest& test, const BoxColours& low,
+                                const BoxColours& high, std::span<const BoxColours> colours,
+                                std::size_t count, PlaceAt placeAt, std::uint32_t* kept) {
+    std::size_t passing = 0;
+    for (std::size_t at = 0; at < count; ++at) {
+        const std::uint32_t place = placeAt(at);
+        kept[passing] = place;
+        passing += test.canPass(low, high, colours[place]);
+    }
+    return passing;
+}
+
 } // namespace
 
 std::size_t ColourBoxTest::keepPassing(const BoxColours& low, const BoxColours& high,
                                        std::span<const BoxColours> colours,
                                        const std::uint32_t* places, std::size_t count,
-                                       std::uint32_t end, std::uint32_t* kept) const {
+                                       std::uint32_t* kept) const {
     if (m_threshold == 0)
         return 0;
+    const auto placeAt = [places](std::size_t at) { return places[at]; };
 #if defined(__x86_64__)
     if (HAS_AVX2)
-        return keepPassingTwoAtATime(low, high, colours, places, count, end, kept, m_reach,
-                                     m_threshold);
+        return keepPassingAvx2(low, high, m_cap, m_threshold, colours, count, placeAt, kept);
 #endif
-    std::size_t passing = 0;
-    for (std::size_t at = 0; at < count; ++at) {
-        kept[passing] = places[at];
-        passing += places[at] < end && canPass(low, high, colours[places[at]]);
-    }
-    return passing;
+    return keepPassingPortable(*this, low, high, colours, count, placeAt, kept);
+}
+
+// The distance from a file to a box of one file's colours is the same either way round, so the
+// file is the box here and stays in registers.
+std::size_t ColourBoxTest::keepPassingFrom(const BoxColours& file,
+                                           std::span<const BoxColours> colours, std::uint32_t begin,
+                                           std::uint32_t end, std::uint32_t* kept) const {
+    if (m_threshold == 0 || begin >= end)
+        return 0;
+    const auto placeAt = [begin](std::size_t at) { return static_cast<std::uint32_t>(begin + at); };
+#if defined(__x86_64__)
+    if (HAS_AVX2)
+        return keepPassingAvx2(file, file, m_cap, m_threshold, colours, end - begin, placeAt, kept);
+#endif
+    return keepPassingPortable(*this, file, file, colours, end - begin, placeAt, kept);
 }
 
 } // namespace varnock

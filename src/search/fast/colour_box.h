@@ -13,40 +13,50 @@
 
 namespace varnock {
 
-// The colours of a few of a file's samples, channel-major (every sample's blue, then green, then
-// red), so that one pass over them tests all samples at once.
+// The colours of a few of a file's samples: the first two channels of every sample side by side,
+// then every sample's third channel, so that one pass over them tests all samples at once and a
+// multiply that adds neighbouring products squares and sums two channels of a sample in one.
 inline constexpr std::size_t BOX_SAMPLES = 16;
 using BoxColours = std::array<unsigned char, 3 * BOX_SAMPLES>;
+
+// Where the channel of a sample sits in BoxColours.
+constexpr std::size_t boxPlace(std::size_t sample, std::size_t channel) {
+    return channel < 2 ? 2 * sample + channel : 2 * BOX_SAMPLES + sample;
+}
 
 // Widens the box from low to high so that it holds colours too.
 inline void widenBox(BoxColours& low, BoxColours& high, const BoxColours& colours);
 
 // Whether some colours within a box of them can pass against a file's: for each sample, the
 // least colour distance from the file's colour to the box is below the threshold. A box of one
-// file's colours tests that file's samples themselves.
+// file's colours tests that file's samples themselves. Every channel's distance is counted up to
+// the reach or 127, whichever is less: beyond the reach a channel fails on its own, and counting
+// less than the whole distance can only let more pass.
 class ColourBoxTest final {
 public:
     explicit ColourBoxTest(int threshold);
 
     bool canPass(const BoxColours& low, const BoxColours& high, const BoxColours& colours) const;
-    // Those of places[0] to places[count - 1] below end whose colours can pass against the box,
-    // written to kept in order; how many.
+    // Those of places[0] to places[count - 1] whose colours can pass against the box, written to
+    // kept in order; how many.
     std::size_t keepPassing(const BoxColours& low, const BoxColours& high,
                             std::span<const BoxColours> colours, const std::uint32_t* places,
-                            std::size_t count, std::uint32_t end, std::uint32_t* kept) const;
+                            std::size_t count, std::uint32_t* kept) const;
+    // Those of begin to end - 1 whose colours can pass against one file's, written to kept in
+    // order; how many.
+    std::size_t keepPassingFrom(const BoxColours& file, std::span<const BoxColours> colours,
+                                std::uint32_t begin, std::uint32_t end, std::uint32_t* kept) const;
 
 private:
-    // A channel this far outside the box fails on its own, so nothing beyond it is counted and
-    // the squares stay within 16 bits.
-    unsigned char m_reach { 0 };
+    // Squares of counted distances stay within 15 bits for two channels and 16 bits for three.
+    unsigned char m_cap { 0 };
     int m_threshold { 0 };
 };
 
-// The job's thresholds are at most 96² · 3, so the reach is at most 167 and a sample's sum of
-// three capped squares saturates 16 bits only beyond any threshold.
+// The job's thresholds are at most 96² · 3, below 16 bits.
 inline ColourBoxTest::ColourBoxTest(int threshold)
-    : m_reach(static_cast<unsigned char>(
-          std::clamp(static_cast<int>(std::ceil(std::sqrt(std::max(threshold, 0)))), 0, 255))),
+    : m_cap(static_cast<unsigned char>(
+          std::clamp(static_cast<int>(std::ceil(std::sqrt(std::max(threshold, 0)))), 0, 127))),
       m_threshold(std::clamp(threshold, 0, 65535)) {}
 
 #if defined(__SSE2__)
@@ -63,34 +73,42 @@ inline void widenBox(BoxColours& low, BoxColours& high, const BoxColours& colour
     }
 }
 
-// Sixteen samples side by side: the distance outside the box per channel from two saturating
-// subtractions, capped at the reach, squared in 16 bits and summed with saturation.
+// The distance outside the box per channel from two saturating subtractions, capped; each
+// sample's squares summed in 32 bits, four samples a register.
 inline bool ColourBoxTest::canPass(const BoxColours& low, const BoxColours& high,
                                    const BoxColours& colours) const {
     static_assert(BOX_SAMPLES == 16);
     if (m_threshold == 0)
         return false;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i reach = _mm_set1_epi8(static_cast<char>(m_reach));
-    __m128i firstHalf = zero;
-    __m128i secondHalf = zero;
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-        const auto load = [channel](const BoxColours& values) {
-            return _mm_loadu_si128(
-                reinterpret_cast<const __m128i*>(values.data() + channel * BOX_SAMPLES));
+    const __m128i cap = _mm_set1_epi8(static_cast<char>(m_cap));
+    const auto outside = [&](std::size_t offset) {
+        const auto load = [offset](const BoxColours& values) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values.data() + offset));
         };
         const __m128i value = load(colours);
-        const __m128i outside = _mm_min_epu8(
-            _mm_or_si128(_mm_subs_epu8(load(low), value), _mm_subs_epu8(value, load(high))), reach);
-        const __m128i first = _mm_unpacklo_epi8(outside, zero);
-        const __m128i second = _mm_unpackhi_epi8(outside, zero);
-        firstHalf = _mm_adds_epu16(firstHalf, _mm_mullo_epi16(first, first));
-        secondHalf = _mm_adds_epu16(secondHalf, _mm_mullo_epi16(second, second));
+        return _mm_min_epu8(
+            _mm_or_si128(_mm_subs_epu8(load(low), value), _mm_subs_epu8(value, load(high))), cap);
+    };
+    const __m128i below = _mm_set1_epi32(m_threshold - 1);
+    const __m128i third = outside(2 * BOX_SAMPLES);
+    __m128i beyond = zero;
+    for (std::size_t half = 0; half < 2; ++half) {
+        // Samples 8 · half to 8 · half + 7.
+        const __m128i pairs = outside(16 * half);
+        const __m128i thirds =
+            half == 0 ? _mm_unpacklo_epi8(third, zero) : _mm_unpackhi_epi8(third, zero);
+        const __m128i thirdSquares = _mm_mullo_epi16(thirds, thirds);
+        const __m128i lowPairs = _mm_unpacklo_epi8(pairs, zero);
+        const __m128i highPairs = _mm_unpackhi_epi8(pairs, zero);
+        const __m128i lowSums = _mm_add_epi32(_mm_madd_epi16(lowPairs, lowPairs),
+                                              _mm_unpacklo_epi16(thirdSquares, zero));
+        const __m128i highSums = _mm_add_epi32(_mm_madd_epi16(highPairs, highPairs),
+                                               _mm_unpackhi_epi16(thirdSquares, zero));
+        beyond = _mm_or_si128(beyond, _mm_or_si128(_mm_cmpgt_epi32(lowSums, below),
+                                                   _mm_cmpgt_epi32(highSums, below)));
     }
-    const __m128i below = _mm_set1_epi16(static_cast<short>(m_threshold - 1));
-    const __m128i beyond =
-        _mm_or_si128(_mm_subs_epu16(firstHalf, below), _mm_subs_epu16(secondHalf, below));
-    return _mm_movemask_epi8(_mm_cmpeq_epi16(beyond, zero)) == 0xFFFF;
+    return _mm_movemask_epi8(beyond) == 0;
 }
 
 #else
@@ -107,9 +125,9 @@ inline bool ColourBoxTest::canPass(const BoxColours& low, const BoxColours& high
     for (std::size_t sample = 0; sample < BOX_SAMPLES; ++sample) {
         int distance = 0;
         for (std::size_t channel = 0; channel < 3; ++channel) {
-            const std::size_t place = channel * BOX_SAMPLES + sample;
-            const int outside =
-                std::max({ low[place] - colours[place], colours[place] - high[place], 0 });
+            const std::size_t place = boxPlace(sample, channel);
+            const int outside = std::min<int>(
+                std::max({ low[place] - colours[place], colours[place] - high[place], 0 }), m_cap);
             distance += outside * outside;
         }
         if (distance >= m_threshold)

@@ -18,8 +18,11 @@ constexpr std::size_t LEAF_MEMBERS = 4;
 // Members of a node whose values choose the place it is split on.
 constexpr std::size_t SPREAD_MEMBERS = 512;
 // Files looked up together when every pair is proposed at once: they are neighbours in the tree,
-// so their ways down it are nearly the same, and each node is loaded once for all of them.
-constexpr std::uint32_t FILES_LOOKED_UP_TOGETHER = 64;
+// so their ways down it are nearly the same, and each node is loaded once for all of them. The
+// more go together the fewer nodes are visited, as long as every worker gets a few groups.
+constexpr std::uint32_t FEWEST_LOOKED_UP_TOGETHER = 64;
+constexpr std::uint32_t MOST_LOOKED_UP_TOGETHER = 1024;
+constexpr std::uint32_t GROUPS_A_WORKER = 4;
 
 // Evenly spread indices below count, without repeats.
 std::vector<int> spread(int count) {
@@ -110,7 +113,7 @@ BoxColours SampleIndex::coloursOf(const SampleBuffer& samples) const {
     for (std::size_t sample = 0; sample < m_indexedSamples.size(); ++sample) {
         const auto offset = 3 * static_cast<std::size_t>(m_indexedSamples[sample]);
         for (std::size_t channel = 0; channel < 3; ++channel)
-            colours[channel * BOX_SAMPLES + sample] = samples.bytes[offset + channel];
+            colours[boxPlace(sample, channel)] = samples.bytes[offset + channel];
     }
     return colours;
 }
@@ -214,6 +217,7 @@ void SampleIndex::proposeFrom(std::uint32_t begin, std::uint32_t end, std::vecto
         std::uint32_t depth;
     };
     std::vector<Step> steps { { 0, 0 } };
+    std::vector<std::uint32_t> partners;
     while (!steps.empty()) {
         const Step step = steps.back();
         steps.pop_back();
@@ -224,9 +228,11 @@ void SampleIndex::proposeFrom(std::uint32_t begin, std::uint32_t end, std::vecto
         }
         const std::uint32_t* in = &reaching[step.depth * width];
         std::uint32_t* out = &reaching[(step.depth + 1) * width];
-        // A query needs a member after it below the node.
-        const std::size_t passing = m_test.keepPassing(node.low, node.high, m_colours, in,
-                                                       counts[step.depth], node.end - 1, out);
+        // A query needs a member after it below the node; the list is in tree order.
+        const auto before = static_cast<std::size_t>(
+            std::lower_bound(in, in + counts[step.depth], node.end - 1) - in);
+        const std::size_t passing =
+            m_test.keepPassing(node.low, node.high, m_colours, in, before, out);
         if (passing == 0)
             continue;
         if (node.firstChild != 0) {
@@ -236,31 +242,37 @@ void SampleIndex::proposeFrom(std::uint32_t begin, std::uint32_t end, std::vecto
             steps.push_back({ node.firstChild, step.depth + 1 });
             continue;
         }
-        const std::size_t before = pairs.size();
+        const std::size_t pairsBefore = pairs.size();
+        // Members alike on every indexed sample can make a leaf of any size.
+        partners.resize(std::max<std::size_t>(partners.size(), node.end - node.begin));
         for (std::size_t query = 0; query < passing; ++query) {
             const std::uint32_t at = out[query];
-            for (std::uint32_t member = std::max(node.begin, at + 1); member < node.end; ++member) {
-                if (m_test.canPass(m_colours[member], m_colours[member], m_colours[at]))
-                    pairs.push_back({ std::min(m_members[at], m_members[member]),
-                                      std::max(m_members[at], m_members[member]) });
+            const std::size_t found = m_test.keepPassingFrom(
+                m_colours[at], m_colours, std::max(node.begin, at + 1), node.end, partners.data());
+            for (std::size_t partner = 0; partner < found; ++partner) {
+                const std::uint32_t member = partners[partner];
+                pairs.push_back({ std::min(m_members[at], m_members[member]),
+                                  std::max(m_members[at], m_members[member]) });
             }
         }
-        if (pairs.size() > before && (proposed += pairs.size() - before) > mostPairs)
+        if (pairs.size() > pairsBefore && (proposed += pairs.size() - pairsBefore) > mostPairs)
             return;
     }
 }
 
 bool SampleIndex::proposeLaterPairs(WorkerPool& workers, std::size_t mostPairs) {
     const auto count = static_cast<std::uint32_t>(m_members.size());
-    const std::size_t groups = (count + FILES_LOOKED_UP_TOGETHER - 1) / FILES_LOOKED_UP_TOGETHER;
+    const auto workerCount = static_cast<std::uint32_t>(workers.threadCount() + 1);
+    const std::uint32_t together = std::clamp(count / (GROUPS_A_WORKER * workerCount),
+                                              FEWEST_LOOKED_UP_TOGETHER, MOST_LOOKED_UP_TOGETHER);
+    const std::size_t groups = (count + together - 1) / together;
     std::vector<std::vector<Pair>> found(groups);
     std::atomic<std::size_t> proposed { 0 };
     workers.forEach(groups, [&](std::size_t group) {
         if (proposed > mostPairs)
             return;
-        const auto begin = static_cast<std::uint32_t>(group * FILES_LOOKED_UP_TOGETHER);
-        proposeFrom(begin, std::min(begin + FILES_LOOKED_UP_TOGETHER, count), found[group],
-                    proposed, mostPairs);
+        const auto begin = static_cast<std::uint32_t>(group * together);
+        proposeFrom(begin, std::min(begin + together, count), found[group], proposed, mostPairs);
     });
     if (proposed > mostPairs)
         return false;
