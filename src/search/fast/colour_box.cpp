@@ -17,29 +17,52 @@ struct BoxRegisters {
     __m256i highPairs;
     __m128i lowThirds;
     __m128i highThirds;
+};
+
+// What every box of one test shares.
+struct TestRegisters {
     __m256i cap;
     __m256i below;
 };
 
+[[gnu::target("avx2")]] inline BoxRegisters boxRegisters(const BoxColours& low,
+                                                         const BoxColours& high) {
+    return { _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low.data())),
+             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(high.data())),
+             _mm_loadu_si128(reinterpret_cast<const __m128i*>(low.data() + 2 * BOX_SAMPLES)),
+             _mm_loadu_si128(reinterpret_cast<const __m128i*>(high.data() + 2 * BOX_SAMPLES)) };
+}
+
+[[gnu::target("avx2")]] inline TestRegisters testRegisters(unsigned char cap, int threshold) {
+    return { _mm256_set1_epi8(static_cast<char>(cap)),
+             _mm256_set1_epi16(static_cast<short>(threshold - 1)) };
+}
+
 // Capped distances are at most 127, so one unsigned-by-signed multiply of neighbouring bytes
 // squares and adds a sample's first two channels in 16 bits without saturating, and the third's
 // square brings the sum to at most 3 · 127².
-[[gnu::target("avx2")]] inline bool canPassBox(const BoxRegisters& box, const BoxColours& colours) {
-    const __m256i pairs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours.data()));
-    const __m128i thirds =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours.data() + 2 * BOX_SAMPLES));
+[[gnu::target("avx2")]] inline bool canPassBox(const BoxRegisters& box, const TestRegisters& test,
+                                               __m256i pairs, __m128i thirds) {
     const __m256i pairsOutside =
         _mm256_min_epu8(_mm256_or_si256(_mm256_subs_epu8(box.lowPairs, pairs),
                                         _mm256_subs_epu8(pairs, box.highPairs)),
-                        box.cap);
+                        test.cap);
     const __m128i thirdsOutside = _mm_min_epu8(
         _mm_or_si128(_mm_subs_epu8(box.lowThirds, thirds), _mm_subs_epu8(thirds, box.highThirds)),
-        _mm256_castsi256_si128(box.cap));
+        _mm256_castsi256_si128(test.cap));
     const __m256i thirdsWide = _mm256_cvtepu8_epi16(thirdsOutside);
     const __m256i sums = _mm256_adds_epu16(_mm256_maddubs_epi16(pairsOutside, pairsOutside),
                                            _mm256_mullo_epi16(thirdsWide, thirdsWide));
-    const __m256i beyond = _mm256_subs_epu16(sums, box.below);
+    const __m256i beyond = _mm256_subs_epu16(sums, test.below);
     return _mm256_testz_si256(beyond, beyond) != 0;
+}
+
+[[gnu::target("avx2")]] inline __m256i pairsOf(const BoxColours& colours) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours.data()));
+}
+
+[[gnu::target("avx2")]] inline __m128i thirdsOf(const BoxColours& colours) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours.data() + 2 * BOX_SAMPLES));
 }
 
 // The places a list gives, or a run of them.
@@ -48,19 +71,34 @@ template <typename PlaceAt>
 keepPassingAvx2(const BoxColours& low, const BoxColours& high, unsigned char cap, int threshold,
                 std::span<const BoxColours> colours, std::size_t count, PlaceAt placeAt,
                 std::uint32_t* kept) {
-    const BoxRegisters box {
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low.data())),
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(high.data())),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(low.data() + 2 * BOX_SAMPLES)),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(high.data() + 2 * BOX_SAMPLES)),
-        _mm256_set1_epi8(static_cast<char>(cap)),
-        _mm256_set1_epi16(static_cast<short>(threshold - 1)),
-    };
+    const BoxRegisters box = boxRegisters(low, high);
+    const TestRegisters test = testRegisters(cap, threshold);
     std::size_t passing = 0;
     for (std::size_t at = 0; at < count; ++at) {
         const std::uint32_t place = placeAt(at);
         kept[passing] = place;
-        passing += canPassBox(box, colours[place]);
+        passing += canPassBox(box, test, pairsOf(colours[place]), thirdsOf(colours[place]));
+    }
+    return passing;
+}
+
+[[gnu::target("avx2")]] std::array<std::size_t, 2>
+keepPassingBothAvx2(const BoxColours& lowA, const BoxColours& highA, const BoxColours& lowB,
+                    const BoxColours& highB, unsigned char cap, int threshold,
+                    std::span<const BoxColours> colours, const std::uint32_t* places,
+                    std::size_t count, std::uint32_t* keptA, std::uint32_t* keptB) {
+    const BoxRegisters boxA = boxRegisters(lowA, highA);
+    const BoxRegisters boxB = boxRegisters(lowB, highB);
+    const TestRegisters test = testRegisters(cap, threshold);
+    std::array<std::size_t, 2> passing {};
+    for (std::size_t at = 0; at < count; ++at) {
+        const std::uint32_t place = places[at];
+        const __m256i pairs = pairsOf(colours[place]);
+        const __m128i thirds = thirdsOf(colours[place]);
+        keptA[passing[0]] = place;
+        passing[0] += canPassBox(boxA, test, pairs, thirds);
+        keptB[passing[1]] = place;
+        passing[1] += canPassBox(boxB, test, pairs, thirds);
     }
     return passing;
 }
@@ -83,6 +121,22 @@ std::size_t keepPassingPortable(const ColourBoxTest& test, const BoxColours& low
 }
 
 } // namespace
+
+std::array<std::size_t, 2> ColourBoxTest::keepPassingBoth(
+    const BoxColours& lowA, const BoxColours& highA, const BoxColours& lowB,
+    const BoxColours& highB, std::span<const BoxColours> colours, const std::uint32_t* places,
+    std::size_t count, std::uint32_t* keptA, std::uint32_t* keptB) const {
+    if (m_threshold == 0)
+        return {};
+#if defined(__x86_64__)
+    if (HAS_AVX2)
+        return keepPassingBothAvx2(lowA, highA, lowB, highB, m_cap, m_threshold, colours, places,
+                                   count, keptA, keptB);
+#endif
+    const auto placeAt = [places](std::size_t at) { return places[at]; };
+    return { keepPassingPortable(*this, lowA, highA, colours, count, placeAt, keptA),
+             keepPassingPortable(*this, lowB, highB, colours, count, placeAt, keptB) };
+}
 
 std::size_t ColourBoxTest::keepPassing(const BoxColours& low, const BoxColours& high,
                                        std::span<const BoxColours> colours,

@@ -42,6 +42,12 @@ public:
     std::size_t keepPassing(const BoxColours& low, const BoxColours& high,
                             std::span<const BoxColours> colours, const std::uint32_t* places,
                             std::size_t count, std::uint32_t* kept) const;
+    // As keepPassing against two boxes at once, each file read once.
+    std::array<std::size_t, 2> keepPassingBoth(const BoxColours& lowA, const BoxColours& highA,
+                                               const BoxColours& lowB, const BoxColours& highB,
+                                               std::span<const BoxColours> colours,
+                                               const std::uint32_t* places, std::size_t count,
+                                               std::uint32_t* keptA, std::uint32_t* keptB) const;
     // Those of begin to end - 1 whose colours can pass against one file's, written to kept in
     // order; how many.
     std::size_t keepPassingFrom(const BoxColours& file, std::span<const BoxColours> colours,

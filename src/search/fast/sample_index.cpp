@@ -203,18 +203,20 @@ void SampleIndex::candidates(const SampleBuffer& query, std::size_t from,
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
 
-// The members at tree places begin to end, each against the members after it in the tree. Each
-// node keeps the list of those that reach it for its children, one list a depth.
+// The members at tree places begin to end, each against the members after it in the tree. Every
+// member lies in the root's box, so all of them reach it; a node tests both its children against
+// the list of those that reached it, and keeps a list for each, two lists a depth.
 void SampleIndex::proposeFrom(std::uint32_t begin, std::uint32_t end, std::vector<Pair>& pairs,
                               std::atomic<std::size_t>& proposed, std::size_t mostPairs) const {
     const std::size_t width = end - begin;
-    std::vector<std::uint32_t> reaching(width);
+    std::vector<std::uint32_t> reaching(2 * width);
     for (std::uint32_t at = begin; at < end; ++at)
         reaching[at - begin] = at;
-    std::vector<std::size_t> counts { width };
+    std::vector<std::size_t> counts { width, 0 };
+    const auto list = [&](std::size_t slot) { return &reaching[slot * width]; };
     struct Step {
         std::uint32_t node;
-        std::uint32_t depth;
+        std::uint32_t slot; // 2 · depth, plus 1 for a second child
     };
     std::vector<Step> steps { { 0, 0 } };
     std::vector<std::uint32_t> partners;
@@ -222,31 +224,44 @@ void SampleIndex::proposeFrom(std::uint32_t begin, std::uint32_t end, std::vecto
         const Step step = steps.back();
         steps.pop_back();
         const Node& node = m_nodes[step.node];
-        if (reaching.size() < (step.depth + 2) * width) {
-            reaching.resize((step.depth + 2) * width);
-            counts.resize(step.depth + 2);
-        }
-        const std::uint32_t* in = &reaching[step.depth * width];
-        std::uint32_t* out = &reaching[(step.depth + 1) * width];
-        // A query needs a member after it below the node; the list is in tree order.
-        const auto before = static_cast<std::size_t>(
-            std::lower_bound(in, in + counts[step.depth], node.end - 1) - in);
-        const std::size_t passing =
-            m_test.keepPassing(node.low, node.high, m_colours, in, before, out);
-        if (passing == 0)
-            continue;
+        const std::uint32_t* in = list(step.slot);
+        // A query needs a member after it below a node; the lists are in tree order.
+        const auto before = [&](const Node& below, std::size_t count) {
+            return static_cast<std::size_t>(std::lower_bound(in, in + count, below.end - 1) - in);
+        };
         if (node.firstChild != 0) {
-            counts[step.depth + 1] = passing;
-            prefetchPair(&m_nodes[node.firstChild]);
-            steps.push_back({ node.firstChild + 1, step.depth + 1 });
-            steps.push_back({ node.firstChild, step.depth + 1 });
+            const std::size_t next = (step.slot / 2 + 1) * 2;
+            if (reaching.size() < (next + 2) * width) {
+                reaching.resize((next + 2) * width);
+                counts.resize(next + 2);
+                in = list(step.slot);
+            }
+            const Node& first = m_nodes[node.firstChild];
+            const Node& second = m_nodes[node.firstChild + 1];
+            const std::size_t forSecond = before(second, counts[step.slot]);
+            const std::size_t forBoth = before(first, forSecond);
+            std::uint32_t* firstOut = list(next);
+            std::uint32_t* secondOut = list(next + 1);
+            const auto [firstCount, secondCount] =
+                m_test.keepPassingBoth(first.low, first.high, second.low, second.high, m_colours,
+                                       in, forBoth, firstOut, secondOut);
+            counts[next] = firstCount;
+            counts[next + 1] =
+                secondCount + m_test.keepPassing(second.low, second.high, m_colours, in + forBoth,
+                                                 forSecond - forBoth, secondOut + secondCount);
+            if (counts[next + 1] != 0)
+                steps.push_back({ node.firstChild + 1, static_cast<std::uint32_t>(next + 1) });
+            if (counts[next] != 0) {
+                prefetchPair(&m_nodes[first.firstChild]);
+                steps.push_back({ node.firstChild, static_cast<std::uint32_t>(next) });
+            }
             continue;
         }
         const std::size_t pairsBefore = pairs.size();
         // Members alike on every indexed sample can make a leaf of any size.
         partners.resize(std::max<std::size_t>(partners.size(), node.end - node.begin));
-        for (std::size_t query = 0; query < passing; ++query) {
-            const std::uint32_t at = out[query];
+        for (std::size_t query = 0; query < before(node, counts[step.slot]); ++query) {
+            const std::uint32_t at = in[query];
             const std::size_t found = m_test.keepPassingFrom(
                 m_colours[at], m_colours, std::max(node.begin, at + 1), node.end, partners.data());
             for (std::size_t partner = 0; partner < found; ++partner) {
