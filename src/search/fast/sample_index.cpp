@@ -55,15 +55,17 @@ std::vector<int> indexedSamplesOf(const SampleGrid& grid) {
 // spread as well as all of them.
 std::size_t splitPlaceOf(std::span<const std::uint32_t> order, std::span<const BoxColours> colours,
                          const BoxColours& low, const BoxColours& high) {
-    std::array<std::uint64_t, std::tuple_size_v<BoxColours>> sums {};
-    std::array<std::uint64_t, std::tuple_size_v<BoxColours>> squareSums {};
+    // 32 bits hold the sums of SPREAD_MEMBERS squares, and let the loop below run side by side.
+    static_assert(SPREAD_MEMBERS * 2 * 255 * 255 < (std::uint64_t { 1 } << 32));
+    std::array<std::uint32_t, std::tuple_size_v<BoxColours>> sums {};
+    std::array<std::uint32_t, std::tuple_size_v<BoxColours>> squareSums {};
     const std::size_t step = std::max<std::size_t>(1, order.size() / SPREAD_MEMBERS);
     std::uint64_t count = 0;
     for (std::size_t at = 0; at < order.size(); at += step) {
         const BoxColours& values = colours[order[at]];
         for (std::size_t place = 0; place < sums.size(); ++place) {
             sums[place] += values[place];
-            squareSums[place] += values[place] * values[place];
+            squareSums[place] += static_cast<std::uint32_t>(values[place] * values[place]);
         }
         ++count;
     }
@@ -72,7 +74,8 @@ std::size_t splitPlaceOf(std::span<const std::uint32_t> order, std::span<const B
     bool found = false;
     for (std::size_t place = 0; place < sums.size(); ++place) {
         // The spread times count squared, which orders places as the variance does.
-        const std::uint64_t spread = count * squareSums[place] - sums[place] * sums[place];
+        const std::uint64_t spread =
+            count * squareSums[place] - std::uint64_t { sums[place] } * sums[place];
         if (high[place] != low[place] && (!found || spread > largestSpread)) {
             largestSpread = spread;
             split = place;
