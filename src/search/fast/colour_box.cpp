@@ -69,7 +69,7 @@ struct TestRegisters {
 template <typename PlaceAt>
 [[gnu::target("avx2")]] std::size_t
 keepPassingAvx2(const BoxColours& low, const BoxColours& high, unsigned char cap, int threshold,
-                std::span<const BoxColours> colours, std::size_t count, PlaceAt placeAt,
+                std::span<const FileColours> colours, std::size_t count, PlaceAt placeAt,
                 std::uint32_t* kept) {
     const BoxRegisters box = boxRegisters(low, high);
     const TestRegisters test = testRegisters(cap, threshold);
@@ -85,7 +85,7 @@ keepPassingAvx2(const BoxColours& low, const BoxColours& high, unsigned char cap
 [[gnu::target("avx2")]] std::array<std::size_t, 2>
 keepPassingBothAvx2(const BoxColours& lowA, const BoxColours& highA, const BoxColours& lowB,
                     const BoxColours& highB, unsigned char cap, int threshold,
-                    std::span<const BoxColours> colours, const std::uint32_t* places,
+                    std::span<const FileColours> colours, const std::uint32_t* places,
                     std::size_t count, std::uint32_t* keptA, std::uint32_t* keptB) {
     const BoxRegisters boxA = boxRegisters(lowA, highA);
     const BoxRegisters boxB = boxRegisters(lowB, highB);
@@ -109,7 +109,7 @@ const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
 
 template <typename PlaceAt>
 std::size_t keepPassingPortable(const ColourBoxTest& test, const BoxColours& low,
-                                const BoxColours& high, std::span<const BoxColours> colours,
+                                const BoxColours& high, std::span<const FileColours> colours,
                                 std::size_t count, PlaceAt placeAt, std::uint32_t* kept) {
     std::size_t passing = 0;
     for (std::size_t at = 0; at < count; ++at) {
@@ -124,7 +124,7 @@ std::size_t keepPassingPortable(const ColourBoxTest& test, const BoxColours& low
 
 std::array<std::size_t, 2> ColourBoxTest::keepPassingBoth(
     const BoxColours& lowA, const BoxColours& highA, const BoxColours& lowB,
-    const BoxColours& highB, std::span<const BoxColours> colours, const std::uint32_t* places,
+    const BoxColours& highB, std::span<const FileColours> colours, const std::uint32_t* places,
     std::size_t count, std::uint32_t* keptA, std::uint32_t* keptB) const {
     if (m_threshold == 0)
         return {};
@@ -139,7 +139,7 @@ std::array<std::size_t, 2> ColourBoxTest::keepPassingBoth(
 }
 
 std::size_t ColourBoxTest::keepPassing(const BoxColours& low, const BoxColours& high,
-                                       std::span<const BoxColours> colours,
+                                       std::span<const FileColours> colours,
                                        const std::uint32_t* places, std::size_t count,
                                        std::uint32_t* kept) const {
     if (m_threshold == 0)
@@ -155,8 +155,9 @@ std::size_t ColourBoxTest::keepPassing(const BoxColours& low, const BoxColours& 
 // The distance from a file to a box of one file's colours is the same either way round, so the
 // file is the box here and stays in registers.
 std::size_t ColourBoxTest::keepPassingFrom(const BoxColours& file,
-                                           std::span<const BoxColours> colours, std::uint32_t begin,
-                                           std::uint32_t end, std::uint32_t* kept) const {
+                                           std::span<const FileColours> colours,
+                                           std::uint32_t begin, std::uint32_t end,
+                                           std::uint32_t* kept) const {
     if (m_threshold == 0 || begin >= end)
         return 0;
     const auto placeAt = [begin](std::size_t at) { return static_cast<std::uint32_t>(begin + at); };

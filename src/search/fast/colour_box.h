@@ -19,6 +19,9 @@ namespace varnock {
 inline constexpr std::size_t BOX_SAMPLES = 16;
 using BoxColours = std::array<unsigned char, 3 * BOX_SAMPLES>;
 
+// A file's colours on a cache line of their own, so that reading them never straddles two.
+struct alignas(64) FileColours : BoxColours {};
+
 // Where the channel of a sample sits in BoxColours.
 constexpr std::size_t boxPlace(std::size_t sample, std::size_t channel) {
     return channel < 2 ? 2 * sample + channel : 2 * BOX_SAMPLES + sample;
@@ -40,17 +43,17 @@ public:
     // Those of places[0] to places[count - 1] whose colours can pass against the box, written to
     // kept in order; how many.
     std::size_t keepPassing(const BoxColours& low, const BoxColours& high,
-                            std::span<const BoxColours> colours, const std::uint32_t* places,
+                            std::span<const FileColours> colours, const std::uint32_t* places,
                             std::size_t count, std::uint32_t* kept) const;
     // As keepPassing against two boxes at once, each file read once.
     std::array<std::size_t, 2> keepPassingBoth(const BoxColours& lowA, const BoxColours& highA,
                                                const BoxColours& lowB, const BoxColours& highB,
-                                               std::span<const BoxColours> colours,
+                                               std::span<const FileColours> colours,
                                                const std::uint32_t* places, std::size_t count,
                                                std::uint32_t* keptA, std::uint32_t* keptB) const;
     // Those of begin to end - 1 whose colours can pass against one file's, written to kept in
     // order; how many.
-    std::size_t keepPassingFrom(const BoxColours& file, std::span<const BoxColours> colours,
+    std::size_t keepPassingFrom(const BoxColours& file, std::span<const FileColours> colours,
                                 std::uint32_t begin, std::uint32_t end, std::uint32_t* kept) const;
 
 private:

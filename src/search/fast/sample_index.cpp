@@ -53,7 +53,7 @@ std::vector<int> indexedSamplesOf(const SampleGrid& grid) {
 // the values lie farthest apart around the middle; the widest place by lowest and highest value
 // is often wide because of a few odd files only. Evenly spread members of a large node tell the
 // spread as well as all of them.
-std::size_t splitPlaceOf(std::span<const std::uint32_t> order, std::span<const BoxColours> colours,
+std::size_t splitPlaceOf(std::span<const std::uint32_t> order, std::span<const FileColours> colours,
                          const BoxColours& low, const BoxColours& high) {
     // 32 bits hold the sums of SPREAD_MEMBERS squares, and let the loop below run side by side.
     static_assert(SPREAD_MEMBERS * 2 * 255 * 255 < (std::uint64_t { 1 } << 32));
@@ -105,7 +105,7 @@ SampleIndex::SampleIndex(std::span<const SampleBuffer* const> samples, const Sam
             continue;
         m_indexed[k] = true;
         m_members.push_back(static_cast<std::uint32_t>(k));
-        m_colours.push_back(coloursOf(*samples[k]));
+        m_colours.push_back({ coloursOf(*samples[k]) });
     }
     build();
 }
@@ -168,7 +168,7 @@ void SampleIndex::build() {
         pending.push_back({ firstChild + 1, middle, part.end });
     }
     // Leaves read their members' colours one after the other.
-    std::vector<BoxColours> colours;
+    std::vector<FileColours> colours;
     std::vector<std::uint32_t> members;
     colours.reserve(count);
     members.reserve(count);

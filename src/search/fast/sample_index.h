@@ -59,7 +59,7 @@ private:
 
     ColourBoxTest m_test;
     std::vector<int> m_indexedSamples;
-    std::vector<BoxColours> m_colours;    // by member, in tree order once built
+    std::vector<FileColours> m_colours;   // by member, in tree order once built
     std::vector<std::uint32_t> m_members; // the run's k of each member
     std::vector<Node> m_nodes;
     // After proposeLaterPairs: k's later candidates are m_later[m_laterStart[k]] up to
