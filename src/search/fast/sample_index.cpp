@@ -21,7 +21,7 @@ constexpr std::size_t SPREAD_MEMBERS = 512;
 // so their ways down it are nearly the same, and each node is loaded once for all of them. The
 // more go together the fewer nodes are visited, as long as every worker gets a few groups.
 constexpr std::uint32_t FEWEST_LOOKED_UP_TOGETHER = 64;
-constexpr std::uint32_t MOST_LOOKED_UP_TOGETHER = 1024;
+constexpr std::uint32_t MOST_LOOKED_UP_TOGETHER = 4096;
 constexpr std::uint32_t GROUPS_A_WORKER = 4;
 
 // Evenly spread indices below count, without repeats.
