@@ -65,17 +65,16 @@ struct TestRegisters {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours.data() + 2 * BOX_SAMPLES));
 }
 
-// The places a list gives, or a run of them.
-template <typename PlaceAt>
-[[gnu::target("avx2")]] std::size_t
-keepPassingAvx2(const BoxColours& low, const BoxColours& high, unsigned char cap, int threshold,
-                std::span<const FileColours> colours, std::size_t count, PlaceAt placeAt,
-                std::uint32_t* kept) {
+[[gnu::target("avx2")]] std::size_t keepPassingAvx2(const BoxColours& low, const BoxColours& high,
+                                                    unsigned char cap, int threshold,
+                                                    std::span<const FileColours> colours,
+                                                    const std::uint32_t* places, std::size_t count,
+                                                    std::uint32_t* kept) {
     const BoxRegisters box = boxRegisters(low, high);
     const TestRegisters test = testRegisters(cap, threshold);
     std::size_t passing = 0;
     for (std::size_t at = 0; at < count; ++at) {
-        const std::uint32_t place = placeAt(at);
+        const std::uint32_t place = places[at];
         kept[passing] = place;
         passing += canPassBox(box, test, pairsOf(colours[place]), thirdsOf(colours[place]));
     }
@@ -103,17 +102,37 @@ keepPassingBothAvx2(const BoxColours& lowA, const BoxColours& highA, const BoxCo
     return passing;
 }
 
+// The distance from a file to a box of one file's colours is the same either way round, so each
+// of the places is the box while its partners are tested.
+[[gnu::target("avx2")]] std::size_t
+keepPassingPairsAvx2(unsigned char cap, int threshold, std::span<const FileColours> colours,
+                     const std::uint32_t* places, std::size_t count, std::uint32_t begin,
+                     std::uint32_t end, std::uint32_t* keptPlaces, std::uint32_t* keptPartners) {
+    const TestRegisters test = testRegisters(cap, threshold);
+    std::size_t passing = 0;
+    for (std::size_t at = 0; at < count; ++at) {
+        const std::uint32_t place = places[at];
+        const BoxRegisters box = boxRegisters(colours[place], colours[place]);
+        for (std::uint32_t partner = std::max(begin, place + 1); partner < end; ++partner) {
+            keptPlaces[passing] = place;
+            keptPartners[passing] = partner;
+            passing += canPassBox(box, test, pairsOf(colours[partner]), thirdsOf(colours[partner]));
+        }
+    }
+    return passing;
+}
+
 const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
 
 #endif
 
-template <typename PlaceAt>
 std::size_t keepPassingPortable(const ColourBoxTest& test, const BoxColours& low,
                                 const BoxColours& high, std::span<const FileColours> colours,
-                                std::size_t count, PlaceAt placeAt, std::uint32_t* kept) {
+                                const std::uint32_t* places, std::size_t count,
+                                std::uint32_t* kept) {
     std::size_t passing = 0;
     for (std::size_t at = 0; at < count; ++at) {
-        const std::uint32_t place = placeAt(at);
+        const std::uint32_t place = places[at];
         kept[passing] = place;
         passing += test.canPass(low, high, colours[place]);
     }
@@ -133,9 +152,8 @@ std::array<std::size_t, 2> ColourBoxTest::keepPassingBoth(
         return keepPassingBothAvx2(lowA, highA, lowB, highB, m_cap, m_threshold, colours, places,
                                    count, keptA, keptB);
 #endif
-    const auto placeAt = [places](std::size_t at) { return places[at]; };
-    return { keepPassingPortable(*this, lowA, highA, colours, count, placeAt, keptA),
-             keepPassingPortable(*this, lowB, highB, colours, count, placeAt, keptB) };
+    return { keepPassingPortable(*this, lowA, highA, colours, places, count, keptA),
+             keepPassingPortable(*this, lowB, highB, colours, places, count, keptB) };
 }
 
 std::size_t ColourBoxTest::keepPassing(const BoxColours& low, const BoxColours& high,
@@ -144,28 +162,35 @@ std::size_t ColourBoxTest::keepPassing(const BoxColours& low, const BoxColours& 
                                        std::uint32_t* kept) const {
     if (m_threshold == 0)
         return 0;
-    const auto placeAt = [places](std::size_t at) { return places[at]; };
 #if defined(__x86_64__)
     if (HAS_AVX2)
-        return keepPassingAvx2(low, high, m_cap, m_threshold, colours, count, placeAt, kept);
+        return keepPassingAvx2(low, high, m_cap, m_threshold, colours, places, count, kept);
 #endif
-    return keepPassingPortable(*this, low, high, colours, count, placeAt, kept);
+    return keepPassingPortable(*this, low, high, colours, places, count, kept);
 }
 
-// The distance from a file to a box of one file's colours is the same either way round, so the
-// file is the box here and stays in registers.
-std::size_t ColourBoxTest::keepPassingFrom(const BoxColours& file,
-                                           std::span<const FileColours> colours,
-                                           std::uint32_t begin, std::uint32_t end,
-                                           std::uint32_t* kept) const {
-    if (m_threshold == 0 || begin >= end)
+std::size_t ColourBoxTest::keepPassingPairs(std::span<const FileColours> colours,
+                                            const std::uint32_t* places, std::size_t count,
+                                            std::uint32_t begin, std::uint32_t end,
+                                            std::uint32_t* keptPlaces,
+                                            std::uint32_t* keptPartners) const {
+    if (m_threshold == 0)
         return 0;
-    const auto placeAt = [begin](std::size_t at) { return static_cast<std::uint32_t>(begin + at); };
 #if defined(__x86_64__)
     if (HAS_AVX2)
-        return keepPassingAvx2(file, file, m_cap, m_threshold, colours, end - begin, placeAt, kept);
+        return keepPassingPairsAvx2(m_cap, m_threshold, colours, places, count, begin, end,
+                                    keptPlaces, keptPartners);
 #endif
-    return keepPassingPortable(*this, file, file, colours, end - begin, placeAt, kept);
+    std::size_t passing = 0;
+    for (std::size_t at = 0; at < count; ++at) {
+        const std::uint32_t place = places[at];
+        for (std::uint32_t partner = std::max(begin, place + 1); partner < end; ++partner) {
+            keptPlaces[passing] = place;
+            keptPartners[passing] = partner;
+            passing += canPass(colours[place], colours[place], colours[partner]);
+        }
+    }
+    return passing;
 }
 
 } // namespace varnock

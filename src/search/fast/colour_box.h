@@ -51,10 +51,12 @@ public:
                                                std::span<const FileColours> colours,
                                                const std::uint32_t* places, std::size_t count,
                                                std::uint32_t* keptA, std::uint32_t* keptB) const;
-    // Those of begin to end - 1 whose colours can pass against one file's, written to kept in
-    // order; how many.
-    std::size_t keepPassingFrom(const BoxColours& file, std::span<const FileColours> colours,
-                                std::uint32_t begin, std::uint32_t end, std::uint32_t* kept) const;
+    // The pairs of each of places[0] to places[count - 1] (ascending) with each of begin to
+    // end - 1 after it whose colours can pass against each other, written to keptPlaces and
+    // keptPartners in that order; how many.
+    std::size_t keepPassingPairs(std::span<const FileColours> colours, const std::uint32_t* places,
+                                 std::size_t count, std::uint32_t begin, std::uint32_t end,
+                                 std::uint32_t* keptPlaces, std::uint32_t* keptPartners) const;
 
 private:
     // Squares of counted distances stay within 15 bits for two channels and 16 bits for three.

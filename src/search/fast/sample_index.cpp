@@ -261,17 +261,18 @@ void SampleIndex::proposeFrom(std::uint32_t begin, std::uint32_t end, std::vecto
             continue;
         }
         const std::size_t pairsBefore = pairs.size();
+        const std::size_t queries = before(node, counts[step.slot]);
         // Members alike on every indexed sample can make a leaf of any size.
-        partners.resize(std::max<std::size_t>(partners.size(), node.end - node.begin));
-        for (std::size_t query = 0; query < before(node, counts[step.slot]); ++query) {
-            const std::uint32_t at = in[query];
-            const std::size_t found = m_test.keepPassingFrom(
-                m_colours[at], m_colours, std::max(node.begin, at + 1), node.end, partners.data());
-            for (std::size_t partner = 0; partner < found; ++partner) {
-                const std::uint32_t member = partners[partner];
-                pairs.push_back({ std::min(m_members[at], m_members[member]),
-                                  std::max(m_members[at], m_members[member]) });
-            }
+        const std::size_t most = queries * (node.end - node.begin);
+        if (partners.size() < 2 * most)
+            partners.resize(2 * most);
+        const std::size_t found = m_test.keepPassingPairs(
+            m_colours, in, queries, node.begin, node.end, partners.data(), partners.data() + most);
+        for (std::size_t pair = 0; pair < found; ++pair) {
+            const std::uint32_t at = partners[pair];
+            const std::uint32_t member = partners[most + pair];
+            pairs.push_back({ std::min(m_members[at], m_members[member]),
+                              std::max(m_members[at], m_members[member]) });
         }
         if (pairs.size() > pairsBefore && (proposed += pairs.size() - pairsBefore) > mostPairs)
             return;
