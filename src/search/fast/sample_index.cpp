@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <tuple>
 
 namespace varnock {
@@ -52,9 +53,9 @@ std::vector<int> indexedSamplesOf(const SampleGrid& grid) {
 // on a place is the same for every place, so it falls on both sides of a split least often where
 // the values lie farthest apart around the middle; the widest place by lowest and highest value
 // is often wide because of a few odd files only. Evenly spread members of a large node tell the
-// spread as well as all of them.
-std::size_t splitPlaceOf(std::span<const std::uint32_t> order, std::span<const FileColours> colours,
-                         const BoxColours& low, const BoxColours& high) {
+// spread as well as all of them. None when the members agree on every place.
+std::optional<std::size_t> splitPlaceOf(std::span<const std::uint32_t> order,
+                                        std::span<const FileColours> colours) {
     // 32 bits hold the sums of SPREAD_MEMBERS squares, and let the loop below run side by side.
     static_assert(SPREAD_MEMBERS * 2 * 255 * 255 < (std::uint64_t { 1 } << 32));
     std::array<std::uint32_t, std::tuple_size_v<BoxColours>> sums {};
@@ -71,18 +72,26 @@ std::size_t splitPlaceOf(std::span<const std::uint32_t> order, std::span<const F
     }
     std::size_t split = 0;
     std::uint64_t largestSpread = 0;
-    bool found = false;
     for (std::size_t place = 0; place < sums.size(); ++place) {
         // The spread times count squared, which orders places as the variance does.
         const std::uint64_t spread =
             count * squareSums[place] - std::uint64_t { sums[place] } * sums[place];
-        if (high[place] != low[place] && (!found || spread > largestSpread)) {
+        if (spread > largestSpread) {
             largestSpread = spread;
             split = place;
-            found = true;
         }
     }
-    return split;
+    if (largestSpread != 0)
+        return split;
+    // The members left out of the count may still differ.
+    const BoxColours& first = colours[order.front()];
+    for (std::size_t place = 0; place < sums.size(); ++place) {
+        for (const std::uint32_t member : order.subspan(1)) {
+            if (colours[member][place] != first[place])
+                return place;
+        }
+    }
+    return std::nullopt;
 }
 
 // Both children of a node that passed are tested next; asking for them now hides the wait for
@@ -141,24 +150,17 @@ void SampleIndex::build() {
         Node& node = m_nodes[part.node];
         node.begin = part.begin;
         node.end = part.end;
-        node.low.fill(255);
-        node.high.fill(0);
-        for (std::uint32_t at = part.begin; at < part.end; ++at) {
-            widenBox(node.low, node.high, m_colours[order[at]]);
-            node.lastMember = std::max(node.lastMember, m_members[order[at]]);
-        }
         if (part.end - part.begin <= LEAF_MEMBERS)
             continue;
-        const std::size_t split =
-            splitPlaceOf(std::span(order).subspan(part.begin, part.end - part.begin), m_colours,
-                         node.low, node.high);
+        const std::optional<std::size_t> split =
+            splitPlaceOf(std::span(order).subspan(part.begin, part.end - part.begin), m_colours);
         // Members that agree on every indexed sample cannot be told apart here.
-        if (node.high[split] == node.low[split])
+        if (!split)
             continue;
         const std::uint32_t middle = part.begin + (part.end - part.begin) / 2;
         std::nth_element(order.begin() + part.begin, order.begin() + middle,
                          order.begin() + part.end, [&](std::uint32_t a, std::uint32_t b) {
-                             return m_colours[a][split] < m_colours[b][split];
+                             return m_colours[a][*split] < m_colours[b][*split];
                          });
         const auto firstChild = static_cast<std::uint32_t>(m_nodes.size());
         node.firstChild = firstChild; // before the nodes move
@@ -178,6 +180,24 @@ void SampleIndex::build() {
     }
     m_colours = std::move(colours);
     m_members = std::move(members);
+    // Children come after their parent, so going backwards every node finds its children's
+    // boxes done and reads the members' colours only at its leaves.
+    for (auto node = m_nodes.rbegin(); node != m_nodes.rend(); ++node) {
+        node->low.fill(255);
+        node->high.fill(0);
+        if (node->firstChild == 0) {
+            for (std::uint32_t at = node->begin; at < node->end; ++at) {
+                widenBox(node->low, node->high, m_colours[at]);
+                node->lastMember = std::max(node->lastMember, m_members[at]);
+            }
+            continue;
+        }
+        for (const std::uint32_t child : { node->firstChild, node->firstChild + 1 }) {
+            widenBox(node->low, node->high, m_nodes[child].low);
+            widenBox(node->low, node->high, m_nodes[child].high);
+            node->lastMember = std::max(node->lastMember, m_nodes[child].lastMember);
+        }
+    }
 }
 
 void SampleIndex::candidates(const SampleBuffer& query, std::size_t from,
