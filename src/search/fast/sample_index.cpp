@@ -25,28 +25,66 @@ constexpr std::uint32_t FEWEST_LOOKED_UP_TOGETHER = 64;
 constexpr std::uint32_t MOST_LOOKED_UP_TOGETHER = 4096;
 constexpr std::uint32_t GROUPS_A_WORKER = 4;
 
-// Evenly spread indices below count, without repeats.
-std::vector<int> spread(int count) {
-    std::vector<int> picked;
+// Files whose samples tell how much each sample varies across a run.
+constexpr std::size_t SPREAD_FILES = 1024;
+
+// The parts of an axis of count samples, as [first, end), without empty ones.
+std::vector<std::pair<int, int>> partsOf(int count) {
+    std::vector<std::pair<int, int>> parts;
     for (int part = 0; part < INDEXED_PER_AXIS; ++part) {
-        const int index = (2 * part + 1) * count / (2 * INDEXED_PER_AXIS);
-        if (picked.empty() || picked.back() != index)
-            picked.push_back(index);
+        const int first = part * count / INDEXED_PER_AXIS;
+        const int end = (part + 1) * count / INDEXED_PER_AXIS;
+        if (first < end)
+            parts.emplace_back(first, end);
     }
-    return picked;
+    return parts;
 }
 
-std::vector<int> indexedSamplesOf(const SampleGrid& grid) {
+// In each of 4 × 4 parts of the grid, the sample whose colours vary most across the run: a query
+// reaches as far on every sample, so the more a sample varies the more files it leaves out, and
+// one sample a part keeps them apart on the picture, where neighbours tell much the same.
+std::vector<int> indexedSamplesOf(const SampleGrid& grid,
+                                  std::span<const SampleBuffer* const> samples) {
     const int columns = (grid.endX - grid.startX) / grid.stepX;
     const int rows = (grid.endY - grid.startY) / grid.stepY;
-    std::vector<int> samples;
-    if (columns == 0 || rows == 0)
-        return samples;
-    for (const int row : spread(rows)) {
-        for (const int column : spread(columns))
-            samples.push_back(row * columns + column);
+    const auto places = static_cast<std::size_t>(3 * rows * columns);
+    std::vector<std::uint64_t> sums(places);
+    std::vector<std::uint64_t> squareSums(places);
+    const std::size_t step = std::max<std::size_t>(1, samples.size() / SPREAD_FILES);
+    std::uint64_t count = 0;
+    for (std::size_t k = 0; k < samples.size(); k += step) {
+        if (!samples[k] || samples[k]->bytes.size() < places)
+            continue;
+        for (std::size_t place = 0; place < places; ++place) {
+            const std::uint64_t value = samples[k]->bytes[place];
+            sums[place] += value;
+            squareSums[place] += value * value;
+        }
+        ++count;
     }
-    return samples;
+    std::vector<int> picked;
+    for (const auto& [firstRow, endRow] : partsOf(rows)) {
+        for (const auto& [firstColumn, endColumn] : partsOf(columns)) {
+            int best = (firstRow + endRow) / 2 * columns + (firstColumn + endColumn) / 2;
+            std::uint64_t largestSpread = 0;
+            for (int row = firstRow; row < endRow; ++row) {
+                for (int column = firstColumn; column < endColumn; ++column) {
+                    const int sample = row * columns + column;
+                    std::uint64_t spread = 0; // the variance times count squared
+                    for (std::size_t channel = 0; channel < 3; ++channel) {
+                        const auto place = 3 * static_cast<std::size_t>(sample) + channel;
+                        spread += count * squareSums[place] - sums[place] * sums[place];
+                    }
+                    if (spread > largestSpread) {
+                        largestSpread = spread;
+                        best = sample;
+                    }
+                }
+            }
+            picked.push_back(best);
+        }
+    }
+    return picked;
 }
 
 // Which place to split a node's members on: the one whose values vary most. A query's reach
@@ -106,7 +144,7 @@ template <typename Node> void prefetchPair(const Node* first) {
 
 SampleIndex::SampleIndex(std::span<const SampleBuffer* const> samples, const SampleGrid& grid,
                          int threshold)
-    : m_test(threshold), m_indexedSamples(indexedSamplesOf(grid)) {
+    : m_test(threshold), m_indexedSamples(indexedSamplesOf(grid, samples)) {
     static_assert(INDEXED_PER_AXIS * INDEXED_PER_AXIS <= BOX_SAMPLES);
     m_indexed.resize(samples.size());
     for (std::size_t k = 0; k < samples.size(); ++k) {
