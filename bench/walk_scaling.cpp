@@ -1,12 +1,13 @@
 // The comparison walk of one folder's catalogue with every sample already built, timed apart
 // from the scan and the sample builds: how the walk grows with a run of equal sizes.
 //
-//   bench_walk FOLDER [--threads N] [--plain] [--tolerance 32|64|96] [--index]
+//   bench_walk FOLDER [--threads N] [--plain] [--tolerance 32|64|96] [--index [--repeat N]]
 //
 // Prints one line of seconds and counters. Nothing is deleted: the window answers every
 // deletion as done without touching the file. --index times the sample index of the longest run
 // instead of the walk: its building, one query for each file on one thread, and every later pair
-// proposed at once on the walk's threads.
+// proposed at once on the walk's threads; --repeat builds it and proposes the pairs N times and
+// gives the least of each time.
 
 #include "platform/dry_run_file_system.h"
 #include "search/fast/prebuild_samples.h"
@@ -37,13 +38,15 @@ long peakKilobytes() {
     return usage.ru_maxrss;
 }
 
-int timeIndex(const ImageCatalog& catalog, std::size_t first, std::size_t count, int threshold) {
+int timeIndex(const ImageCatalog& catalog, std::size_t first, std::size_t count, int threshold,
+              int repeats) {
     std::vector<const SampleBuffer*> samples;
     for (std::size_t position = first; position < first + count; ++position)
         samples.push_back(catalog.samples[position].get());
+    const SampleGrid grid = computeSampleGrid(catalog.sortedKeys[first]);
     auto start = std::chrono::steady_clock::now();
-    SampleIndex index(samples, computeSampleGrid(catalog.sortedKeys[first]), threshold);
-    const double buildSeconds = secondsSince(start);
+    SampleIndex index(samples, grid, threshold);
+    double buildSeconds = secondsSince(start);
     start = std::chrono::steady_clock::now();
     std::size_t candidates = 0;
     std::vector<std::size_t> proposed;
@@ -57,7 +60,15 @@ int timeIndex(const ImageCatalog& catalog, std::size_t first, std::size_t count,
     start = std::chrono::steady_clock::now();
     const bool joined =
         index.proposeLaterPairs(catalog.context->workers(), std::size_t { 1 } << 22);
-    const double joinSeconds = secondsSince(start);
+    double joinSeconds = secondsSince(start);
+    for (int repeat = 1; repeat < repeats; ++repeat) {
+        start = std::chrono::steady_clock::now();
+        SampleIndex again(samples, grid, threshold);
+        buildSeconds = std::min(buildSeconds, secondsSince(start));
+        start = std::chrono::steady_clock::now();
+        again.proposeLaterPairs(catalog.context->workers(), std::size_t { 1 } << 22);
+        joinSeconds = std::min(joinSeconds, secondsSince(start));
+    }
     std::size_t joinedCandidates = 0;
     for (std::size_t k = 0; k < samples.size(); ++k) {
         proposed.clear();
@@ -74,16 +85,19 @@ int timeIndex(const ImageCatalog& catalog, std::size_t first, std::size_t count,
 int run(int argc, char** argv) {
     if (argc < 2) {
         std::fputs("usage: bench_walk FOLDER [--threads N] [--plain] [--tolerance 32|64|96] "
-                   "[--index]\n",
+                   "[--index [--repeat N]]\n",
                    stderr);
         return 2;
     }
     SearchTuning tuning;
     int threshold = squaredDistanceLimit(Tolerance::Within32);
     bool indexOnly = false;
+    int repeats = 1;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--index") == 0)
             indexOnly = true;
+        else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
+            repeats = std::max(1, std::stoi(argv[++i]));
         else if (std::strcmp(argv[i], "--plain") == 0)
             tuning.method = WalkMethod::Plain;
         else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
@@ -134,7 +148,7 @@ int run(int argc, char** argv) {
     const long sampledKilobytes = peakKilobytes();
 
     if (indexOnly)
-        return timeIndex(catalog, longestFirst, longestRun, threshold);
+        return timeIndex(catalog, longestFirst, longestRun, threshold, repeats);
     start = std::chrono::steady_clock::now();
     walkWithinList(catalog, { ResultLine::PassA, InsidePolicy::DeleteOlder, {}, threshold },
                    progress);
