@@ -24,6 +24,8 @@ constexpr std::size_t SPREAD_MEMBERS = 512;
 constexpr std::uint32_t FEWEST_LOOKED_UP_TOGETHER = 64;
 constexpr std::uint32_t MOST_LOOKED_UP_TOGETHER = 4096;
 constexpr std::uint32_t GROUPS_A_WORKER = 4;
+// Pairs a leaf's members and the files that reached it may make in one go.
+constexpr std::size_t PAIRS_AT_ONCE = 4096;
 
 // Files whose samples tell how much each sample varies across a run.
 constexpr std::size_t SPREAD_FILES = 1024;
@@ -318,22 +320,26 @@ void SampleIndex::proposeFrom(std::uint32_t begin, std::uint32_t end, std::vecto
             }
             continue;
         }
-        const std::size_t pairsBefore = pairs.size();
+        // Members alike on every indexed sample can make a leaf of any size, so its queries go
+        // a few at a time, and the limit is looked at between them.
+        const std::size_t members = node.end - node.begin;
         const std::size_t queries = before(node, counts[step.slot]);
-        // Members alike on every indexed sample can make a leaf of any size.
-        const std::size_t most = queries * (node.end - node.begin);
-        if (partners.size() < 2 * most)
-            partners.resize(2 * most);
-        const std::size_t found = m_test.keepPassingPairs(
-            m_colours, in, queries, node.begin, node.end, partners.data(), partners.data() + most);
-        for (std::size_t pair = 0; pair < found; ++pair) {
-            const std::uint32_t at = partners[pair];
-            const std::uint32_t member = partners[most + pair];
-            pairs.push_back({ std::min(m_members[at], m_members[member]),
-                              std::max(m_members[at], m_members[member]) });
+        const std::size_t queriesAtOnce = std::max<std::size_t>(1, PAIRS_AT_ONCE / members);
+        const std::size_t most = queriesAtOnce * members;
+        partners.resize(std::max(partners.size(), 2 * most));
+        for (std::size_t query = 0; query < queries; query += queriesAtOnce) {
+            const std::size_t found = m_test.keepPassingPairs(
+                m_colours, in + query, std::min(queriesAtOnce, queries - query), node.begin,
+                node.end, partners.data(), partners.data() + most);
+            for (std::size_t pair = 0; pair < found; ++pair) {
+                const std::uint32_t at = partners[pair];
+                const std::uint32_t member = partners[most + pair];
+                pairs.push_back({ std::min(m_members[at], m_members[member]),
+                                  std::max(m_members[at], m_members[member]) });
+            }
+            if (found != 0 && (proposed += found) > mostPairs)
+                return;
         }
-        if (pairs.size() > pairsBefore && (proposed += pairs.size() - pairsBefore) > mostPairs)
-            return;
     }
 }
 
