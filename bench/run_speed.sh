@@ -278,8 +278,8 @@ if [[ ${#onesize320[@]} -gt 0 ]]; then
     echo
     echo "Goals: 100k/10k ≤ 11× and 300k/100k ≤ 3.3× in wall time, on every core and on one"
     echo "thread; the look-ups under a third of the one-thread walk at 100k; peak memory ≤ 4 KiB"
-    echo "a file beyond the fixed budget. The look-ups are \`bench_walk --index\`'s, one for each"
-    echo "file of the run against the index of them all."
+    echo "a file beyond the fixed budget. The look-ups are what the walk spends on the index:"
+    echo "building it and proposing every later pair at once (\`bench_walk --index\`, the least of 5)."
     table_head "× 10k"
     for size in "${onesize320[@]}"; do
         corpus=$CORPORA/onesize320_$size
@@ -291,11 +291,12 @@ if [[ ${#onesize320[@]} -gt 0 ]]; then
     done
     for size in "${onesize320[@]}"; do
         "$WALK" "$CORPORA/onesize320_$size" --threads 1 >"$WORK/walk320-$size.txt"
-        "$WALK" "$CORPORA/onesize320_$size" --threads 1 --index >>"$WORK/walk320-$size.txt"
+        "$WALK" "$CORPORA/onesize320_$size" --threads 1 --index --repeat 5 >>"$WORK/walk320-$size.txt"
         awk -v size="$size" '{ for (i = 1; i <= NF; ++i) { split($i, pair, "="); value[pair[1]] = pair[2] } }
-            END { printf "bench_walk %s, one thread: walk %s s, index build %s s, look-ups %s s (%.0f %% of the walk), %s candidates.\n",
-                  size, value["walk_s"], value["index_build_s"], value["queries_s"],
-                  100 * value["queries_s"] / value["walk_s"], value["candidates"] }' \
+            END { printf "bench_walk %s, one thread: walk %s s, index build %s s, pairs proposed %s s (%.0f %% of the walk), %s candidates.\n",
+                  size, value["walk_s"], value["index_build_s"], value["all_at_once_s"],
+                  100 * (value["index_build_s"] + value["all_at_once_s"]) / value["walk_s"],
+                  value["all_at_once_candidates"] }' \
             "$WORK/walk320-$size.txt"
         echo
     done
