@@ -286,6 +286,7 @@ void MainWindow::startRequest(JobWork work) {
         showMessage(this, QString::fromUtf8(WINDOW_TITLE), windowText(THREAD_FAILED_TEXT));
     if (start != JobStart::Started)
         return;
+    m_resultsWindow->setJobRunning(true);
     m_statusBar->setProgressText({});
     m_progressTimer->start();
 }
@@ -295,6 +296,7 @@ void MainWindow::showJobProgress() {
         return m_statusBar->setProgressText(fromUtf8(progressText(m_progress)));
     // Every event of the job has been shown by the time the flag falls.
     m_progressTimer->stop();
+    m_resultsWindow->setJobRunning(false);
     m_statusBar->setProgressText(fromUtf8(notFollowedText(m_progress)));
     if (m_results.anyMoved())
         m_resultsWindow->showResults();

@@ -171,6 +171,11 @@ void ResultsWindow::fillRows(std::size_t first) {
         m_list->resizeColumnToContents(column);
 }
 
+void ResultsWindow::setJobRunning(bool running) {
+    m_putBackSelected->setEnabled(!running);
+    m_putBackAll->setEnabled(!running);
+}
+
 void ResultsWindow::putBack(const std::vector<std::size_t>& indexes) {
     const PutBackTotals totals = m_results.putBack(indexes);
     refresh();

@@ -31,6 +31,8 @@ public:
     void refresh();
     // The rows of moves added since, the others as they are: a job only adds moves.
     void addNewRows();
+    // Nothing is put back while a job runs: it may be moving or reading the same files.
+    void setJobRunning(bool running);
     QTreeWidget& list() const { return *m_list; }
     QLabel& summary() const { return *m_summary; }
     QPushButton& putBackButton() const { return *m_putBackSelected; }

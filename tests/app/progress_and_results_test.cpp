@@ -112,7 +112,8 @@ private slots:
     }
 
     // While the job is held in the trash, the window keeps showing where it is, without waiting
-    // for it; afterwards the status texts are those the passes always gave.
+    // for it, and puts nothing back; afterwards the status texts are those the passes always
+    // gave.
     void progressWhileTheJobIsHeld() {
         const TempFolder folder;
         const CopiedPhotos photos(folder);
@@ -123,8 +124,12 @@ private slots:
         QTRY_COMPARE(window->statusBar().progressText(),
                      QStringLiteral("１．ロード=2 同サイズ=0/2 (w=64 h=48)"));
         QVERIFY(window->statusBar().part(0).width() < window->width() - THREAD_PART_WIDTH);
+        QVERIFY(!window->resultsWindow().putBackButton().isEnabled());
+        QVERIFY(!window->resultsWindow().putBackAllButton().isEnabled());
         held.open();
         waitForTheEnd(*window);
+        QVERIFY(window->resultsWindow().putBackButton().isEnabled());
+        QVERIFY(window->resultsWindow().putBackAllButton().isEnabled());
         QVERIFY(window->statusBar().progressText().isEmpty());
         QVERIFY(window->statusBar().partText(0).isEmpty());
         QCOMPARE(window->statusBar().part(0).width(), window->width() - THREAD_PART_WIDTH);
