@@ -124,10 +124,12 @@ private slots:
         QTRY_COMPARE(window->statusBar().progressText(),
                      QStringLiteral("１．ロード=2 同サイズ=0/2 (w=64 h=48)"));
         QVERIFY(window->statusBar().part(0).width() < window->width() - THREAD_PART_WIDTH);
-        QVERIFY(!window->resultsWindow().putBackButton().isEnabled());
-        QVERIFY(!window->resultsWindow().putBackAllButton().isEnabled());
+        // Looked at before the job is let go, checked after, so that a failure cannot hold it.
+        const bool putBackWhileHeld = window->resultsWindow().putBackButton().isEnabled() ||
+                                      window->resultsWindow().putBackAllButton().isEnabled();
         held.open();
         waitForTheEnd(*window);
+        QVERIFY(!putBackWhileHeld);
         QVERIFY(window->resultsWindow().putBackButton().isEnabled());
         QVERIFY(window->resultsWindow().putBackAllButton().isEnabled());
         QVERIFY(window->statusBar().progressText().isEmpty());
