@@ -25,4 +25,33 @@ std::optional<Bitmap> ImageDecoder::decodeBytes(std::span<const unsigned char>, 
     return std::nullopt;
 }
 
+namespace {
+
+class WholePictureRows final : public PictureRows {
+public:
+    explicit WholePictureRows(Bitmap picture) : m_picture(std::move(picture)) {}
+
+    int width() const override { return m_picture.width; }
+    int height() const override { return m_picture.height; }
+    // Held from the start.
+    std::uint64_t workingBytes() const override {
+        return m_picture.stride * static_cast<std::uint64_t>(m_picture.height);
+    }
+    const unsigned char* nextRow() override { return m_picture.pixel(0, m_next++); }
+    bool decodedWhole() override { return true; }
+
+private:
+    Bitmap m_picture;
+    int m_next { 0 };
+};
+
+} // namespace
+
+std::unique_ptr<PictureRows> ImageDecoder::openRows(std::span<const unsigned char> bytes) const {
+    auto picture = decodeBytes(bytes);
+    if (!picture)
+        return nullptr;
+    return std::make_unique<WholePictureRows>(std::move(*picture));
+}
+
 } // namespace varnock

@@ -3,8 +3,10 @@
 #include "bitmap.h"
 #include "file_system.h"
 #include "memory_gate.h"
+#include "picture_rows.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,6 +53,10 @@ public:
     virtual bool decodesByContent() const { return false; }
     virtual std::optional<Bitmap> decodeBytes(std::span<const unsigned char> bytes,
                                               Bitmap spare = {}) const;
+    // The picture decodeBytes gives, row by row, with exactly its pixels; none where its header
+    // already shows that decodeBytes gives none. The bytes must outlive the rows. This default
+    // decodes the whole picture with decodeBytes at once.
+    virtual std::unique_ptr<PictureRows> openRows(std::span<const unsigned char> bytes) const;
 };
 
 struct DecodeLimits {
@@ -80,6 +86,9 @@ public:
     bool decodesByContent() const override { return true; }
     std::optional<Bitmap> decodeBytes(std::span<const unsigned char> bytes,
                                       Bitmap spare = {}) const override;
+    // Holds only libjpeg's own buffers: a few rows of blocks, or a progressive file's every
+    // coefficient.
+    std::unique_ptr<PictureRows> openRows(std::span<const unsigned char> bytes) const override;
 
 private:
     DecodeLimits m_limits;

@@ -168,7 +168,7 @@ bool readHeader(Decompressor& decompressor, ByteStream& stream, const DecodeLimi
 
 // What libjpeg holds beside the caller's rows: a progressive file every coefficient, two bytes
 // each, in blocks padded to whole MCUs; another a few rows of MCUs for each component.
-std::uint64_t workingBytes(const jpeg_decompress_struct& info) {
+std::uint64_t libjpegBytes(const jpeg_decompress_struct& info) {
     std::uint64_t bytes = 0;
     for (int index = 0; index < info.num_components; ++index) {
         const jpeg_component_info& component = info.comp_info[index];
@@ -186,24 +186,39 @@ std::uint64_t workingBytes(const jpeg_decompress_struct& info) {
     return bytes;
 }
 
-bool readPixels(Decompressor& decompressor, Bitmap& bitmap) {
+// The next row into row, which holds the picture's width.
+bool readRow(Decompressor& decompressor, unsigned char* row) {
     auto& info = decompressor.info;
     if (setjmp(decompressor.errors.jump))
         return false;
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = bitmap.row(static_cast<int>(info.output_scanline));
-        if (jpeg_read_scanlines(&info, &row, 1) != 1)
-            return false;
-        // Refused in the end anyway: a few bytes can claim a vast picture, and the rest of it
-        // would be invented row by row, at the cost of the time and memory of a real one.
-        if (decompressor.errors.dataDamaged)
-            return false;
-        if (info.out_color_space == JCS_CMYK)
-            convertCmykRow(row, bitmap.width,
-                           info.saw_Adobe_marker ? CmykStorage::Inverted : CmykStorage::Plain);
-    }
-    jpeg_finish_decompress(&info);
+    JSAMPROW target = row;
+    if (jpeg_read_scanlines(&info, &target, 1) != 1)
+        return false;
+    // Refused in the end anyway: a few bytes can claim a vast picture, and the rest of it would
+    // be invented row by row, at the cost of the time and memory of a real one.
+    if (decompressor.errors.dataDamaged)
+        return false;
+    if (info.out_color_space == JCS_CMYK)
+        convertCmykRow(row, static_cast<int>(info.output_width),
+                       info.saw_Adobe_marker ? CmykStorage::Inverted : CmykStorage::Plain);
+    return true;
+}
+
+// Reads the data after the last row, where damage still refuses the picture.
+bool finishPixels(Decompressor& decompressor) {
+    if (setjmp(decompressor.errors.jump))
+        return false;
+    jpeg_finish_decompress(&decompressor.info);
     return !decompressor.errors.dataDamaged;
+}
+
+bool readPixels(Decompressor& decompressor, Bitmap& bitmap) {
+    auto& info = decompressor.info;
+    while (info.output_scanline < info.output_height) {
+        if (!readRow(decompressor, bitmap.row(static_cast<int>(info.output_scanline))))
+            return false;
+    }
+    return finishPixels(decompressor);
 }
 
 // Decodes the rows asked for into rows and passes over the others. Every skip starts on a row
@@ -278,7 +293,7 @@ std::optional<Bitmap> decodeChosenRows(ByteStream& stream, const DecodeLimits& l
         static_cast<int>(info.image_height) != request.height)
         return std::nullopt;
     const MemoryGate::Pass held =
-        request.memory ? request.memory->enter(workingBytes(info)) : MemoryGate::Pass {};
+        request.memory ? request.memory->enter(libjpegBytes(info)) : MemoryGate::Pass {};
     if (!startPixels(decompressor))
         return std::nullopt;
     auto rows = Bitmap::tryAllocate(request.width, static_cast<int>(request.rows.size()));
@@ -289,6 +304,45 @@ std::optional<Bitmap> decodeChosenRows(ByteStream& stream, const DecodeLimits& l
         return std::nullopt;
     return rows;
 }
+
+// Bytes in memory decoded a row at a time, as decodeWhole decodes them.
+class JpegRows final : public PictureRows {
+public:
+    explicit JpegRows(std::span<const unsigned char> bytes) : m_stream(bytes) {}
+
+    // Reads the header; false where decodeWhole would stop there.
+    bool open(const DecodeLimits& limits) { return openHeader(m_decompressor, m_stream, limits); }
+
+    int width() const override { return static_cast<int>(m_decompressor.info.image_width); }
+    int height() const override { return static_cast<int>(m_decompressor.info.image_height); }
+    std::uint64_t workingBytes() const override { return libjpegBytes(m_decompressor.info); }
+
+    const unsigned char* nextRow() override {
+        if (m_failed)
+            return nullptr;
+        if (!m_row) {
+            m_failed = !startPixels(m_decompressor);
+            if (!m_failed)
+                m_row = Bitmap::tryAllocate(static_cast<int>(m_decompressor.info.output_width), 1);
+            m_failed = !m_row;
+        }
+        // After a failure libjpeg is left where it jumped from, and is never called again.
+        m_failed = m_failed || !readRow(m_decompressor, m_row->row(0));
+        return m_failed ? nullptr : m_row->row(0);
+    }
+
+    bool decodedWhole() override {
+        return !m_failed && m_row &&
+               m_decompressor.info.output_scanline == m_decompressor.info.output_height &&
+               finishPixels(m_decompressor);
+    }
+
+private:
+    MemoryStream m_stream;
+    Decompressor m_decompressor;
+    std::optional<Bitmap> m_row; // present once the rows have begun
+    bool m_failed { false };
+};
 
 bool withinFileLimit(std::uint64_t bytes, const DecodeLimits& limits) {
     return bytes > 0 && bytes <= limits.maxFileBytes;
@@ -330,6 +384,15 @@ std::optional<Bitmap> JpegDecoder::decodeBytes(std::span<const unsigned char> by
         return std::nullopt;
     MemoryStream stream(bytes);
     return decodeWhole(stream, m_limits, std::move(spare));
+}
+
+std::unique_ptr<PictureRows> JpegDecoder::openRows(std::span<const unsigned char> bytes) const {
+    if (!withinFileLimit(bytes.size(), m_limits))
+        return nullptr;
+    auto rows = std::make_unique<JpegRows>(bytes);
+    if (!rows->open(m_limits))
+        return nullptr;
+    return rows;
 }
 
 } // namespace varnock

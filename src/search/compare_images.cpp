@@ -115,8 +115,8 @@ std::optional<PixelSums> rowsMatch(const Bitmap& a, const Bitmap& b, int first, 
     return sums;
 }
 
-PixelMeans meansOf(const PixelSums& sums, const Bitmap& picture) {
-    const std::int64_t pixels = static_cast<std::int64_t>(picture.width) * picture.height;
+PixelMeans meansOf(const PixelSums& sums, int width, int height) {
+    const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
     return PixelMeans { static_cast<int>(sums.delta / pixels),
                         static_cast<int>(sums.distance / pixels) };
 }
@@ -130,7 +130,7 @@ std::optional<PixelMeans> pixelsMatch(const Bitmap& a, const Bitmap& b, int thre
         const auto sums = rowsMatch(a, b, 0, a.height, threshold, nullptr);
         if (!sums)
             return std::nullopt;
-        return meansOf(*sums, a);
+        return meansOf(*sums, a.width, a.height);
     }
     std::vector<std::optional<PixelSums>> shareSums(static_cast<std::size_t>(shares));
     std::atomic<bool> failed { false };
@@ -148,7 +148,7 @@ std::optional<PixelMeans> pixelsMatch(const Bitmap& a, const Bitmap& b, int thre
         total.distance += sums->distance;
         total.delta += sums->delta;
     }
-    return meansOf(total, a);
+    return meansOf(total, a.width, a.height);
 }
 
 void recordStatistics(SearchProgress& progress, const PixelMeans& means) {
@@ -226,6 +226,32 @@ std::optional<PixelMeans> comparePictures(const FullTestPicture& pictureA,
     if (sameBytes(pictureA, pictureB) && threshold > 0)
         return PixelMeans {};
     return pixelsMatch(*pictureA.bitmap, *pictureB.bitmap, threshold, workers);
+}
+
+std::optional<PixelMeans> compareDecodedRows(std::span<const unsigned char> bytesA,
+                                             std::span<const unsigned char> bytesB, SizeKey key,
+                                             int threshold, const ImageDecoder& decoder,
+                                             MemoryGate& memory) {
+    const auto rowsA = decoder.openRows(bytesA);
+    const auto rowsB = decoder.openRows(bytesB);
+    if (!rowsA || !rowsB)
+        return std::nullopt;
+    for (const PictureRows* rows : { rowsA.get(), rowsB.get() }) {
+        if (rows->width() != keyWidth(key) || rows->height() != keyHeight(key))
+            return std::nullopt;
+    }
+    // Both at once, so that tests waiting for each other's memory cannot each hold half.
+    const MemoryGate::Pass held = memory.enter(rowsA->workingBytes() + rowsB->workingBytes());
+    PixelSums sums;
+    for (int y = 0; y < rowsA->height(); ++y) {
+        const unsigned char* rowA = rowsA->nextRow();
+        const unsigned char* rowB = rowsB->nextRow();
+        if (!rowA || !rowB || !addRow(rowA, rowB, rowsA->width(), threshold, sums))
+            return std::nullopt;
+    }
+    if (!rowsA->decodedWhole() || !rowsB->decodedWhole())
+        return std::nullopt;
+    return meansOf(sums, rowsA->width(), rowsA->height());
 }
 
 PairMatch recordMatch(const FullTestPicture& pictureA, const CatalogFile& fileA,

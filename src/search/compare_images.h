@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace varnock {
 
@@ -49,6 +50,15 @@ struct PixelMeans {
 std::optional<PixelMeans> comparePictures(const FullTestPicture& pictureA,
                                           const FullTestPicture& pictureB, SizeKey key,
                                           int threshold, WorkerPool* workers);
+
+// The full test of two files' bytes that passed the quick test, decoded side by side and
+// compared row by row as they come, so that neither picture is ever held whole: what
+// comparePictures gives for the pictures decoder.decodeBytes makes of them. The decoders' own
+// buffers are held through memory.
+std::optional<PixelMeans> compareDecodedRows(std::span<const unsigned char> bytesA,
+                                             std::span<const unsigned char> bytesB, SizeKey key,
+                                             int threshold, const ImageDecoder& decoder,
+                                             MemoryGate& memory);
 
 // What a match leaves, as compareImages leaves it: the statistics, both pictures in progress
 // (within SHOWN_PICTURE_MAX_SIDE, and none when the pictures are not shown) and the pair reported

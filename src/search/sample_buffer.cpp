@@ -54,7 +54,7 @@ std::unique_ptr<SampleBuffer> buildSampleBufferFromRows(const CatalogFile& file,
         return nullptr;
     const std::vector<int> rows = sampledRows(grid);
     const auto decoded = context.decoder->decodeRows(
-        file.path, { keyWidth(key), keyHeight(key), rows, &context.sampleDecodeMemory() });
+        file.path, { keyWidth(key), keyHeight(key), rows, &context.decodeMemory() });
     if (!decoded || decoded->stamp.identity != file.identity)
         return nullptr;
     return samplesOfRows(decoded->rows, grid, decoded->stamp);

@@ -13,8 +13,7 @@ SearchContext::SearchContext(JobEvents* events, FolderRows* rows, Trash* trash,
                              const ImageDecoder* decoder, FileIdentitySet removedFiles,
                              SearchTuning tuning)
     : events(events), rows(rows), trash(trash), decoder(decoder),
-      removedFiles(std::move(removedFiles)), tuning(tuning),
-      m_sampleDecodeMemory(DECODE_BUDGET_BYTES) {}
+      removedFiles(std::move(removedFiles)), tuning(tuning), m_decodeMemory(DECODE_BUDGET_BYTES) {}
 
 SearchContext::~SearchContext() = default;
 

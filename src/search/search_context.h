@@ -64,12 +64,13 @@ struct SearchContext {
     // The fast walk's helpers, started when the job thread first asks for them. The plain walk
     // never asks.
     WorkerPool& workers() const;
-    // What the sample decodes running side by side hold of the decoder's own buffers.
-    MemoryGate& sampleDecodeMemory() const { return m_sampleDecodeMemory; }
+    // What the fast walk's decodes running side by side hold of the decoder's own buffers: those
+    // of the samples, and of the full tests that decode as they compare.
+    MemoryGate& decodeMemory() const { return m_decodeMemory; }
 
 private:
     mutable std::unique_ptr<WorkerPool> m_workers;
-    mutable MemoryGate m_sampleDecodeMemory;
+    mutable MemoryGate m_decodeMemory;
 };
 
 } // namespace varnock

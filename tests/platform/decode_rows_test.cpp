@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -108,6 +109,38 @@ void expectRowsOf(const Bitmap& whole, const Bitmap& rows, const std::vector<int
     }
 }
 
+// Every row of a picture read one at a time; none where a row or the end of the data fails.
+std::optional<Bitmap> readEveryRow(const std::unique_ptr<PictureRows>& rows) {
+    if (!rows)
+        return std::nullopt;
+    auto picture = Bitmap::allocate(rows->width(), rows->height());
+    for (int y = 0; y < rows->height(); ++y) {
+        const unsigned char* row = rows->nextRow();
+        if (!row)
+            return std::nullopt;
+        std::memcpy(picture.row(y), row, picture.stride);
+    }
+    if (!rows->decodedWhole())
+        return std::nullopt;
+    return picture;
+}
+
+// Decodes bytes with libjpeg-turbo and leaves their rows to the default, whole-picture reader.
+class WholeBytesDecoder final : public ImageDecoder {
+public:
+    std::optional<DecodedFile> decodeFile(const std::string&) const override {
+        return std::nullopt;
+    }
+    bool decodesByContent() const override { return true; }
+    std::optional<Bitmap> decodeBytes(std::span<const unsigned char> bytes,
+                                      Bitmap spare) const override {
+        return m_jpeg.decodeBytes(bytes, std::move(spare));
+    }
+
+private:
+    JpegDecoder m_jpeg;
+};
+
 class DecodeRows : public ::testing::TestWithParam<Encoding> {
 protected:
     TempFolder temp;
@@ -143,6 +176,32 @@ TEST_P(DecodeRows, GiveExactlyTheRowsOfAWholeDecode) {
     }
 }
 
+TEST_P(DecodeRows, OneAtATimeGiveTheRowsOfAWholeDecode) {
+    const WholeBytesDecoder byDefault;
+    int seed = 0;
+    for (const Size size : SIZES) {
+        ++seed;
+        const std::vector<unsigned char> bytes = bytesOf(testing::encodeJpeg(
+            size.width, size.height, testing::patternPicture(seed), GetParam().options));
+        const auto whole = decoder.decodeBytes(bytes);
+        ASSERT_TRUE(whole);
+        const std::string what = std::to_string(size.width) + "x" + std::to_string(size.height);
+        for (const ImageDecoder* rowDecoder : { static_cast<const ImageDecoder*>(&decoder),
+                                                static_cast<const ImageDecoder*>(&byDefault) }) {
+            const auto rows = rowDecoder->openRows(bytes);
+            ASSERT_TRUE(rows) << what;
+            EXPECT_EQ(rows->width(), size.width);
+            EXPECT_EQ(rows->height(), size.height);
+            EXPECT_GT(rows->workingBytes(), 0u);
+            const auto read = readEveryRow(rows);
+            ASSERT_TRUE(read) << what;
+            std::vector<int> every(static_cast<std::size_t>(size.height));
+            std::iota(every.begin(), every.end(), 0);
+            expectRowsOf(*whole, *read, every, what);
+        }
+    }
+}
+
 // A damaged file is refused however few of its rows are asked for, as the whole decode refuses
 // it; an intact one is refused only for the wrong size.
 TEST_P(DecodeRows, RefuseWhatAWholeDecodeRefuses) {
@@ -167,6 +226,8 @@ TEST_P(DecodeRows, RefuseWhatAWholeDecodeRefuses) {
         EXPECT_EQ(decoder.decodeRows(path, request).has_value(), whole) << "damage " << index;
         EXPECT_EQ(decoder.decodeBytes(bytesOf(damaged[index])).has_value(), whole)
             << "damage " << index;
+        const std::vector<unsigned char> bytes = bytesOf(damaged[index]);
+        EXPECT_EQ(readEveryRow(decoder.openRows(bytes)).has_value(), whole) << "damage " << index;
     }
     const std::string path = temp.writeFile("intact.jpg", intact);
     EXPECT_TRUE(decoder.decodeRows(path, request));

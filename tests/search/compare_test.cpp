@@ -1,6 +1,8 @@
 #include "fake_decoder.h"
+#include "jpeg_writer.h"
 #include "recording_window.h"
 #include "search/compare_images.h"
+#include "search/policies.h"
 #include "search/sample_buffer.h"
 #include "search/sample_grid.h"
 #include "temp_folder.h"
@@ -334,6 +336,87 @@ TEST(ComparePictures, EveryPixelCountsWhereverItStandsInTheRow) {
                 << width << " wide, column " << column;
         }
     }
+}
+
+// One file's bytes for the comparison while decoding.
+std::vector<unsigned char> jpegBytes(int width, int height, const testing::PixelFunction& pixels,
+                                     const testing::JpegOptions& options = {}) {
+    const std::string text = testing::encodeJpeg(width, height, pixels, options);
+    return { text.begin(), text.end() };
+}
+
+// A gradient with one row of another colour.
+testing::PixelFunction withRow(int row, Colour colour) {
+    return [row, colour](int x, int y) {
+        return y == row ? colour : testing::gradientPicture(1)(x, y);
+    };
+}
+
+struct RowPairCase {
+    const char* name;
+    std::vector<unsigned char> bytesA;
+    std::vector<unsigned char> bytesB;
+    bool similarWithin32; // what the whole pictures give, so that each case tests what it says
+};
+
+// Comparing rows as both files decode gives what decoding both whole and comparing gives, for
+// pairs that pass, that fail at their first or only at their last row, files cut short or
+// missing their end marker, and pictures of another size.
+TEST(CompareDecodedRows, GiveWhatTheWholePicturesGive) {
+    constexpr int WIDTH = 48;
+    constexpr int HEIGHT = 40;
+    const auto gradient = testing::gradientPicture(1);
+    const auto base = jpegBytes(WIDTH, HEIGHT, gradient, { .quality = 92 });
+    auto truncated = base;
+    truncated.resize(base.size() * 9 / 10);
+    auto damagedAtTheEnd = base;
+    damagedAtTheEnd.resize(base.size() - 2); // the end-of-image marker
+    const Colour white { 255, 255, 255 };
+    const RowPairCase cases[] = {
+        { "EqualBytes", base, base, true },
+        { "Reencoded", base, jpegBytes(WIDTH, HEIGHT, gradient, { .quality = 75 }), true },
+        { "Progressive", jpegBytes(WIDTH, HEIGHT, gradient, { .progressive = true }), base, true },
+        { "Cmyk", jpegBytes(WIDTH, HEIGHT, gradient, { .colour = testing::JpegColour::Cmyk }),
+          jpegBytes(WIDTH, HEIGHT, gradient,
+                    { .quality = 80, .colour = testing::JpegColour::Cmyk }),
+          true },
+        { "FirstRowDiffers", jpegBytes(WIDTH, HEIGHT, withRow(0, white)), base, false },
+        { "OnlyLastRowDiffers", base, jpegBytes(WIDTH, HEIGHT, withRow(HEIGHT - 1, white)), false },
+        { "Truncated", base, truncated, false },
+        { "EndMarkerMissing", damagedAtTheEnd, base, false },
+        { "OtherSize", base, jpegBytes(WIDTH, HEIGHT + 1, gradient), false },
+    };
+    const JpegDecoder decoder;
+    const SizeKey key = makeSizeKey(WIDTH, HEIGHT);
+    const auto whole = [&](const std::vector<unsigned char>& bytes) {
+        auto bitmap = decoder.decodeBytes(bytes);
+        return FullTestPicture {
+            bitmap ? std::make_shared<const Bitmap>(std::move(*bitmap)) : nullptr, {}, nullptr
+        };
+    };
+    for (const RowPairCase& pair : cases) {
+        for (const Tolerance tolerance :
+             { Tolerance::Within32, Tolerance::Within64, Tolerance::Within96 }) {
+            const int threshold = squaredDistanceLimit(tolerance);
+            const auto expected =
+                comparePictures(whole(pair.bytesA), whole(pair.bytesB), key, threshold, nullptr);
+            if (tolerance == Tolerance::Within32) {
+                EXPECT_EQ(expected.has_value(), pair.similarWithin32) << pair.name;
+            }
+            // A gate too small for any test lets each one in alone.
+            MemoryGate memory(1);
+            const auto rows =
+                compareDecodedRows(pair.bytesA, pair.bytesB, key, threshold, decoder, memory);
+            ASSERT_EQ(rows.has_value(), expected.has_value()) << pair.name << " " << threshold;
+            if (rows) {
+                EXPECT_EQ(rows->delta, expected->delta) << pair.name;
+                EXPECT_EQ(rows->distance, expected->distance) << pair.name;
+            }
+        }
+    }
+    // Equal bytes under no tolerance at all pass neither way.
+    MemoryGate memory(1);
+    EXPECT_FALSE(compareDecodedRows(base, base, key, 0, decoder, memory));
 }
 
 } // namespace

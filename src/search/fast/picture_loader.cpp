@@ -28,7 +28,7 @@ std::optional<FileBytes> readWholeFile(const CatalogFile& file, SizeKey key,
     if (!stream || stream->stamp().identity != file.identity)
         return std::nullopt;
     const std::uint64_t size = stream->stamp().size;
-    if (size == 0 || size > pixelsOf(key))
+    if (size == 0 || size > READ_BYTES_PER_PIXEL * pixelsOf(key))
         return std::nullopt;
     auto bytes = std::make_shared<std::vector<unsigned char>>(static_cast<std::size_t>(size));
     // A file that shrank while it was read is decoded from its path like any other.

@@ -22,21 +22,28 @@ constexpr std::size_t PLANNED_PARTNERS = 1 << 22;
 constexpr std::size_t PLANNED_TURNS = 8192;
 constexpr std::size_t SPECULATIONS_PER_WORKER = 2;
 
-// Bytes a run's coming pairs hold at most: both pictures of each, and the decoders' buffers of
-// the decodes running at once, two for each pair and one for each thread at most.
-std::uint64_t speculationBytes(SizeKey key, std::size_t window, std::size_t threads) {
+// Bytes a run's coming pairs hold at most. A test of whole pictures holds both pictures, and the
+// decoders' buffers of the decodes running at once, two for each pair and one for each thread at
+// most; a test that compares while it decodes holds both files' bytes, and its decoders' buffers
+// go through the context's gate.
+std::uint64_t speculationBytes(SizeKey key, std::size_t window, std::size_t threads,
+                               FullTests tests) {
+    if (tests == FullTests::DecodedRows)
+        return window * 2 * READ_BYTES_PER_PIXEL * pixelsOf(key);
     const std::uint64_t pictures = 2 * PICTURE_BYTES_PER_PIXEL * pixelsOf(key);
     const std::uint64_t decode = WORKING_BYTES_PER_PIXEL * pixelsOf(key);
     return window * pictures + std::min(2 * window, threads) * decode;
 }
 
-// Coming pairs whose full tests may run at once within budget beside the one the walk holds:
-// twelve-megapixel photographs have two pairs ahead, 1920 × 1080 ones twice as many as workers,
-// and pictures of which one pair does not fit none, so that only the walk's own test runs.
-std::size_t speculationWindow(SizeKey key, std::size_t workers, std::uint64_t budget) {
+// Coming pairs whose full tests may run at once within budget beside the one the walk holds.
+// With whole pictures twelve-megapixel photographs have one pair ahead, 1920 × 1080 ones twice as
+// many as workers, and pictures of which one pair does not fit none, so that only the walk's own
+// test runs; compared as they decode, twelve-megapixel ones have twice as many as workers too.
+std::size_t speculationWindow(SizeKey key, std::size_t workers, std::uint64_t budget,
+                              FullTests tests) {
     std::size_t window = 0;
     while (window < SPECULATIONS_PER_WORKER * workers &&
-           speculationBytes(key, window + 2, workers + 1) <= budget)
+           speculationBytes(key, window + 2, workers + 1, tests) <= budget)
         ++window;
     return window;
 }
@@ -69,7 +76,9 @@ RunWalk::RunWalk(ImageCatalog& left, const PassSettings& pass, SearchProgress& p
         buildAhead(*m_right);
     makeIndex();
     m_speculationWindow = fullWindow();
-    m_pictures = std::make_unique<PictureLoader>(context(), m_speculationWindow + 2);
+    // Tests that compare as they decode take whole pictures only for files too large to read.
+    m_pictures = std::make_unique<PictureLoader>(
+        context(), fullTests() == FullTests::DecodedRows ? 2 : m_speculationWindow + 2);
 }
 
 RunWalk::~RunWalk() {
@@ -134,20 +143,28 @@ std::size_t RunWalk::workerCount() const {
     return static_cast<std::size_t>(context().workers().threadCount());
 }
 
+// With nobody to show the pictures, no test needs them whole.
+FullTests RunWalk::fullTests() const {
+    const SearchContext& search = context();
+    return search.tuning.pictures == PairPictures::NotShown && search.decoder->decodesByContent()
+               ? FullTests::DecodedRows
+               : FullTests::WholePictures;
+}
+
 std::size_t RunWalk::fullWindow() const {
-    return speculationWindow(m_key, workerCount(), DECODE_BUDGET_BYTES);
+    return speculationWindow(m_key, workerCount(), DECODE_BUDGET_BYTES, fullTests());
 }
 
 // A walk started ahead widens its window when it is reached, so it counts the full window, and
 // the test the walk holds itself.
 std::uint64_t RunWalk::speculationBytes() const {
-    return varnock::speculationBytes(m_key, fullWindow() + 1, workerCount() + 1);
+    return varnock::speculationBytes(m_key, fullWindow() + 1, workerCount() + 1, fullTests());
 }
 
 void RunWalk::startAhead(std::uint64_t budget) {
     m_ahead = true;
     m_speculationWindow =
-        std::min(m_speculationWindow, speculationWindow(m_key, workerCount(), budget));
+        std::min(m_speculationWindow, speculationWindow(m_key, workerCount(), budget, fullTests()));
     m_turnPosition = m_left.first;
     planOf(m_left.first);
     speculate();
@@ -352,6 +369,13 @@ RunWalk::FullTestResult RunWalk::fullTest(const CatalogFile& fileI, const Catalo
     auto readK = readWholeFile(fileK, m_key, context());
     if (auto copies = undecodedCopies(readI, readK, sampled))
         return std::move(*copies);
+    if (fullTests() == FullTests::DecodedRows && readI && readK)
+        return comparedWhileDecoding(*readI, *readK);
+    // Beside the tests that compare as they decode, whole pictures count in their gate.
+    const MemoryGate::Pass held =
+        fullTests() == FullTests::DecodedRows
+            ? context().decodeMemory().enter(2 * PICTURE_BYTES_PER_PIXEL * pixelsOf(m_key))
+            : MemoryGate::Pass {};
     PictureLoader::Claim claimI = m_pictures->claim(fileI, std::move(readI));
     PictureLoader::Claim claimK = m_pictures->claim(fileK, std::move(readK));
     // forEach never waits for a helper that has not started, so a worker may use it too.
@@ -362,6 +386,17 @@ RunWalk::FullTestResult RunWalk::fullTest(const CatalogFile& fileI, const Catalo
     result.pictureK = m_pictures->picture(claimK);
     result.means =
         comparePictures(result.pictureI, result.pictureK, m_key, m_pass.threshold, &workers);
+    return result;
+}
+
+RunWalk::FullTestResult RunWalk::comparedWhileDecoding(const FileBytes& readI,
+                                                       const FileBytes& readK) const {
+    const SearchContext& search = context();
+    FullTestResult result;
+    result.pictureI = FullTestPicture { nullptr, readI.stamp, readI.bytes };
+    result.pictureK = FullTestPicture { nullptr, readK.stamp, readK.bytes };
+    result.means = compareDecodedRows(*readI.bytes, *readK.bytes, m_key, m_pass.threshold,
+                                      *search.decoder, search.decodeMemory());
     return result;
 }
 

@@ -18,6 +18,10 @@
 
 namespace varnock {
 
+// How the fast walk's full tests take their pictures: decoded whole, to be shown, or compared row
+// by row while both files decode, holding neither picture.
+enum class FullTests { WholePictures, DecodedRows };
+
 // The fast walk of one run of equal keys. Within a list each position of the run meets the later
 // positions of its run; between the lists each position of A's run meets every position of B's
 // run. A turn tests one position's pairs in the walk's order and recycles the loser of each
@@ -108,6 +112,7 @@ private:
     std::vector<std::size_t> partnersToTest(std::size_t position, const TurnPlan* plan);
     void forgetClaimed(Side& side, std::size_t before);
 
+    FullTests fullTests() const;
     std::size_t workerCount() const;
     std::size_t fullWindow() const;
     void speculate();
@@ -116,6 +121,7 @@ private:
     // files as they were when their samples were taken.
     FullTestResult fullTest(const CatalogFile& fileI, const CatalogFile& fileK,
                             const SampledStamps& sampled, WorkerPool& workers) const;
+    FullTestResult comparedWhileDecoding(const FileBytes& readI, const FileBytes& readK) const;
     std::optional<FullTestResult> undecodedCopies(const std::optional<FileBytes>& readI,
                                                   const std::optional<FileBytes>& readK,
                                                   const SampledStamps& sampled) const;
