@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,6 +17,9 @@ namespace {
 
 // Rows of one share of the pixel comparison; large enough that handing it out costs little.
 constexpr int ROWS_PER_SHARE = 64;
+// Rows of each picture decoded at a time while two files are compared as they decode: both bands
+// stay in the cache, and handing one of them to a helper costs little beside its decode.
+constexpr int ROWS_PER_BAND = 16;
 
 int colourDistance(const unsigned char* a, const unsigned char* b) {
     const int blue = a[0] - b[0];
@@ -151,6 +155,17 @@ std::optional<PixelMeans> pixelsMatch(const Bitmap& a, const Bitmap& b, int thre
     return meansOf(total, a.width, a.height);
 }
 
+// The next count rows of a picture into band; false once the picture turns out not to decode.
+bool readBand(PictureRows& rows, Bitmap& band, int count) {
+    for (int y = 0; y < count; ++y) {
+        const unsigned char* row = rows.nextRow();
+        if (!row)
+            return false;
+        std::memcpy(band.row(y), row, 4 * static_cast<std::size_t>(band.width));
+    }
+    return true;
+}
+
 void recordStatistics(SearchProgress& progress, const PixelMeans& means) {
     progress.lastMeanDelta = means.delta;
     if (std::abs(progress.maxMeanDelta.load()) < std::abs(means.delta))
@@ -231,27 +246,43 @@ std::optional<PixelMeans> comparePictures(const FullTestPicture& pictureA,
 std::optional<PixelMeans> compareDecodedRows(std::span<const unsigned char> bytesA,
                                              std::span<const unsigned char> bytesB, SizeKey key,
                                              int threshold, const ImageDecoder& decoder,
-                                             MemoryGate& memory) {
-    const auto rowsA = decoder.openRows(bytesA);
-    const auto rowsB = decoder.openRows(bytesB);
-    if (!rowsA || !rowsB)
-        return std::nullopt;
-    for (const PictureRows* rows : { rowsA.get(), rowsB.get() }) {
-        if (rows->width() != keyWidth(key) || rows->height() != keyHeight(key))
+                                             MemoryGate& memory, WorkerPool* workers) {
+    const std::unique_ptr<PictureRows> rows[2] = { decoder.openRows(bytesA),
+                                                   decoder.openRows(bytesB) };
+    for (const auto& picture : rows) {
+        if (!picture || picture->width() != keyWidth(key) || picture->height() != keyHeight(key))
             return std::nullopt;
     }
+    const int width = keyWidth(key);
+    const int height = keyHeight(key);
+    std::optional<Bitmap> bands[2] = { Bitmap::tryAllocate(width, std::min(height, ROWS_PER_BAND)),
+                                       Bitmap::tryAllocate(width,
+                                                           std::min(height, ROWS_PER_BAND)) };
+    if (!bands[0] || !bands[1])
+        return std::nullopt;
     // Both at once, so that tests waiting for each other's memory cannot each hold half.
-    const MemoryGate::Pass held = memory.enter(rowsA->workingBytes() + rowsB->workingBytes());
+    const MemoryGate::Pass held = memory.enter(rows[0]->workingBytes() + rows[1]->workingBytes());
     PixelSums sums;
-    for (int y = 0; y < rowsA->height(); ++y) {
-        const unsigned char* rowA = rowsA->nextRow();
-        const unsigned char* rowB = rowsB->nextRow();
-        if (!rowA || !rowB || !addRow(rowA, rowB, rowsA->width(), threshold, sums))
+    for (int first = 0; first < height; first += ROWS_PER_BAND) {
+        const int count = std::min(ROWS_PER_BAND, height - first);
+        bool read[2] = { false, false };
+        const auto readOne = [&](std::size_t which) {
+            read[which] = readBand(*rows[which], *bands[which], count);
+        };
+        if (workers)
+            workers->forEach(2, readOne);
+        else
+            readOne(0), readOne(1);
+        if (!read[0] || !read[1])
             return std::nullopt;
+        for (int y = 0; y < count; ++y) {
+            if (!addRow(bands[0]->pixel(0, y), bands[1]->pixel(0, y), width, threshold, sums))
+                return std::nullopt;
+        }
     }
-    if (!rowsA->decodedWhole() || !rowsB->decodedWhole())
+    if (!rows[0]->decodedWhole() || !rows[1]->decodedWhole())
         return std::nullopt;
-    return meansOf(sums, rowsA->width(), rowsA->height());
+    return meansOf(sums, width, height);
 }
 
 PairMatch recordMatch(const FullTestPicture& pictureA, const CatalogFile& fileA,

@@ -54,11 +54,11 @@ std::optional<PixelMeans> comparePictures(const FullTestPicture& pictureA,
 // The full test of two files' bytes that passed the quick test, decoded side by side and
 // compared row by row as they come, so that neither picture is ever held whole: what
 // comparePictures gives for the pictures decoder.decodeBytes makes of them. The decoders' own
-// buffers are held through memory.
+// buffers are held through memory; workers, when given, decode one of the files beside the other.
 std::optional<PixelMeans> compareDecodedRows(std::span<const unsigned char> bytesA,
                                              std::span<const unsigned char> bytesB, SizeKey key,
                                              int threshold, const ImageDecoder& decoder,
-                                             MemoryGate& memory);
+                                             MemoryGate& memory, WorkerPool* workers);
 
 // What a match leaves, as compareImages leaves it: the statistics, both pictures in progress
 // (within SHOWN_PICTURE_MAX_SIDE, and none when the pictures are not shown) and the pair reported

@@ -2,6 +2,7 @@
 #include "jpeg_writer.h"
 #include "recording_window.h"
 #include "search/compare_images.h"
+#include "search/fast/worker_pool.h"
 #include "search/policies.h"
 #include "search/sample_buffer.h"
 #include "search/sample_grid.h"
@@ -387,6 +388,7 @@ TEST(CompareDecodedRows, GiveWhatTheWholePicturesGive) {
         { "OtherSize", base, jpegBytes(WIDTH, HEIGHT + 1, gradient), false },
     };
     const JpegDecoder decoder;
+    WorkerPool helpers(2);
     const SizeKey key = makeSizeKey(WIDTH, HEIGHT);
     const auto whole = [&](const std::vector<unsigned char>& bytes) {
         auto bitmap = decoder.decodeBytes(bytes);
@@ -403,20 +405,23 @@ TEST(CompareDecodedRows, GiveWhatTheWholePicturesGive) {
             if (tolerance == Tolerance::Within32) {
                 EXPECT_EQ(expected.has_value(), pair.similarWithin32) << pair.name;
             }
-            // A gate too small for any test lets each one in alone.
+            // A gate too small for any test lets each one in alone; with helpers the two files
+            // decode side by side, a band of rows at a time.
             MemoryGate memory(1);
-            const auto rows =
-                compareDecodedRows(pair.bytesA, pair.bytesB, key, threshold, decoder, memory);
-            ASSERT_EQ(rows.has_value(), expected.has_value()) << pair.name << " " << threshold;
-            if (rows) {
-                EXPECT_EQ(rows->delta, expected->delta) << pair.name;
-                EXPECT_EQ(rows->distance, expected->distance) << pair.name;
+            for (WorkerPool* workers : { static_cast<WorkerPool*>(nullptr), &helpers }) {
+                const auto rows = compareDecodedRows(pair.bytesA, pair.bytesB, key, threshold,
+                                                     decoder, memory, workers);
+                ASSERT_EQ(rows.has_value(), expected.has_value()) << pair.name << " " << threshold;
+                if (rows) {
+                    EXPECT_EQ(rows->delta, expected->delta) << pair.name;
+                    EXPECT_EQ(rows->distance, expected->distance) << pair.name;
+                }
             }
         }
     }
     // Equal bytes under no tolerance at all pass neither way.
     MemoryGate memory(1);
-    EXPECT_FALSE(compareDecodedRows(base, base, key, 0, decoder, memory));
+    EXPECT_FALSE(compareDecodedRows(base, base, key, 0, decoder, memory, nullptr));
 }
 
 } // namespace

@@ -396,7 +396,7 @@ RunWalk::FullTestResult RunWalk::comparedWhileDecoding(const FileBytes& readI,
     result.pictureI = FullTestPicture { nullptr, readI.stamp, readI.bytes };
     result.pictureK = FullTestPicture { nullptr, readK.stamp, readK.bytes };
     result.means = compareDecodedRows(*readI.bytes, *readK.bytes, m_key, m_pass.threshold,
-                                      *search.decoder, search.decodeMemory());
+                                      *search.decoder, search.decodeMemory(), &search.workers());
     return result;
 }
 
