@@ -84,7 +84,7 @@ RunWalk::RunWalk(ImageCatalog& left, const PassSettings& pass, SearchProgress& p
 RunWalk::~RunWalk() {
     // The workers' full tests read the catalogue's files through m_pictures.
     for (Speculation& speculation : m_speculations)
-        *speculation.wanted = false;
+        speculation.test->wanted = false;
     for (Speculation& speculation : m_speculations)
         speculation.result.wait();
     for (auto& result : m_abandoned)
@@ -330,14 +330,21 @@ void RunWalk::speculate() {
         const auto& samplesK = right().catalog->samples[k];
         if (!samplesI || !samplesK)
             continue;
-        auto wanted = std::make_shared<std::atomic<bool>>(true);
+        Speculation speculation { plan.position,
+                                  k,
+                                  std::move(fileI),
+                                  std::move(fileK),
+                                  SampledStamps { samplesI->source, samplesK->source },
+                                  std::make_shared<SpeculatedTest>(),
+                                  {},
+                                  std::nullopt };
         WorkerPool& workers = search.workers();
-        auto result = workers.submit(
-            [this, wanted, &workers, fileI = std::move(fileI), fileK = std::move(fileK),
-             sampled = SampledStamps { samplesI->source, samplesK->source }] {
-                return *wanted ? fullTest(fileI, fileK, sampled, workers) : FullTestResult {};
+        speculation.result =
+            workers.submit([this, &workers, test = speculation.test, fileI = speculation.fileI,
+                            fileK = speculation.fileK, sampled = speculation.sampled] {
+                return test->take() ? fullTest(fileI, fileK, sampled, workers) : FullTestResult {};
             });
-        m_speculations.push_back(Speculation { plan.position, k, wanted, std::move(result) });
+        m_speculations.push_back(std::move(speculation));
     }
 }
 
@@ -350,16 +357,45 @@ std::optional<RunWalk::FullTestResult> RunWalk::speculatedResult(std::size_t k) 
         if (!before && (front.position != m_turnPosition || front.partner != k))
             return std::nullopt;
         if (before) {
-            *front.wanted = false;
+            front.test->wanted = false;
             m_abandoned.push_back(std::move(front.result));
             m_speculations.pop_front();
             continue;
         }
-        FullTestResult result = front.result.get();
+        FullTestResult result = resultOf(front);
         m_speculations.pop_front();
         return result;
     }
     return std::nullopt;
+}
+
+// While a worker runs the test the walk waits for, the walk runs coming tests that no worker has
+// taken yet, the latest first, which the workers would reach last.
+RunWalk::FullTestResult RunWalk::resultOf(Speculation& speculation) {
+    const auto ready = [&] {
+        return speculation.takenByWalk ||
+               speculation.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    while (!ready() && !runUntaken(speculation)) {
+        const auto untaken =
+            std::find_if(m_speculations.rbegin(), m_speculations.rend(),
+                         [](const Speculation& coming) { return !coming.test->taken; });
+        if (untaken == m_speculations.rend()) {
+            speculation.result.wait();
+            break;
+        }
+        runUntaken(*untaken);
+    }
+    return speculation.takenByWalk ? std::move(*speculation.takenByWalk) : speculation.result.get();
+}
+
+// Runs the test on the walk's thread unless a worker has taken it.
+bool RunWalk::runUntaken(Speculation& speculation) {
+    if (!speculation.test->take())
+        return false;
+    speculation.takenByWalk =
+        fullTest(speculation.fileI, speculation.fileK, speculation.sampled, context().workers());
+    return true;
 }
 
 // As loadBitmapFile gives both pictures, apart from the recycled check, and the full test.

@@ -89,12 +89,24 @@ private:
         FullTestPicture pictureK;
         std::optional<PixelMeans> means;
     };
+    // Whoever takes the test first runs it: the worker it was handed to, or the walk while it
+    // waits for another.
+    struct SpeculatedTest {
+        // Cleared when the walk no longer wants the result: a test not yet begun is skipped.
+        std::atomic<bool> wanted { true };
+        std::atomic<bool> taken { false };
+
+        bool take() { return wanted && !taken.exchange(true); }
+    };
     struct Speculation {
         std::size_t position { 0 };
         std::size_t partner { 0 };
-        // Cleared when the walk no longer wants the result: a test not yet begun is skipped.
-        std::shared_ptr<std::atomic<bool>> wanted;
-        std::future<FullTestResult> result;
+        CatalogFile fileI;
+        CatalogFile fileK;
+        SampledStamps sampled;
+        std::shared_ptr<SpeculatedTest> test;
+        std::future<FullTestResult> result; // the worker's, empty when the walk took the test
+        std::optional<FullTestResult> takenByWalk;
     };
 
     RunWalk(ImageCatalog& left, const PassSettings& pass, SearchProgress& progress,
@@ -117,6 +129,8 @@ private:
     std::size_t fullWindow() const;
     void speculate();
     std::optional<FullTestResult> speculatedResult(std::size_t k);
+    FullTestResult resultOf(Speculation& speculation);
+    bool runUntaken(Speculation& speculation);
     // The decodes and the pixels are shared among the workers that are free. sampled: the two
     // files as they were when their samples were taken.
     FullTestResult fullTest(const CatalogFile& fileI, const CatalogFile& fileK,
