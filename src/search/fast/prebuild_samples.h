@@ -4,6 +4,7 @@
 #include "search/sample_grid.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace varnock {
@@ -19,8 +20,10 @@ struct PrebuiltSamples {
 // empty, each as buildSampleBufferFromRows would build it at that moment; a file whose bytes equal
 // those of another file among them is decoded once for both, and a file the job already failed to
 // decode, unchanged since, is not decoded again. The caller makes sure nothing recycles files
-// meanwhile.
+// meanwhile. built, when given, is called with each position on the worker that filled its slot,
+// as soon as it has.
 PrebuiltSamples prebuildSamples(ImageCatalog& catalog, std::size_t first, std::size_t last,
-                                SizeKey key, const SampleGrid& grid);
+                                SizeKey key, const SampleGrid& grid,
+                                const std::function<void(std::size_t)>& built = {});
 
 } // namespace varnock

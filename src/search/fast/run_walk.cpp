@@ -21,6 +21,9 @@ constexpr std::size_t INDEXED_RUN_LENGTH = 32;
 constexpr std::size_t PLANNED_PARTNERS = 1 << 22;
 constexpr std::size_t PLANNED_TURNS = 8192;
 constexpr std::size_t SPECULATIONS_PER_WORKER = 2;
+// Runs up to this long test each sample built against all built before it; the index takes
+// longer runs.
+constexpr std::size_t MOST_EARLY_TESTED_FILES = 1024;
 
 // Bytes a run's coming pairs hold at most. A test of whole pictures holds both pictures, and the
 // decoders' buffers of the decodes running at once, two for each pair and one for each thread at
@@ -71,14 +74,18 @@ RunWalk::RunWalk(ImageCatalog& left, const PassSettings& pass, SearchProgress& p
         m_right->first = rightFirst;
         m_right->last = runEnd(*right, rightFirst);
     }
-    buildAhead(m_left);
-    if (m_right)
-        buildAhead(*m_right);
-    makeIndex();
     m_speculationWindow = fullWindow();
     // Tests that compare as they decode take whole pictures only for files too large to read.
     m_pictures = std::make_unique<PictureLoader>(
         context(), fullTests() == FullTests::DecodedRows ? 2 : m_speculationWindow + 2);
+    // Each sample built is tested against all built before it.
+    if (!m_right && fullTests() == FullTests::DecodedRows &&
+        m_left.last - m_left.first <= MOST_EARLY_TESTED_FILES)
+        m_early = std::make_unique<EarlyTests>();
+    buildAhead(m_left);
+    if (m_right)
+        buildAhead(*m_right);
+    makeIndex();
 }
 
 RunWalk::~RunWalk() {
@@ -110,12 +117,70 @@ bool RunWalk::holds(std::size_t position) const {
 void RunWalk::buildAhead(Side& side) {
     side.pending.assign(side.last - side.first, 0);
     side.failed.assign(side.last - side.first, 0);
-    PrebuiltSamples built = prebuildSamples(*side.catalog, side.first, side.last, m_key, m_grid);
+    PrebuiltSamples built =
+        prebuildSamples(*side.catalog, side.first, side.last, m_key, m_grid,
+                        m_early ? std::function<void(std::size_t)>(
+                                      [this](std::size_t position) { testEarly(position); })
+                                : std::function<void(std::size_t)>());
     side.pendingPositions = std::move(built.filled);
     for (const std::size_t position : side.pendingPositions)
         side.pending[position - side.first] = 1;
     for (const std::size_t position : built.failed)
         side.failed[position - side.first] = 1;
+}
+
+// On the worker that built position's sample, while others are still built. As many tests start
+// early as the window holds ahead of the walk. The sample tests run outside the lock: in a run of
+// close pictures each may look at every sample.
+void RunWalk::testEarly(std::size_t position) {
+    const ImageCatalog& catalog = *m_left.catalog;
+    const SampleBuffer& samples = *catalog.samples[position];
+    const FileIdentity identity = catalog.identityAt(position);
+    std::vector<std::size_t> built;
+    {
+        std::lock_guard lock(m_early->mutex);
+        if (m_early->started < m_speculationWindow)
+            built = m_early->built;
+        m_early->built.push_back(position);
+    }
+    std::vector<std::size_t> partners;
+    for (const std::size_t other : built) {
+        if (catalog.identityAt(other) != identity &&
+            passesSampleTest(samples, *catalog.samples[other], m_grid.sampleCount,
+                             m_pass.threshold))
+            partners.push_back(other);
+    }
+    {
+        std::lock_guard lock(m_early->mutex);
+        const std::size_t room =
+            m_speculationWindow - std::min(m_speculationWindow, m_early->started);
+        partners.resize(std::min(partners.size(), room));
+        m_early->started += partners.size();
+    }
+    for (const std::size_t other : partners) {
+        const std::size_t i = std::min(position, other);
+        const std::size_t k = std::max(position, other);
+        FullTestResult result = fullTest(catalog.fileAt(i), catalog.fileAt(k),
+                                         { catalog.samples[i]->source, catalog.samples[k]->source },
+                                         context().workers());
+        // Kept until the walk reaches the pair, which needs neither file's bytes.
+        result.pictureI.bytes.reset();
+        result.pictureK.bytes.reset();
+        std::lock_guard lock(m_early->mutex);
+        m_early->results.emplace(std::pair { i, k }, std::move(result));
+    }
+}
+
+// The turn's pair's early result; read only once the run's samples are all built.
+std::optional<RunWalk::FullTestResult> RunWalk::earlyResult(std::size_t k) {
+    if (!m_early)
+        return std::nullopt;
+    const auto found = m_early->results.find({ m_turnPosition, k });
+    if (found == m_early->results.end())
+        return std::nullopt;
+    FullTestResult result = std::move(found->second);
+    m_early->results.erase(found);
+    return result;
 }
 
 void RunWalk::makeIndex() {
@@ -319,7 +384,7 @@ void RunWalk::speculate() {
         const bool passed =
             plan.position < m_turnPosition ||
             (plan.position == m_turnPosition && m_testedPartner && k <= *m_testedPartner);
-        if (passed)
+        if (passed || (m_early && m_early->results.contains({ plan.position, k })))
             continue;
         CatalogFile fileI = m_left.catalog->fileAt(plan.position);
         CatalogFile fileK = right().catalog->fileAt(k);
@@ -506,7 +571,9 @@ void RunWalk::testPair(std::size_t k) {
     if (search.removedFiles.contains(fileI.identity) ||
         search.removedFiles.contains(fileK.identity))
         return;
-    auto speculated = speculatedResult(k);
+    auto speculated = earlyResult(k);
+    if (!speculated)
+        speculated = speculatedResult(k);
     const FullTestResult result =
         speculated
             ? std::move(*speculated)

@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <deque>
 #include <future>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -33,7 +35,8 @@ enum class FullTests { WholePictures, DecodedRows };
 // moment has none, as it would have had none. The workers also look up the partners of the
 // coming turns and run the full tests of the coming pairs that pass the sample test, whose
 // results the walk then takes in its own order; a pair whose file is recycled meanwhile uses
-// none of it.
+// none of it. In a short run whose tests compare as they decode, the workers that build the
+// samples already run the full tests of the pairs whose samples are built and pass.
 class RunWalk final {
 public:
     // The run of catalog that starts at first.
@@ -98,6 +101,14 @@ private:
 
         bool take() { return wanted && !taken.exchange(true); }
     };
+    // Full tests run on the workers that build the run's samples, each as soon as both samples
+    // of a pair that passes the sample test are built; the walk takes their results at the pairs.
+    struct EarlyTests {
+        std::mutex mutex;
+        std::vector<std::size_t> built; // positions with a sample, in the order they were built
+        std::size_t started { 0 };
+        std::map<std::pair<std::size_t, std::size_t>, FullTestResult> results;
+    };
     struct Speculation {
         std::size_t position { 0 };
         std::size_t partner { 0 };
@@ -117,6 +128,8 @@ private:
     std::size_t firstPartner(std::size_t position) const;
 
     void buildAhead(Side& side);
+    void testEarly(std::size_t position);
+    std::optional<FullTestResult> earlyResult(std::size_t k);
     void makeIndex();
     void lookUp(TurnPlan& plan) const;
     void planFrom(std::size_t position);
@@ -154,6 +167,7 @@ private:
     // Partners without a sample when the run was made: no look-up knows anything of them.
     std::vector<std::size_t> m_unindexed;
     std::unique_ptr<PictureLoader> m_pictures;
+    std::unique_ptr<EarlyTests> m_early; // within a list, for tests that compare as they decode
     std::deque<TurnPlan> m_plans;        // the coming turns, in order
     std::size_t m_plannedPartners { 0 }; // partners proposed in m_plans
     std::size_t m_lookedUpTurns { 0 };   // over the whole run
