@@ -39,7 +39,7 @@ std::uint64_t speculationBytes(SizeKey key, std::size_t window, std::size_t thre
 }
 
 // Coming pairs whose full tests may run at once within budget beside the one the walk holds.
-// With whole pictures twelve-megapixel photographs have one pair ahead, 1920 × 1080 ones twice as
+// With whole pictures twelve-megapixel photographs have two pairs ahead, 1920 × 1080 ones twice as
 // many as workers, and pictures of which one pair does not fit none, so that only the walk's own
 // test runs; compared as they decode, twelve-megapixel ones have twice as many as workers too.
 std::size_t speculationWindow(SizeKey key, std::size_t workers, std::uint64_t budget,
