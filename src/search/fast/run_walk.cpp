@@ -54,15 +54,15 @@ std::size_t speculationWindow(SizeKey key, std::size_t workers, std::uint64_t bu
 } // namespace
 
 RunWalk::RunWalk(ImageCatalog& catalog, const PassSettings& pass, SearchProgress& progress,
-                 std::size_t first)
-    : RunWalk(catalog, pass, progress, nullptr, first, first) {}
+                 std::size_t first, RunStart start)
+    : RunWalk(catalog, pass, progress, nullptr, first, first, start) {}
 
 RunWalk::RunWalk(ImageCatalog& catalogA, const PassSettings& pass, SearchProgress& progress,
                  ImageCatalog& catalogB, std::size_t firstA, std::size_t firstB)
-    : RunWalk(catalogA, pass, progress, &catalogB, firstA, firstB) {}
+    : RunWalk(catalogA, pass, progress, &catalogB, firstA, firstB, RunStart::Reached) {}
 
 RunWalk::RunWalk(ImageCatalog& left, const PassSettings& pass, SearchProgress& progress,
-                 ImageCatalog* right, std::size_t leftFirst, std::size_t rightFirst)
+                 ImageCatalog* right, std::size_t leftFirst, std::size_t rightFirst, RunStart start)
     : m_pass(pass), m_progress(progress), m_key(left.sortedKeys[leftFirst]),
       m_grid(computeSampleGrid(m_key)) {
     m_left.catalog = &left;
@@ -78,8 +78,10 @@ RunWalk::RunWalk(ImageCatalog& left, const PassSettings& pass, SearchProgress& p
     // Tests that compare as they decode take whole pictures only for files too large to read.
     m_pictures = std::make_unique<PictureLoader>(
         context(), fullTests() == FullTests::DecodedRows ? 2 : m_speculationWindow + 2);
-    // Each sample built is tested against all built before it.
-    if (!m_right && fullTests() == FullTests::DecodedRows &&
+    // Each sample built is tested against all built before it. A run made ahead leaves the
+    // workers to the run the walk is in: the helpers of its sample decodes go before that run's
+    // tests, and full tests among them would hold those up.
+    if (!m_right && start == RunStart::Reached && fullTests() == FullTests::DecodedRows &&
         m_left.last - m_left.first <= MOST_EARLY_TESTED_FILES)
         m_early = std::make_unique<EarlyTests>();
     buildAhead(m_left);

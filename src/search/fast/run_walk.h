@@ -20,6 +20,10 @@
 
 namespace varnock {
 
+// Whether a run is made when the walk reaches it, or ahead on a worker while the walk is busy
+// with the run before.
+enum class RunStart { Reached, Ahead };
+
 // How the fast walk's full tests take their pictures: decoded whole, to be shown, or compared row
 // by row while both files decode, holding neither picture.
 enum class FullTests { WholePictures, DecodedRows };
@@ -35,13 +39,14 @@ enum class FullTests { WholePictures, DecodedRows };
 // moment has none, as it would have had none. The workers also look up the partners of the
 // coming turns and run the full tests of the coming pairs that pass the sample test, whose
 // results the walk then takes in its own order; a pair whose file is recycled meanwhile uses
-// none of it. In a short run whose tests compare as they decode, the workers that build the
-// samples already run the full tests of the pairs whose samples are built and pass.
+// none of it. In a short run whose tests compare as they decode, made when the walk reaches it,
+// the workers that build the samples already run the full tests of the pairs whose samples are
+// built and pass.
 class RunWalk final {
 public:
     // The run of catalog that starts at first.
     RunWalk(ImageCatalog& catalog, const PassSettings& pass, SearchProgress& progress,
-            std::size_t first);
+            std::size_t first, RunStart start = RunStart::Reached);
     // A's run from firstA against B's run from firstB, both of one key.
     RunWalk(ImageCatalog& catalogA, const PassSettings& pass, SearchProgress& progress,
             ImageCatalog& catalogB, std::size_t firstA, std::size_t firstB);
@@ -121,7 +126,7 @@ private:
     };
 
     RunWalk(ImageCatalog& left, const PassSettings& pass, SearchProgress& progress,
-            ImageCatalog* right, std::size_t leftFirst, std::size_t rightFirst);
+            ImageCatalog* right, std::size_t leftFirst, std::size_t rightFirst, RunStart start);
     Side& right() { return m_right ? *m_right : m_left; }
     const Side& right() const { return m_right ? *m_right : m_left; }
     const SearchContext& context() const { return *m_left.catalog->context; }

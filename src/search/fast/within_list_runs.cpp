@@ -47,7 +47,8 @@ void WithinListRuns::prepareAfter(std::size_t position) {
     const std::uint64_t budget = used < DECODE_BUDGET_BYTES ? DECODE_BUDGET_BYTES - used : 0;
     m_preparedFirst = position;
     m_prepared = context.workers().submit([this, position, budget] {
-        auto walk = std::make_unique<RunWalk>(m_catalog, m_pass, m_progress, position);
+        auto walk =
+            std::make_unique<RunWalk>(m_catalog, m_pass, m_progress, position, RunStart::Ahead);
         walk->startAhead(budget);
         return walk;
     });
