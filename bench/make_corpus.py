@@ -547,7 +547,7 @@ RESCAN = os.path.join(os.environ.get("VARNOCK_BUILD", os.path.join(os.path.dirna
 large_source_cache = {}
 
 
-def large_picture(seed, index, sources, size, field_share):
+def large_picture(seed, index, sources, size, field_share, grain_share=GRAIN_SHARE):
     generator = random.Random(f"{seed}:{index}")
     path = sources[index % len(sources)]
     if path not in large_source_cache:
@@ -571,8 +571,10 @@ def large_picture(seed, index, sources, size, field_share):
     picture = Image.blend(picture, field.resize(size, Image.BILINEAR), field_share)
     # A sensor's grain, without which a scaled-up wallpaper would compress to a fifth of a
     # camera file's bytes and decode faster than one.
+    if not grain_share:
+        return picture
     grain = Image.effect_noise(size, GRAIN_SIGMA).convert("RGB")
-    return Image.blend(picture, grain, GRAIN_SHARE)
+    return Image.blend(picture, grain, grain_share)
 
 
 def camera_path(prefix, index):
@@ -584,7 +586,8 @@ def camera_path(prefix, index):
 def large_worker(task):
     folder, index, seed, sources, size, original, copies, options = task
     group = f"c{index:05d}"
-    picture = large_picture(seed, index, sources, size, options["field_share"])
+    picture = large_picture(seed, index, sources, size, options["field_share"],
+                            options.get("grain_share", GRAIN_SHARE))
     write_jpeg(picture, os.path.join(folder, original), options["quality"], picture_stamp(index))
     del picture
     return picture_rows(original, group, size, copies) + write_copies(
@@ -628,7 +631,7 @@ def make_camera(arguments, corpus):
         return camera_path(prefix, index)
 
     options = {"quality": arguments.quality, "reencode_quality": CAMERA_REENCODE_QUALITY,
-               "field_share": CAMERA_FIELD_SHARE}
+               "field_share": CAMERA_FIELD_SHARE, "grain_share": arguments.grain_share}
     sources = make_large(corpus, arguments, CAMERA_SIZE, arguments.count, copy_plan, path_of,
                          options, arguments.jobs)
     cut = round(len(corpus.rows) * arguments.cut_percent / 100)
@@ -853,6 +856,9 @@ def parse_arguments(argv):
         if name == "camera":
             command.add_argument("--cut-percent", type=float, default=0,
                                  help="share of the files cut to half their bytes")
+            command.add_argument("--grain-share", type=float, default=GRAIN_SHARE,
+                                 help="how much sensor grain each picture gets (0: none, "
+                                      "smoother pictures in fewer bytes)")
         if name == "progressive-scans":
             command.add_argument("--scans", type=int, default=490)
 
