@@ -24,8 +24,18 @@ apt_install() {
     apt-get install -y -q "$@" >&2 || { apt-get update -q >&2 && apt-get install -y -q "$@" >&2; }
 }
 
-# Timing shared by run_speed.sh and run_bounds.sh: the sourcing script sets WORK (a scratch
-# folder), RUNS, CALM and CALM_WAIT (see run_speed.sh's header).
+# Timing shared by run_speed.sh and run_bounds.sh: the sourcing script sets REPOSITORY and WORK
+# (a scratch folder) and calls timing_settings (see run_speed.sh's header for the environment).
+
+# The build to time and how: BUILD, CLI, RUNS, CALM and CALM_WAIT.
+# shellcheck disable=SC2034 # read by the sourcing script and by calm_down
+timing_settings() {
+    BUILD=${VARNOCK_BUILD:-$REPOSITORY/build}
+    CLI=$BUILD/src/cli/varnock-cli
+    RUNS=${BENCH_RUNS:-3}
+    CALM=${BENCH_CALM:-1.5}
+    CALM_WAIT=${BENCH_CALM_WAIT:-120}
+}
 
 # Cores busy over the last second, from /proc/stat: other work on a shared machine slows every
 # figure, and the load average would count this script's own runs for a minute after.

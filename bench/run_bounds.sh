@@ -25,15 +25,9 @@ BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPOSITORY=$(dirname "$BENCH_DIR")
 # shellcheck source=common.sh
 source "$BENCH_DIR/common.sh"
-BUILD=${VARNOCK_BUILD:-$REPOSITORY/build}
-RUNS=${BENCH_RUNS:-3}
-# shellcheck disable=SC2034 # CALM and CALM_WAIT are read by common.sh's calm_down.
-CALM=${BENCH_CALM:-1.5}
-# shellcheck disable=SC2034
-CALM_WAIT=${BENCH_CALM_WAIT:-120}
+timing_settings
 TIMEOUT=${BENCH_TIMEOUT:-120}
 CHAINS=${BENCH_CHAINS:-2000 12000}
-CLI=$BUILD/src/cli/varnock-cli
 
 [[ $# -eq 1 && -d $1 ]] || fail "usage: run_bounds.sh CORPORA_DIR"
 CORPORA=$(realpath "$1")

@@ -29,13 +29,7 @@ BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 REPOSITORY=$(dirname "$BENCH_DIR")
 # shellcheck source=common.sh
 source "$BENCH_DIR/common.sh"
-BUILD=${VARNOCK_BUILD:-$REPOSITORY/build}
-RUNS=${BENCH_RUNS:-3}
-# shellcheck disable=SC2034 # CALM and CALM_WAIT are read by common.sh's calm_down.
-CALM=${BENCH_CALM:-1.5}
-# shellcheck disable=SC2034
-CALM_WAIT=${BENCH_CALM_WAIT:-120}
-CLI=$BUILD/src/cli/varnock-cli
+timing_settings
 WALK=$BUILD/bench/bench_walk
 READ_FLOOR=$BUILD/bench/bench_read_floor
 DECODE_FLOOR=$BUILD/bench/bench_decode_floor
