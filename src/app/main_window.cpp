@@ -9,6 +9,7 @@
 #include "varnock_version.h"
 #include "viewer/match_viewer.h"
 #include "widgets/fitted_label.h"
+#include "widgets/radio_tab_stop.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -82,9 +83,15 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         return label;
     }
-    QAbstractButton* button = spec.style == ControlStyle::PushButton
-                                  ? static_cast<QAbstractButton*>(new QPushButton(text, parent))
-                                  : new QRadioButton(text, parent);
+    QAbstractButton* button = nullptr;
+    if (spec.style == ControlStyle::PushButton) {
+        auto* pushButton = new QPushButton(text, parent);
+        // Outside a dialog only Space would press it; Enter does as well, as users expect.
+        pushButton->setAutoDefault(true);
+        button = pushButton;
+    } else {
+        button = new QRadioButton(text, parent);
+    }
     button->setToolTip(text);
     button->setChecked(spec.initialCheck == 1);
     return button;
@@ -172,6 +179,8 @@ void MainWindow::createControlRows() {
             connect(button, &QAbstractButton::clicked, this,
                     [this, id = spec.id] { runCommand(id); });
         }
+        if (group)
+            keepTabStopOnChecked(*group);
     }
 }
 

@@ -38,6 +38,8 @@ FolderListView::FolderListView(ListId list, int folderColumnWidth, QWidget* pare
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control; within the list the arrow keys move.
+    setTabKeyNavigation(false);
     setShowGrid(true);
     setWordWrap(false);
     // The end of a path is the part that tells folders apart.

@@ -107,7 +107,7 @@ void FolderLists::removeSelectedRow(ListId list) {
     if (refused())
         return;
     if (const auto row = selectedRow(list))
-        view(list).folderModel().takeRow(*row);
+        takeRow(list, *row);
 }
 
 void FolderLists::removeAllRows(ListId list) {
@@ -124,7 +124,7 @@ void FolderLists::moveRowToOtherList(ListId list) {
         return;
     // The target may already hold the folder; the moved row joins it there all the same.
     const ListId target = otherList(list);
-    const int moved = view(target).folderModel().appendRow(view(list).folderModel().takeRow(*row));
+    const int moved = view(target).folderModel().appendRow(takeRow(list, *row));
     selectRow(target, moved);
 }
 
@@ -172,6 +172,13 @@ std::optional<int> FolderLists::selectedRow(ListId list) const {
     if (selected.isEmpty())
         return std::nullopt;
     return selected.constFirst().row();
+}
+
+FolderListRow FolderLists::takeRow(ListId list, int row) {
+    FolderListRow taken = view(list).folderModel().takeRow(row);
+    // The view selects the next row in its place, which a following "削除" would then remove.
+    view(list).selectionModel()->clearSelection();
+    return taken;
 }
 
 void FolderLists::selectRow(ListId list, int row) {

@@ -73,6 +73,8 @@ private:
     bool refused() const { return m_flags.busy; }
     std::optional<int> selectedRow(ListId list) const;
     void selectRow(ListId list, int row);
+    // Removes the row and leaves no row of the list selected.
+    FolderListRow takeRow(ListId list, int row);
 
     QWidget& m_window;
     const JobFlags& m_flags;

@@ -329,6 +329,11 @@ private slots:
         QCOMPARE(window->folderLists().rowCount(ListId::A), remaining);
         if (selectedRow == 0)
             QCOMPARE(folders(*window, ListId::A), QStringList { qText(paths[1]) });
+        // The row that took the removed one's place was not picked; removing again must not
+        // take it.
+        QCOMPARE(selected(*window, ListId::A), std::optional<int>());
+        window->folderLists().removeSelectedRow(ListId::A);
+        QCOMPARE(window->folderLists().rowCount(ListId::A), remaining);
         window->folderLists().removeAllRows(ListId::A);
         QCOMPARE(window->folderLists().rowCount(ListId::A), 0);
     }
@@ -366,6 +371,7 @@ private slots:
         QCOMPARE(cell(*window, ListId::B, row, MODIFIED_COLUMN), modified);
         QCOMPARE(cell(*window, ListId::B, row, CREATED_COLUMN), created);
         QCOMPARE(selected(*window, ListId::B), std::optional<int>(row));
+        QCOMPARE(selected(*window, ListId::A), std::optional<int>());
     }
 
     // Each column index keeps one direction for both lists: ascending first, then alternating.

@@ -362,6 +362,83 @@ private slots:
         QVERIFY(!window->viewer().isVisible());
     }
 
+    // Tab goes through every control once, each folder list one stop however many rows it has
+    // and each radio group one stop, on its checked button, so that Space there changes nothing.
+    void tabOrder_data() {
+        QTest::addColumn<QList<int>>("choices");
+        QTest::newRow("defaults") << QList<int> {};
+        QTest::newRow("other choices") << QList<int> { TOLERANCE_96, PASS_B_DELETE_NEWER };
+    }
+
+    void tabOrder() {
+        QFETCH(QList<int>, choices);
+        const auto window = makeWindow();
+        for (const ListId list : { ListId::A, ListId::B }) {
+            for (const char* name : { "/first", "/second" })
+                window->folderLists().addFolderRow(list, name, ShowRow::No);
+        }
+        for (const int id : choices)
+            clickButton(window->control(id));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QWidget* listA = &window->folderLists().view(ListId::A);
+        QWidget* listB = &window->folderLists().view(ListId::B);
+        const auto checkedOf = [&](std::initializer_list<int> group) {
+            for (const int id : group) {
+                if (checked(*window, id))
+                    return window->control(id);
+            }
+            return static_cast<QWidget*>(nullptr);
+        };
+        QList<QWidget*> stops {
+            listA,
+            listB,
+            checkedOf({ TOLERANCE_32, TOLERANCE_64, TOLERANCE_96 }),
+            checkedOf({ PASS_A_DELETE_OLDER, PASS_A_DELETE_NEWER, PASS_A_NOTHING }),
+            checkedOf({ PASS_B_DELETE_OLDER, PASS_B_DELETE_NEWER, PASS_B_NOTHING }),
+            checkedOf({ PASS_AB_DELETE_B, PASS_AB_DELETE_A, PASS_AB_NOTHING })
+        };
+        for (const ControlSpec& spec : BUTTON_ROW)
+            stops << window->control(spec.id);
+        std::vector<bool> before;
+        for (const int id : RADIO_IDS)
+            before.push_back(checked(*window, id));
+
+        listA->setFocus(Qt::OtherFocusReason);
+        for (qsizetype step = 1; step <= stops.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* expected = stops[step % stops.size()];
+            QVERIFY2(QApplication::focusWidget() == expected, qPrintable(QString::number(step)));
+            if (qobject_cast<QRadioButton*>(expected))
+                QTest::keyClick(expected, Qt::Key_Space);
+        }
+        for (qsizetype step = stops.size() - 1; step >= 0; --step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(QApplication::focusWidget() == stops[step], qPrintable(QString::number(step)));
+        }
+        std::vector<bool> after;
+        for (const int id : RADIO_IDS)
+            after.push_back(checked(*window, id));
+        QCOMPARE(after, before);
+    }
+
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+    }
+
+    void enterPressesTheFocusedButton() {
+        QFETCH(int, key);
+        const auto window = makeWindow();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QWidget* stop = window->control(STOP_BUTTON);
+        stop->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(stop, static_cast<Qt::Key>(key));
+        QVERIFY(m_flags.stop);
+    }
+
     // The job thread's text reaches part 1 through a blocking call, red while a job thread runs.
     void threadTextFromAJobThread_data() {
         QTest::addColumn<int>("threadCount");
