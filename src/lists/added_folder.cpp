@@ -1,5 +1,6 @@
 #include "lists/added_folder.h"
 
+#include "lists/companion_tools.h"
 #include "platform/file_system.h"
 
 namespace varnock {
@@ -40,8 +41,12 @@ std::optional<std::string> folderForPath(const std::string& path) {
     return path;
 }
 
-bool sameFolderText(const std::string& left, const std::string& right) {
-    return equalIgnoringAsciiCase(left, right);
+bool sameFolder(const std::string& left, const std::string& right) {
+    const auto leftStamp = statPath(left);
+    const auto rightStamp = statPath(right);
+    if (leftStamp && rightStamp)
+        return leftStamp->identity == rightStamp->identity;
+    return withoutTrailingSeparator(left) == withoutTrailingSeparator(right);
 }
 
 } // namespace varnock

@@ -13,7 +13,9 @@ std::string commandLineFolder(const std::string& text);
 // path is longer than the platform allows, so that it is never cut to a different folder.
 std::optional<std::string> folderForPath(const std::string& path);
 
-// Folder texts are the same row when they are equal with ASCII letters taken regardless of case.
-bool sameFolderText(const std::string& left, const std::string& right);
+// Two folder texts are one row when they name the same folder on disk, whatever their case,
+// trailing separators or links; texts of which one names nothing are one row when they are
+// equal but for trailing separators.
+bool sameFolder(const std::string& left, const std::string& right);
 
 } // namespace varnock

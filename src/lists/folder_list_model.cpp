@@ -95,13 +95,21 @@ QVariant FolderListModel::headerData(int section, Qt::Orientation orientation, i
                                        m_list == ListId::A ? header.listA : header.listB);
 }
 
-std::optional<int> FolderListModel::findFolder(const std::string& folder) const {
-    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [&](const FolderListRow& row) {
-        return sameFolderText(row.folder, folder);
-    });
+std::optional<int>
+FolderListModel::findRow(const std::function<bool(const std::string&)>& matches) const {
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
+                                    [&](const FolderListRow& row) { return matches(row.folder); });
     if (found == m_rows.end())
         return std::nullopt;
     return static_cast<int>(found - m_rows.begin());
+}
+
+std::optional<int> FolderListModel::findFolder(const std::string& folder) const {
+    return findRow([&](const std::string& rowFolder) { return rowFolder == folder; });
+}
+
+std::optional<int> FolderListModel::findSameFolder(const std::string& folder) const {
+    return findRow([&](const std::string& rowFolder) { return sameFolder(rowFolder, folder); });
 }
 
 int FolderListModel::appendRow(FolderListRow row) {

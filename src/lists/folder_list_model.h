@@ -7,6 +7,7 @@
 #endif
 
 #include <QAbstractTableModel>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,8 +40,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     const FolderListRow& row(int index) const { return m_rows.at(static_cast<std::size_t>(index)); }
-    // The row whose folder text is the same as folder (see sameFolderText).
+    // The first row whose folder text is exactly folder.
     std::optional<int> findFolder(const std::string& folder) const;
+    // The first row that stands for the same folder (see sameFolder).
+    std::optional<int> findSameFolder(const std::string& folder) const;
     // Returns the new row's index.
     int appendRow(FolderListRow row);
     FolderListRow takeRow(int index);
@@ -51,6 +54,8 @@ public:
     void sortRows(int column, int direction);
 
 private:
+    std::optional<int> findRow(const std::function<bool(const std::string&)>& matches) const;
+
     ListId m_list;
     std::vector<FolderListRow> m_rows;
 };

@@ -58,7 +58,7 @@ FolderLists::FolderLists(QWidget& window, const JobFlags& flags, FolderBrowser b
 
 void FolderLists::addFolderRow(ListId list, const std::string& folder, ShowRow show) {
     FolderListModel& model = view(list).folderModel();
-    if (model.findFolder(folder))
+    if (model.findSameFolder(folder))
         return;
     const FolderDateTexts dates = folderDateTexts(readFolderTimes(folder));
     const int row = model.appendRow(FolderListRow { folder, true, dates.modified, dates.created });

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 using namespace varnock;
@@ -210,19 +211,58 @@ private slots:
         QCOMPARE(qText(texts.created), created);
     }
 
-    void duplicateInAnotherCase() {
-        const std::string photos = folder("Photos");
+    // A row stands for a folder on disk: spellings of one folder are one row, and names that
+    // differ only in case are two folders here. Texts that name nothing fall back to their bytes.
+    void sameFolderIsOneRow_data() {
+        QTest::addColumn<QStringList>("made");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("oneRow");
+        QTest::newRow("another case, both on disk") << QStringList { "a", "A" } << "a"
+                                                    << "A" << false;
+        QTest::newRow("another case, one on disk") << QStringList { "Photos" } << "Photos"
+                                                   << "PHOTOS" << false;
+        QTest::newRow("trailing separator") << QStringList { "A" } << "A"
+                                            << "A/" << true;
+        QTest::newRow("trailing separator first") << QStringList { "A" } << "A//"
+                                                  << "A" << true;
+        QTest::newRow("through a dot") << QStringList { "A" } << "A"
+                                       << "./A" << true;
+        QTest::newRow("a link to it") << QStringList { "real" } << "real"
+                                      << "link" << true;
+        QTest::newRow("absent, trailing separator") << QStringList {} << "gone"
+                                                    << "gone/" << true;
+        QTest::newRow("absent, another case") << QStringList {} << "gone"
+                                              << "GONE" << false;
+    }
+
+    void sameFolderIsOneRow() {
+        QFETCH(QStringList, made);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, oneRow);
+        for (const QString& name : made)
+            folder(name.toUtf8().constData());
+        if (second == "link")
+            std::filesystem::create_directory_symlink(m_folder->file("real"),
+                                                      m_folder->file("link"));
         const std::string other = folder("other");
+        const std::string firstPath = m_folder->file(first.toStdString());
+        const std::string secondPath = m_folder->file(second.toStdString());
         const auto window = makeWindow();
-        drop(*window, ListId::A, { photos, other });
+        FolderLists& lists = window->folderLists();
+        lists.addFolderRow(ListId::A, other, ShowRow::Yes);
+        lists.addFolderRow(ListId::A, firstPath, ShowRow::Yes);
         select(*window, ListId::A, 0);
-        std::string upper = photos;
-        upper.replace(upper.size() - 6, 6, "PHOTOS");
-        drop(*window, ListId::A, { upper });
-        QCOMPARE(folders(*window, ListId::A), (QStringList { qText(photos), qText(other) }));
-        QCOMPARE(selected(*window, ListId::A), std::optional<int>(0));
-        drop(*window, ListId::B, { upper });
-        QCOMPARE(folders(*window, ListId::B), QStringList { qText(upper) });
+        lists.addFolderRow(ListId::A, secondPath, ShowRow::Yes);
+        QStringList expected { qText(other), qText(firstPath) };
+        if (!oneRow)
+            expected << qText(secondPath);
+        QCOMPARE(folders(*window, ListId::A), expected);
+        // A folder the list holds already changes nothing, not even the selection.
+        QCOMPARE(selected(*window, ListId::A), std::optional<int>(oneRow ? 0 : 2));
+        lists.addFolderRow(ListId::B, secondPath, ShowRow::Yes);
+        QCOMPARE(folders(*window, ListId::B), QStringList { qText(secondPath) });
     }
 
     void dropFilesAndFolders() {
