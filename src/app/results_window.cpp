@@ -1,7 +1,7 @@
 #include "app/results_window.h"
 
 #include "search/search_progress.h"
-#include "widgets/one_line_tool_tip.h"
+#include "widgets/wrapped_tool_tip.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -164,7 +164,7 @@ void ResultsWindow::fillRows(std::size_t first) {
         const QStringList texts = rowTexts(entries[index]);
         for (int column = 0; column < COLUMN_COUNT; ++column) {
             item->setText(column, texts[column]);
-            item->setToolTip(column, oneLineToolTip(texts[column]));
+            item->setToolTip(column, wrappedToolTip(texts[column]));
         }
     }
     for (const int column : { PassColumn, SizeColumn })

@@ -1,7 +1,7 @@
 #include "lists/folder_list_model.h"
 
 #include "lists/added_folder.h"
-#include "widgets/one_line_tool_tip.h"
+#include "widgets/wrapped_tool_tip.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -59,7 +59,7 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const {
         return folderRow.ticked ? Qt::Checked : Qt::Unchecked;
     // A folder too long for its column is elided in the middle; the tooltip names it whole.
     if (role == Qt::ToolTipRole && index.column() == FOLDER_COLUMN)
-        return oneLineToolTip(QFile::decodeName(QByteArray::fromStdString(folderRow.folder)));
+        return wrappedToolTip(QFile::decodeName(QByteArray::fromStdString(folderRow.folder)));
     if (role != Qt::DisplayRole)
         return {};
     if (index.column() == FOLDER_COLUMN)

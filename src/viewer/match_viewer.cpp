@@ -2,7 +2,7 @@
 
 #include "viewer/draw_bitmap_fitted.h"
 #include "viewer/viewer_statistics.h"
-#include "widgets/one_line_tool_tip.h"
+#include "widgets/wrapped_tool_tip.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,7 +47,7 @@ QRect toQRect(const PixelRect& rect) {
 }
 
 QString tooltipText(const std::string& path) {
-    return oneLineToolTip(QFile::decodeName(QByteArray::fromStdString(path)));
+    return wrappedToolTip(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 } // namespace

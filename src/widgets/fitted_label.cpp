@@ -1,6 +1,6 @@
 #include "widgets/fitted_label.h"
 
-#include "widgets/one_line_tool_tip.h"
+#include "widgets/wrapped_tool_tip.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -48,7 +48,7 @@ bool FittedLabel::event(QEvent* event) {
         event->ignore();
         return true;
     }
-    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), oneLineToolTip(text()), this);
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), wrappedToolTip(text()), this);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "temp_folder.h"
 #include "viewer/match_viewer.h"
 #include "widgets/fitted_label.h"
+#include "widgets/wrapped_tool_tip.h"
 
 #include <QFontInfo>
 #include <QHeaderView>
@@ -24,14 +25,15 @@ namespace {
 constexpr const char* FIVE_DIGIT_LINE =
     "１．ロード=12345 カウント=12345 ヒットテスト=12345 削除=12345 失敗=12345";
 
-// The tooltip a widget shows at a position as the user reads it; empty when it shows none.
+// The tooltip a widget shows at a position as the user reads it, its lines read on as one text;
+// empty when it shows none.
 QString toolTipAt(QWidget& widget, QPoint position) {
     QToolTip::hideText();
     QHelpEvent help(QEvent::ToolTip, position, widget.mapToGlobal(position));
     QCoreApplication::sendEvent(&widget, &help);
     QTextDocument document;
     document.setHtml(QToolTip::text());
-    return document.toPlainText();
+    return document.toPlainText().remove('\n');
 }
 
 int pixelSizeOf(const QFont& font) {
@@ -125,7 +127,39 @@ private slots:
         QCOMPARE(toolTipAt(part, part.rect().center()), text);
     }
 
-    // A folder too long for its column shows its end; the tooltip names it whole, on one line.
+    // Tooltips wrap at 400 pixels: after the line's last separator where it has one, else
+    // within a name, and a line ends early only at a separator.
+    void toolTipLinesWrapAt400Pixels_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fits") << "/photos/2019/IMG_0001.jpg";
+        QTest::newRow("a long path")
+            << "/home/user/pictures/2012/summer holiday/the coast/day three/evening at the "
+               "harbour/a walk along the pier/IMG_20120812_193001.jpg";
+        QTest::newRow("one long name") << QString(300, 'x');
+        QTest::newRow("a long name after a separator") << "/photos/" + QString(300, 'x');
+        QTest::newRow("Japanese") << "/写真/" + QString(80, QChar(0x5199)) + "/夏.jpg";
+        QTest::newRow("outside the basic plane") << QStringLiteral("𠮷").repeated(120);
+    }
+
+    void toolTipLinesWrapAt400Pixels() {
+        QFETCH(QString, text);
+        const QFontMetrics metrics(QToolTip::font());
+        const QStringList lines = toolTipLines(text);
+        QCOMPARE(lines.join(QString()), text);
+        QCOMPARE(lines.size() > 1, metrics.horizontalAdvance(text) > TOOL_TIP_MAX_WIDTH);
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            const QString& line = lines[index];
+            QVERIFY2(metrics.horizontalAdvance(line) <= TOOL_TIP_MAX_WIDTH, qPrintable(line));
+            QVERIFY(!line.isEmpty() && !line.back().isHighSurrogate());
+            if (index + 1 == lines.size() || line.endsWith('/') || line.endsWith(' '))
+                continue;
+            QVERIFY2(!line.contains('/') && !line.contains(' '), qPrintable(line));
+            const QString longer = line + lines[index + 1].left(1);
+            QVERIFY(metrics.horizontalAdvance(longer) > TOOL_TIP_MAX_WIDTH);
+        }
+    }
+
+    // A folder too long for its column shows its end; the tooltip names it whole.
     void longFolderRow() {
         const TempFolder folder;
         const std::string path =
@@ -137,7 +171,7 @@ private slots:
         QCOMPARE(view.textElideMode(), Qt::ElideMiddle);
         const QRect cell = view.visualRect(view.model()->index(0, FOLDER_COLUMN));
         QCOMPARE(toolTipAt(*view.viewport(), cell.center()), QString::fromStdString(path));
-        QVERIFY(QToolTip::text().contains(QStringLiteral("white-space:pre")));
+        QCOMPARE(QToolTip::text(), wrappedToolTip(QString::fromStdString(path)));
     }
 
     // The caption of every message box fits beside the window manager's buttons.

@@ -4,6 +4,7 @@
 #include "viewer/half_rect.h"
 #include "viewer/match_viewer.h"
 #include "viewer/viewer_statistics.h"
+#include "widgets/wrapped_tool_tip.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -94,7 +95,8 @@ private slots:
     void releaseAndHideEmptiesTheHalves();
     void tooltipsCarryThePaths_data();
     void tooltipsCarryThePaths();
-    void tooltipsShowAPathOnOneLine();
+    void tooltipsWrapAt400Pixels_data();
+    void tooltipsWrapAt400Pixels();
     void noTooltipsBeforeAnyPair();
     void tooltipsFollowTheHalvesOnResize();
     void shrinksToNothing();
@@ -413,22 +415,43 @@ void MatchViewerTest::tooltipsCarryThePaths() {
     QCOMPARE(tooltipAt(viewer, QPoint(10, left.bottom + 1)), std::optional<QString>());
 }
 
-// A long path stays one line, never broken at its separators.
-void MatchViewerTest::tooltipsShowAPathOnOneLine() {
-    const std::string path = "/home/user/pictures/2012/summer holiday/the coast/day three/"
-                             "evening at the harbour/IMG_20120812_193001.jpg";
+// A path that fits stays one line; a longer one wraps at 400 pixels, after its separators, and
+// reads as the whole path still.
+void MatchViewerTest::tooltipsWrapAt400Pixels_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("short") << "/pictures/2012/summer/IMG_0001.jpg" << false;
+    QTest::newRow("long") << "/home/user/pictures/2012/summer holiday/the coast/day three/"
+                             "evening at the harbour/IMG_20120812_193001.jpg"
+                          << true;
+    QTest::newRow("long, Japanese") << "/home/user/写真/二〇一二年/夏休み/海岸/三日目/"
+                                       "港の夕方/とても長い名前の写真ファイル_20120812_193001.jpg"
+                                    << true;
+}
+
+void MatchViewerTest::tooltipsWrapAt400Pixels() {
+    QFETCH(QString, path);
+    QFETCH(bool, wraps);
     SearchProgress progress;
-    progress.storePair(solidBitmap(8, 8, Qt::red), path, solidBitmap(8, 8, Qt::red), "/b.jpg");
+    progress.storePair(solidBitmap(8, 8, Qt::red), path.toStdString(), solidBitmap(8, 8, Qt::red),
+                       "/b.jpg");
     MatchViewer viewer(progress);
     viewer.showViewerStatistics();
-    QVERIFY(tooltipAt(viewer, centreOf(halfOfViewer(viewer, ViewerHalf::Left))));
+    const auto shown = tooltipAt(viewer, centreOf(halfOfViewer(viewer, ViewerHalf::Left)));
+    QVERIFY(shown);
+    QCOMPARE(shown->count('\n') > 0, wraps);
+    QCOMPARE(QString(*shown).remove('\n'), path);
     const QWidgetList windows = QApplication::topLevelWidgets();
     const auto tip = std::find_if(windows.begin(), windows.end(), [](const QWidget* widget) {
         return widget->inherits("QTipLabel") && widget->isVisible();
     });
     QVERIFY(tip != windows.end());
-    QVERIFY2((*tip)->height() < 2 * (*tip)->fontMetrics().lineSpacing(),
-             qPrintable(QString::number((*tip)->height())));
+    const int lineHeight = (*tip)->fontMetrics().lineSpacing();
+    QCOMPARE((*tip)->height() >= 2 * lineHeight, wraps);
+    const QLabel& label = *qobject_cast<QLabel*>(*tip);
+    const int margins = (*tip)->width() - label.contentsRect().width() + 2 * label.margin();
+    QVERIFY2((*tip)->width() <= TOOL_TIP_MAX_WIDTH + margins + 2,
+             qPrintable(QString::number((*tip)->width())));
     QToolTip::hideText();
 }
 
