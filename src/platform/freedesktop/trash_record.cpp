@@ -1,7 +1,7 @@
 #include "platform/trash_record.h"
 
 #include "platform/file_system.h"
-#include "platform/gio_handles.h"
+#include "platform/freedesktop/gio_handles.h"
 
 #include <cctype>
 #include <ctime>

@@ -1,6 +1,6 @@
 #include "platform/trash_folders.h"
 
-#include "platform/gio_handles.h"
+#include "platform/freedesktop/gio_handles.h"
 
 #include <algorithm>
 #include <cstdlib>

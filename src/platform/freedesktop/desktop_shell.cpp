@@ -1,6 +1,6 @@
 #include "platform/desktop_shell.h"
 
-#include "platform/gio_handles.h"
+#include "platform/freedesktop/gio_handles.h"
 #include "texts/translation.h"
 
 namespace varnock {

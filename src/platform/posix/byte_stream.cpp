@@ -1,4 +1,4 @@
-#include "byte_stream.h"
+#include "platform/byte_stream.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "file_system.h"
-#include "gio_handles.h"
-#include "trash.h"
-#include "trash_read_back.h"
+#include "platform/file_system.h"
+#include "platform/freedesktop/gio_handles.h"
+#include "platform/trash.h"
+#include "platform/trash_read_back.h"
 
 #include <cerrno>
 #include <cstring>
