@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/compiler.h"
 #include "platform/file_system.h"
 
 #include <string>
@@ -7,7 +8,7 @@
 namespace varnock {
 
 // printf into a string of whatever length the result needs.
-std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatText(const char* format, ...) VARNOCK_PRINTF_FORMAT(1, 2);
 
 // Local time as "%04d/%02d/%02d %02d:%02d:%02d".
 std::string formatDateText(FileTime time);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/compiler.h"
+
 #include <string>
 
 namespace varnock {
@@ -30,6 +32,6 @@ constexpr const char* translatable(const char* text) {
 
 // text in the program's language: text itself, or its translation from the catalogue. The
 // catalogue's texts live as long as the program.
-const char* translated(const char* text) __attribute__((format_arg(1)));
+const char* translated(const char* text) VARNOCK_FORMAT_ARG(1);
 
 } // namespace varnock

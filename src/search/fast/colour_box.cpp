@@ -1,5 +1,7 @@
 #include "search/fast/colour_box.h"
 
+#include "platform/compiler.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -25,7 +27,7 @@ struct TestRegisters {
     __m256i below;
 };
 
-[[gnu::target("avx2")]] inline BoxRegisters boxRegisters(const BoxColours& low,
+VARNOCK_TARGET_AVX2 inline BoxRegisters boxRegisters(const BoxColours& low,
                                                          const BoxColours& high) {
     return { _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low.data())),
              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(high.data())),
@@ -33,7 +35,7 @@ struct TestRegisters {
              _mm_loadu_si128(reinterpret_cast<const __m128i*>(high.data() + 2 * BOX_SAMPLES)) };
 }
 
-[[gnu::target("avx2")]] inline TestRegisters testRegisters(unsigned char cap, int threshold) {
+VARNOCK_TARGET_AVX2 inline TestRegisters testRegisters(unsigned char cap, int threshold) {
     return { _mm256_set1_epi8(static_cast<char>(cap)),
              _mm256_set1_epi16(static_cast<short>(threshold - 1)) };
 }
@@ -41,7 +43,7 @@ struct TestRegisters {
 // Capped distances are at most 127, so one unsigned-by-signed multiply of neighbouring bytes
 // squares and adds a sample's first two channels in 16 bits without saturating, and the third's
 // square brings the sum to at most 3 · 127².
-[[gnu::target("avx2")]] inline bool canPassBox(const BoxRegisters& box, const TestRegisters& test,
+VARNOCK_TARGET_AVX2 inline bool canPassBox(const BoxRegisters& box, const TestRegisters& test,
                                                __m256i pairs, __m128i thirds) {
     const __m256i pairsOutside =
         _mm256_min_epu8(_mm256_or_si256(_mm256_subs_epu8(box.lowPairs, pairs),
@@ -57,15 +59,15 @@ struct TestRegisters {
     return _mm256_testz_si256(beyond, beyond) != 0;
 }
 
-[[gnu::target("avx2")]] inline __m256i pairsOf(const BoxColours& colours) {
+VARNOCK_TARGET_AVX2 inline __m256i pairsOf(const BoxColours& colours) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours.data()));
 }
 
-[[gnu::target("avx2")]] inline __m128i thirdsOf(const BoxColours& colours) {
+VARNOCK_TARGET_AVX2 inline __m128i thirdsOf(const BoxColours& colours) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours.data() + 2 * BOX_SAMPLES));
 }
 
-[[gnu::target("avx2")]] std::size_t keepPassingAvx2(const BoxColours& low, const BoxColours& high,
+VARNOCK_TARGET_AVX2 std::size_t keepPassingAvx2(const BoxColours& low, const BoxColours& high,
                                                     unsigned char cap, int threshold,
                                                     std::span<const FileColours> colours,
                                                     const std::uint32_t* places, std::size_t count,
@@ -81,7 +83,7 @@ struct TestRegisters {
     return passing;
 }
 
-[[gnu::target("avx2")]] std::array<std::size_t, 2>
+VARNOCK_TARGET_AVX2 std::array<std::size_t, 2>
 keepPassingBothAvx2(const BoxColours& lowA, const BoxColours& highA, const BoxColours& lowB,
                     const BoxColours& highB, unsigned char cap, int threshold,
                     std::span<const FileColours> colours, const std::uint32_t* places,
@@ -104,7 +106,7 @@ keepPassingBothAvx2(const BoxColours& lowA, const BoxColours& highA, const BoxCo
 
 // The distance from a file to a box of one file's colours is the same either way round, so each
 // of the places is the box while its partners are tested.
-[[gnu::target("avx2")]] std::size_t
+VARNOCK_TARGET_AVX2 std::size_t
 keepPassingPairsAvx2(unsigned char cap, int threshold, std::span<const FileColours> colours,
                      const std::uint32_t* places, std::size_t count, std::uint32_t begin,
                      std::uint32_t end, std::uint32_t* keptPlaces, std::uint32_t* keptPartners) {
@@ -122,7 +124,7 @@ keepPassingPairsAvx2(unsigned char cap, int threshold, std::span<const FileColou
     return passing;
 }
 
-const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+const bool HAS_AVX2 = processorHasAvx2();
 
 #endif
 

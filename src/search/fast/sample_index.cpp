@@ -1,5 +1,6 @@
 #include "search/fast/sample_index.h"
 
+#include "platform/compiler.h"
 #include "search/fast/worker_pool.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ std::optional<std::size_t> splitPlaceOf(std::span<const std::uint32_t> order,
 template <typename Node> void prefetchPair(const Node* first) {
     const auto* bytes = reinterpret_cast<const char*>(first);
     for (std::size_t offset = 0; offset < 2 * sizeof(Node); offset += 64)
-        __builtin_prefetch(bytes + offset);
+        prefetchForRead(bytes + offset);
 }
 
 } // namespace
