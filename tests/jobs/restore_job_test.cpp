@@ -7,6 +7,7 @@
 #include "temp_folder.h"
 #include "trash_info.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
