@@ -270,6 +270,17 @@
     </message>
 </context>
 <context>
+    <name>PassProgressBar</name>
+    <message>
+        <source>ロード=%1</source>
+        <translation>Loaded=%1</translation>
+    </message>
+    <message>
+        <source>同サイズ=%1/%2</source>
+        <translation>Same size=%1/%2</translation>
+    </message>
+</context>
+<context>
     <name>ResultsWindow</name>
     <message>
         <source>結果一覧</source>

@@ -2,6 +2,7 @@
 
 #include "app/main_layout.h"
 #include "app/message_box.h"
+#include "app/pass_progress_bar.h"
 #include "app/program_look.h"
 #include "app/results_window.h"
 #include "app/status_bar.h"
@@ -145,6 +146,7 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
     connect(m_lists, &FolderLists::commandGiven, m_statusBar, &StatusBar::clearNotice);
     connect(m_lists, &FolderLists::commandRefused, m_statusBar, &StatusBar::showNotice);
     createControlRows();
+    m_passProgress = new PassProgressBar(this);
     setMinimumSize(0, m_statusHeight + MINIMUM_LISTS_AND_BAND_HEIGHT);
     for (const std::string& folder : state.startFolders)
         m_lists->addCommandLineFolder(folder);
@@ -197,6 +199,18 @@ void MainWindow::layoutWindow() {
         }
     }
     m_statusBar->setGeometry(layout.statusBar);
+    placePassProgress();
+}
+
+void MainWindow::placePassProgress() {
+    if (!m_runningPass) {
+        m_passProgress->hide();
+        return;
+    }
+    m_passProgress->setGeometry(control(resultLineId(*m_runningPass))->geometry());
+    m_passProgress->showProgress(m_progress);
+    m_passProgress->show();
+    m_passProgress->raise();
 }
 
 void MainWindow::resizeEvent(QResizeEvent*) {
@@ -296,17 +310,24 @@ void MainWindow::startRequest(JobWork work) {
     if (start != JobStart::Started)
         return;
     m_resultsWindow->setJobRunning(true);
-    m_statusBar->setProgressText({});
+    // What the last job left there would read as this one's until it says something.
+    m_statusBar->setStatusText({});
+    m_statusBar->setPassedOverText({});
     m_progressTimer->start();
 }
 
 void MainWindow::showJobProgress() {
-    if (m_flags.busy)
-        return m_statusBar->setProgressText(fromUtf8(progressText(m_progress)));
+    if (m_flags.busy) {
+        if (m_runningPass)
+            m_passProgress->showProgress(m_progress);
+        return;
+    }
     // Every event of the job has been shown by the time the flag falls.
     m_progressTimer->stop();
+    m_runningPass.reset();
+    placePassProgress();
     m_resultsWindow->setJobRunning(false);
-    m_statusBar->setProgressText(fromUtf8(notFollowedText(m_progress)));
+    m_statusBar->setPassedOverText(fromUtf8(notFollowedText(m_progress)));
     if (m_results.anyMoved())
         m_resultsWindow->showResults();
 }
@@ -339,9 +360,15 @@ void MainWindow::threadText(std::string_view text) {
     });
 }
 
-void MainWindow::resultLine(ResultLine line, ResultText, std::string_view text) {
-    onWindowThread(
-        [&] { static_cast<QLabel*>(control(resultLineId(line)))->setText(fromUtf8(text)); });
+void MainWindow::resultLine(ResultLine line, ResultText kind, std::string_view text) {
+    onWindowThread([&] {
+        static_cast<QLabel*>(control(resultLineId(line)))->setText(fromUtf8(text));
+        if (kind == ResultText::Started)
+            m_runningPass = line;
+        else if (m_runningPass == line)
+            m_runningPass.reset();
+        placePassProgress();
+    });
 }
 
 std::vector<FolderRow> MainWindow::rows(ListId list) {

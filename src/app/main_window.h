@@ -25,10 +25,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace varnock {
 
 class MatchViewer;
+class PassProgressBar;
 class ResultsWindow;
 class StatusBar;
 
@@ -59,6 +61,7 @@ public:
     ResultsWindow& resultsWindow() { return *m_resultsWindow; }
     JobResults& results() { return m_results; }
     SearchProgress& progress() { return m_progress; }
+    PassProgressBar& passProgress() { return *m_passProgress; }
     int statusHeight() const { return m_statusHeight; }
 
     // Window thread: what a click on the control with that id, or the popup entry, does.
@@ -90,6 +93,8 @@ private:
     // Polled while a job runs: where it is, and at its end what it passed over and moved.
     void showJobProgress();
     void showResultsPair(std::size_t index);
+    // The progress bar over the running pass's result line, hidden when no pass runs.
+    void placePassProgress();
     // While a job runs, says so and answers true.
     bool refuseWhileBusy();
     bool isChecked(int id) const;
@@ -123,6 +128,9 @@ private:
     JobResults m_results;
     ResultsWindow* m_resultsWindow { nullptr }; // a window of its own, owned by this one
     QTimer* m_progressTimer { nullptr };
+    PassProgressBar* m_passProgress { nullptr };
+    // The result line of the pass under way, which the progress bar covers; none between passes.
+    std::optional<ResultLine> m_runningPass;
 };
 
 } // namespace varnock

@@ -9,8 +9,8 @@ namespace varnock {
 
 namespace {
 
-// Of part 0's room, what the progress part takes while it is shown.
-constexpr double PROGRESS_SHARE = 0.45;
+// Of part 0's room, what the part of the passed-over items takes while it is shown.
+constexpr double PASSED_OVER_SHARE = 0.45;
 
 QLabel* makePart(QWidget* parent) {
     auto* label = new FittedLabel(FontShrink::No, parent);
@@ -22,8 +22,8 @@ QLabel* makePart(QWidget* parent) {
 
 StatusBar::StatusBar(QWidget* parent)
     : QWidget(parent), m_statusPart(makePart(this)), m_threadPart(makePart(this)),
-      m_progressPart(makePart(this)), m_sizeGrip(new QSizeGrip(this)) {
-    m_progressPart->hide();
+      m_passedOverPart(makePart(this)), m_sizeGrip(new QSizeGrip(this)) {
+    m_passedOverPart->hide();
 }
 
 void StatusBar::setStatusText(const QString& text) {
@@ -48,17 +48,17 @@ void StatusBar::setThreadText(const QString& text, JobThreads threads) {
     m_threadPart->setText(text);
 }
 
-void StatusBar::setProgressText(const QString& text) {
-    if (text == m_progressPart->text())
+void StatusBar::setPassedOverText(const QString& text) {
+    if (text == m_passedOverPart->text())
         return;
-    const bool shownBefore = !m_progressPart->text().isEmpty();
-    m_progressPart->setText(text);
+    const bool shownBefore = !m_passedOverPart->text().isEmpty();
+    m_passedOverPart->setText(text);
     if (shownBefore != !text.isEmpty())
         layoutParts();
 }
 
-QString StatusBar::progressText() const {
-    return m_progressPart->text();
+QString StatusBar::passedOverText() const {
+    return m_passedOverPart->text();
 }
 
 QString StatusBar::partText(int index) const {
@@ -79,11 +79,12 @@ void StatusBar::resizeEvent(QResizeEvent*) {
 
 void StatusBar::layoutParts() {
     const int statusWidth = std::max(0, width() - THREAD_PART_WIDTH);
-    const bool showsProgress = !m_progressPart->text().isEmpty();
-    const int progressWidth = showsProgress ? static_cast<int>(statusWidth * PROGRESS_SHARE) : 0;
-    m_statusPart->setGeometry(0, 0, statusWidth - progressWidth, height());
-    m_progressPart->setGeometry(statusWidth - progressWidth, 0, progressWidth, height());
-    m_progressPart->setVisible(showsProgress);
+    const bool showsPassedOver = !m_passedOverPart->text().isEmpty();
+    const int passedOverWidth =
+        showsPassedOver ? static_cast<int>(statusWidth * PASSED_OVER_SHARE) : 0;
+    m_statusPart->setGeometry(0, 0, statusWidth - passedOverWidth, height());
+    m_passedOverPart->setGeometry(statusWidth - passedOverWidth, 0, passedOverWidth, height());
+    m_passedOverPart->setVisible(showsPassedOver);
     m_threadPart->setGeometry(statusWidth, 0, width() - statusWidth, height());
     const QSize grip = m_sizeGrip->sizeHint();
     m_sizeGrip->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(),

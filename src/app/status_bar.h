@@ -14,8 +14,8 @@ enum class JobThreads { None, Running };
 
 // The main window's status bar: part 0 takes all but the last 90 pixels and shows what the jobs
 // report, a long text elided in the middle so that the file name at its end stays visible; part 1
-// shows the job thread count, red while a job thread runs. While it has a text, a progress part
-// takes the right of part 0's room: where a running job is, or what the last one passed over.
+// shows the job thread count, red while a job thread runs. Once a job has ended, a part of its own
+// between them shows what its walks passed over, when they passed over anything.
 class StatusBar final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY(StatusBar)
@@ -30,9 +30,9 @@ public:
     void showNotice(const QString& text);
     void clearNotice();
     void setThreadText(const QString& text, JobThreads threads);
-    // An empty text hides the progress part.
-    void setProgressText(const QString& text);
-    QString progressText() const;
+    // An empty text hides the part.
+    void setPassedOverText(const QString& text);
+    QString passedOverText() const;
     QString partText(int index) const;
     QLabel& part(int index) const;
 
@@ -46,7 +46,7 @@ private:
 
     QLabel* m_statusPart { nullptr };
     QLabel* m_threadPart { nullptr };
-    QLabel* m_progressPart { nullptr };
+    QLabel* m_passedOverPart { nullptr };
     QSizeGrip* m_sizeGrip { nullptr };
     bool m_showsNotice { false };
 };

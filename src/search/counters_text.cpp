@@ -3,6 +3,8 @@
 #include "platform/text_format.h"
 #include "texts/translation.h"
 
+#include <algorithm>
+
 namespace varnock {
 
 std::string loadedText(const SearchProgress& progress) {
@@ -39,6 +41,15 @@ std::string progressText(const SearchProgress& progress) {
     return loadedText(progress) + formatText(translated(" 同サイズ=%d/%d (w=%d h=%d)"),
                                              progress.runWalked.load(), length, keyWidth(key),
                                              keyHeight(key));
+}
+
+std::optional<double> walkedShare(const SearchProgress& progress) {
+    const int length = progress.walkLength;
+    const int reached = progress.comparedCount;
+    if (progress.passNumber == 0 || length <= 0 || reached == 0)
+        return std::nullopt;
+    // The position reached is still being walked.
+    return std::clamp(static_cast<double>(reached - 1) / length, 0.0, 1.0);
 }
 
 std::string notFollowedText(const SearchProgress& progress) {

@@ -3,6 +3,7 @@
 #include "search/job_events.h"
 #include "search/search_progress.h"
 
+#include <optional>
 #include <string>
 
 namespace varnock {
@@ -24,6 +25,9 @@ std::string deletionText(const SearchProgress& progress, const std::string& path
 // (w=4000 h=3000)" during the walk of a run of equal keys, the pass and the files catalogued so
 // far before it. Empty outside a search pass.
 std::string progressText(const SearchProgress& progress);
+
+// The share of the pass's comparison walk left behind, from 0 to 1; none outside the walk.
+std::optional<double> walkedShare(const SearchProgress& progress);
 
 // "リンク=2 マウントポイント=1 をたどらず": what the job's walks passed over, empty when nothing.
 std::string notFollowedText(const SearchProgress& progress);

@@ -85,6 +85,7 @@ void walkCrossLists(ImageCatalog& catalogA, ImageCatalog& catalogB, const PassSe
     std::size_t j = 0;
     const auto walk = makePairWalk(catalogA, pass, progress, &catalogB);
     RunProgress run(catalogA, RunProgress::Partners::OtherList, progress);
+    progress.walkLength = static_cast<int>(catalogA.size() + catalogB.size());
     while (i < catalogA.size() && j < catalogB.size() && !catalogA.stopRequested()) {
         ++progress.comparedCount;
         const SizeKey keyA = catalogA.sortedKeys[i];
@@ -112,6 +113,7 @@ void walkWithinList(ImageCatalog& catalog, const PassSettings& pass, SearchProgr
     const std::size_t count = catalog.size();
     const auto walk = makePairWalk(catalog, pass, progress, nullptr);
     RunProgress run(catalog, RunProgress::Partners::LaterOfRun, progress);
+    progress.walkLength = count > 0 ? static_cast<int>(count - 1) : 0;
     for (std::size_t i = 0; i + 1 < count; ++i) {
         if (catalog.stopRequested())
             break;

@@ -47,6 +47,7 @@ void SearchProgress::resetPassCounters() {
     maxMeanDistance = 0;
     runWalked = 0;
     runLength = 0;
+    walkLength = 0;
 }
 
 void SearchProgress::addNotFollowed(const NotFollowed& passedOver) {

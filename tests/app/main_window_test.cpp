@@ -262,6 +262,19 @@ private slots:
         QCOMPARE(window->progress().passNumber.load(), 0);
     }
 
+    // What the last job left in the status bar is gone once the next one starts.
+    void aStartedJobClearsTheLastJobsTexts() {
+        const auto window = makeWindow();
+        window->statusBar().setStatusText(QStringLiteral("３．ロード=2 カウント=2 ヒットテスト=1"));
+        window->statusBar().setPassedOverText(
+            QStringLiteral("リンク=1 マウントポイント=0 をたどらず"));
+        clickButton(window->control(START_BUTTON));
+        QCOMPARE(m_started.size(), std::size_t { 1 });
+        QVERIFY(window->statusBar().partText(0).isEmpty());
+        QVERIFY(window->statusBar().passedOverText().isEmpty());
+        QCOMPARE(window->statusBar().part(0).width(), window->width() - THREAD_PART_WIDTH);
+    }
+
     void nothingStartsWithEveryPassOnNothing() {
         const auto window = makeWindow();
         window->viewer().showViewerStatistics();

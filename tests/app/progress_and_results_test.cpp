@@ -1,5 +1,6 @@
 #include "app/control_rows.h"
 #include "app/main_window.h"
+#include "app/pass_progress_bar.h"
 #include "app/results_window.h"
 #include "app/status_bar.h"
 #include "gui_test_support.h"
@@ -121,9 +122,14 @@ private slots:
         HeldTrash& held = *trash;
         const auto window = runSearch(photos, std::move(trash));
         QTRY_VERIFY(held.entered());
-        QTRY_COMPARE(window->statusBar().progressText(),
-                     QStringLiteral("１．ロード=2 同サイズ=0/2 (w=64 h=48)"));
-        QVERIFY(window->statusBar().part(0).width() < window->width() - THREAD_PART_WIDTH);
+        // The pass's progress stands in its own result line, and part 0 keeps its whole width.
+        const PassProgressBar& bar = window->passProgress();
+        QTRY_COMPARE(bar.text(), QStringLiteral("0% 同サイズ=0/2"));
+        QVERIFY(bar.isVisible());
+        QCOMPARE(bar.geometry(), window->control(RESULT_LINE_A)->geometry());
+        QVERIFY(bar.toolTip().contains(QStringLiteral("１．ロード=2 同サイズ=0/2 (w=64 h=48)")));
+        QCOMPARE(window->statusBar().part(0).width(), window->width() - THREAD_PART_WIDTH);
+        QVERIFY(window->statusBar().passedOverText().isEmpty());
         // Looked at before the job is let go, checked after, so that a failure cannot hold it.
         const bool putBackWhileHeld = window->resultsWindow().putBackButton().isEnabled() ||
                                       window->resultsWindow().putBackAllButton().isEnabled();
@@ -132,9 +138,45 @@ private slots:
         QVERIFY(!putBackWhileHeld);
         QVERIFY(window->resultsWindow().putBackButton().isEnabled());
         QVERIFY(window->resultsWindow().putBackAllButton().isEnabled());
-        QVERIFY(window->statusBar().progressText().isEmpty());
+        QVERIFY(!bar.isVisible());
+        QVERIFY(window->statusBar().passedOverText().isEmpty());
         QVERIFY(window->statusBar().partText(0).isEmpty());
         QCOMPARE(window->statusBar().part(0).width(), window->width() - THREAD_PART_WIDTH);
+    }
+
+    // While the pass between the lists runs, the bar stands in its line, and the passes before
+    // it show their results, not their last progress.
+    void laterPassShowsOnlyItsOwnProgress() {
+        const TempFolder folder;
+        const CopiedPhotos photos(folder);
+        const std::string other = folder.makeFolder("other");
+        std::filesystem::rename(photos.newer, other + "/b.jpg");
+        auto trash = std::make_unique<HeldTrash>();
+        HeldTrash& held = *trash;
+        AppState state;
+        state.startFolders = { photos.photos };
+        auto window = std::make_unique<MainWindow>(state, g_flags, startJob, browseWithFolderDialog,
+                                                   std::move(trash));
+        window->folderLists().addFolderRow(ListId::B, other, ShowRow::No);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        clickButton(window->control(START_BUTTON));
+        QTRY_VERIFY(held.entered());
+        const PassProgressBar& bar = window->passProgress();
+        QTRY_COMPARE(bar.text(), QStringLiteral("0% 同サイズ=0/1"));
+        QCOMPARE(bar.geometry(), window->control(RESULT_LINE_AB)->geometry());
+        QVERIFY(bar.toolTip().contains(QStringLiteral("３．ロード=2")));
+        const auto lineText = [&](int id) {
+            return qobject_cast<QLabel*>(window->control(id))->text();
+        };
+        const bool earlierPassesFinal =
+            lineText(RESULT_LINE_A).startsWith(QStringLiteral("１．ロード=1 カウント=")) &&
+            lineText(RESULT_LINE_B).startsWith(QStringLiteral("２．ロード=1 カウント="));
+        held.open();
+        waitForTheEnd(*window);
+        QVERIFY(earlierPassesFinal);
+        QVERIFY(!bar.isVisible());
+        QVERIFY(lineText(RESULT_LINE_AB).startsWith(QStringLiteral("３．ロード=2")));
     }
 
     void resultsListTheMoves() {
@@ -144,7 +186,7 @@ private slots:
         const auto window = runSearch(photos);
         waitForTheEnd(*window);
         // What the walks passed over stays in the status bar after the job.
-        QCOMPARE(window->statusBar().progressText(),
+        QCOMPARE(window->statusBar().passedOverText(),
                  QStringLiteral("リンク=1 マウントポイント=0 をたどらず"));
         const ResultsWindow& results = window->resultsWindow();
         QCOMPARE(results.windowTitle(), QStringLiteral("結果一覧"));

@@ -1,6 +1,6 @@
 // The desktop program's windows as a user sees them late in a long search, for screenshots: five-
-// digit counters in every result line, a deletion and the progress in the status bar, a pair in the
-// viewer and the list of moves in "結果一覧".
+// digit counters in the result lines of two passes, the third pass's progress in its line, a
+// deletion in the status bar, a pair in the viewer and the list of moves in "結果一覧".
 // A job stands "running" the whole time, so that "終了" shows the busy message.
 //   screenshot_scene FOLDER...
 #include "app/control_rows.h"
@@ -8,11 +8,11 @@
 #include "app/program_look.h"
 #include "app/results_window.h"
 #include "app/status_bar.h"
-#include "search/counters_text.h"
 #include "viewer/match_viewer.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <thread>
 
 using namespace varnock;
 
@@ -53,9 +53,9 @@ void fillResults(JobResults& results, const std::string& folder) {
         results.moved(pairMove(camera + name, coast + name, 1),
                       TrashedItem { camera + name, "/trash/files/" + name, {} });
     }
-    results.refused(pairMove(camera + "IMG_20190815_101500.jpg", coast + "IMG_20190815_101500.jpg",
-                             3),
-                    "changed since it was compared");
+    results.refused(
+        pairMove(camera + "IMG_20190815_101500.jpg", coast + "IMG_20190815_101500.jpg", 3),
+        "changed since it was compared");
     RecycleRequest emptyFolder;
     emptyFolder.what = RecycleWhat::Folder;
     emptyFolder.path = folder + "/backup/phone/DCIM/.thumbnails";
@@ -78,10 +78,9 @@ int main(int argc, char** argv) {
     const char* lines[] = {
         "１．ロード=48213 カウント=48213 ヒットテスト=31877 削除=12904 失敗=10021",
         "２．ロード=99999 カウント=99999 ヒットテスト=99999 削除=99999 失敗=99999",
-        "３．ロード=23456 カウント=23456 ヒットテスト=12345 削除=10234 失敗=10007",
     };
-    const int ids[] = { RESULT_LINE_A, RESULT_LINE_B, RESULT_LINE_AB };
-    for (int line = 0; line < 3; ++line)
+    const int ids[] = { RESULT_LINE_A, RESULT_LINE_B };
+    for (int line = 0; line < 2; ++line)
         static_cast<QLabel*>(window.control(ids[line]))->setText(QString::fromUtf8(lines[line]));
     const std::string folder = argc > 1 ? argv[1] : "/photos";
     const std::string left = folder + "/2019/summer holiday/the coast/IMG_20190812_193001.jpg";
@@ -90,18 +89,24 @@ int main(int argc, char** argv) {
         QString::fromStdString("１．ロード=48213 カウント=48213 ヒットテスト=31877 (w=4032 "
                                "h=3024) 削除=12904 " +
                                right));
-    window.progress().passNumber = 1;
-    window.progress().loadedCount = 48213;
-    window.progress().comparedCount = 48213;
+    window.progress().passNumber = 3;
+    window.progress().loadedCount = 148212;
+    window.progress().comparedCount = 61877;
+    window.progress().walkLength = 148212;
     window.progress().hitCount = 31877;
     window.progress().storePair(landscape(400, 300, 0), left, landscape(400, 300, 20), right);
     window.progress().runWalked = 1870;
     window.progress().runLength = 4211;
     window.progress().currentKey = makeSizeKey(4032, 3024);
-    window.statusBar().setProgressText(QString::fromStdString(progressText(window.progress())));
     flags.busy = true;
+    // The pass between the lists under way, as its job thread tells the window.
+    std::thread job([&window] {
+        window.resultLine(ResultLine::CrossPass, ResultText::Started, "2019/08/12 19:30:01 開始");
+    });
     window.viewer().showViewerStatistics();
     fillResults(window.results(), folder);
     window.resultsWindow().showResults();
-    return application.exec();
+    const int exitCode = application.exec();
+    job.join();
+    return exitCode;
 }
