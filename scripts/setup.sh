@@ -3,6 +3,7 @@
 # Usage: scripts/setup.sh [extra cmake options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/packages.sh
 
 PACKAGES=(
     cmake ninja-build g++ pkg-config git
@@ -15,22 +16,7 @@ PACKAGES=(
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n gettext locales
 )
 
-missing=()
-for package in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing packages need root: sudo apt-get install ${missing[*]}" >&2
-        exit 1
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+install_missing_packages "${PACKAGES[@]}"
 
 # The language tests run under these locales.
 LOCALES=("en_US.UTF-8 UTF-8" "ja_JP.UTF-8 UTF-8")
