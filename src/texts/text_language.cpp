@@ -45,7 +45,7 @@ TextLanguage chooseTextLanguage(const LocaleVariables& variables) {
 }
 
 TextLanguage textLanguage() {
-    static const TextLanguage language = chooseTextLanguage(localeVariablesFromEnvironment());
+    static const TextLanguage language = systemTextLanguage();
     return language;
 }
 

@@ -23,7 +23,11 @@ LocaleVariables localeVariablesFromEnvironment();
 // is only read when the locale is not C, and its first entry is what the user prefers.
 TextLanguage chooseTextLanguage(const LocaleVariables& variables);
 
-// chooseTextLanguage for this process's environment, read once.
+// The language of the system's user: on Linux chooseTextLanguage for this process's environment,
+// on Windows the user's display language (Japanese for Japanese, English for every other).
+TextLanguage systemTextLanguage();
+
+// systemTextLanguage, asked once.
 TextLanguage textLanguage();
 
 } // namespace varnock

@@ -1,0 +1,9 @@
+#include "texts/text_language.h"
+
+namespace varnock {
+
+TextLanguage systemTextLanguage() {
+    return chooseTextLanguage(localeVariablesFromEnvironment());
+}
+
+} // namespace varnock
