@@ -3,12 +3,12 @@
 #include "cli/commands.h"
 #include "cli/job_session.h"
 #include "cli/walk_summary.h"
+#include "platform/console.h"
 #include "platform/image_decoder.h"
 #include "search/counters_text.h"
 #include "search/policies.h"
 
 #include <memory>
-#include <unistd.h>
 
 namespace varnock {
 
@@ -59,7 +59,7 @@ int runFind(const FindOptions& options) {
     work.tuning.pictures = PairPictures::NotShown;
     auto request = std::make_unique<JobRequest>(JobRequest { work, &flags, &window, &progress });
     // A progress line is for someone watching; a log or a program reading JSON gets none.
-    const bool showsProgress = options.format == OutputFormat::Human && isatty(STDERR_FILENO);
+    const bool showsProgress = options.format == OutputFormat::Human && standardErrorIsTerminal();
     const auto showProgress = [&] { window.showProgress(progressText(progress)); };
     const JobRun run =
         runJobToEnd(std::move(request), flags,

@@ -2,9 +2,9 @@
 
 #include "cli/commands.h"
 #include "jobs/job_runner.h"
+#include "platform/stop_on_interrupt.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -21,33 +21,16 @@ void waitUntilIdleFor(const JobFlags& flags, std::chrono::milliseconds interval)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// A signal handler can reach nothing else.
-std::atomic<bool>* g_stopFlag { nullptr };
-volatile std::sig_atomic_t g_stoppedBy { 0 };
-
-extern "C" void requestStop(int signal) {
-    g_stoppedBy = signal;
-    if (g_stopFlag)
-        g_stopFlag->store(true);
-}
-
 } // namespace
 
 JobRun runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags,
                    const std::function<void()>& tick) {
-    static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal");
     if (startJob(std::move(request)) != JobStart::Started) {
         std::fputs("varnock-cli: the job thread could not be started\n", stderr);
         return {};
     }
-    g_stoppedBy = 0;
     // The job cleared the stop flag as it started; only now may Ctrl-C set it.
-    g_stopFlag = &flags.stop;
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    const StopOnInterrupt interrupt(flags.stop);
     if (tick) {
         while (flags.busy) {
             tick();
@@ -55,10 +38,7 @@ JobRun runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags,
         }
     }
     waitUntilIdle(flags);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
-    g_stopFlag = nullptr;
-    return { true, g_stoppedBy };
+    return { true, interrupt.stoppedBy() };
 }
 
 int exitStatus(const JobRun& run, const CliWindow& window) {

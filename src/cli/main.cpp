@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "platform/console.h"
 #include "texts/translation.h"
 #include "varnock_version.h"
 
@@ -18,6 +19,8 @@ constexpr const char* EXIT_STATUSES =
 
 int main(int argc, char** argv) {
     using namespace varnock;
+    setUpConsole();
+    ProgramArguments arguments(argc, argv);
     setUpTranslations();
     CLI::App program("Find JPEG files that show the same picture, without a window.",
                      "varnock-cli");
@@ -35,7 +38,7 @@ int main(int argc, char** argv) {
     // Set after the commands, which would otherwise inherit it.
     program.footer(EXIT_STATUSES);
     try {
-        program.parse(argc, argv);
+        program.parse(arguments.count(), arguments.values());
     } catch (const CLI::ParseError& error) {
         return answerParseError(program, error);
     }
