@@ -29,11 +29,11 @@ _varnock_cli() {
             return
             ;;
         --inside-a | --inside-b)
-            COMPREPLY=($(compgen -W 'older newer none' -- "$cur"))
+            COMPREPLY=($(compgen -W 'older newer smaller none' -- "$cur"))
             return
             ;;
         --between)
-            COMPREPLY=($(compgen -W 'a b none' -- "$cur"))
+            COMPREPLY=($(compgen -W 'a b smaller none' -- "$cur"))
             return
             ;;
         --threads | --since)

@@ -47,6 +47,10 @@
         <translation>Do nothing</translation>
     </message>
     <message>
+        <source>小さい方削除</source>
+        <translation>Delete smaller</translation>
+    </message>
+    <message>
         <source>２．Ｂ内に類似のものがあった場合</source>
         <translation>2. Similar pictures within B</translation>
     </message>

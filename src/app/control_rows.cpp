@@ -15,31 +15,34 @@ const std::array<ControlSpec, 5> TOLERANCE_ROW { {
       FORMULA_TEXT, StaticText, 0 },
 } };
 
-const std::array<ControlSpec, 5> PASS_A_ROW { {
-    { 2, QT_TRANSLATE_NOOP("ControlRows", "１．Ａ内に類似のものがあった場合"), 1088, StaticText,
+const std::array<ControlSpec, 6> PASS_A_ROW { {
+    { 10, QT_TRANSLATE_NOOP("ControlRows", "１．Ａ内に類似のものがあった場合"), 1088, StaticText,
       0 },
-    { 1, QT_TRANSLATE_NOOP("ControlRows", "古い方削除"), PASS_A_DELETE_OLDER, FirstRadio, 1 },
-    { 1, QT_TRANSLATE_NOOP("ControlRows", "新しい方削除"), PASS_A_DELETE_NEWER, Radio, 0 },
-    { 1, QT_TRANSLATE_NOOP("ControlRows", "何もしない"), PASS_A_NOTHING, Radio, 0 },
-    { 3, "", RESULT_LINE_A, StaticText, 0 },
+    { 5, QT_TRANSLATE_NOOP("ControlRows", "古い方削除"), PASS_A_DELETE_OLDER, FirstRadio, 1 },
+    { 5, QT_TRANSLATE_NOOP("ControlRows", "新しい方削除"), PASS_A_DELETE_NEWER, Radio, 0 },
+    { 5, QT_TRANSLATE_NOOP("ControlRows", "何もしない"), PASS_A_NOTHING, Radio, 0 },
+    { 5, QT_TRANSLATE_NOOP("ControlRows", "小さい方削除"), PASS_A_DELETE_SMALLER, Radio, 0 },
+    { 18, "", RESULT_LINE_A, StaticText, 0 },
 } };
 
-const std::array<ControlSpec, 5> PASS_B_ROW { {
-    { 2, QT_TRANSLATE_NOOP("ControlRows", "２．Ｂ内に類似のものがあった場合"), 1090, StaticText,
+const std::array<ControlSpec, 6> PASS_B_ROW { {
+    { 10, QT_TRANSLATE_NOOP("ControlRows", "２．Ｂ内に類似のものがあった場合"), 1090, StaticText,
       0 },
-    { 1, QT_TRANSLATE_NOOP("ControlRows", "古い方削除"), PASS_B_DELETE_OLDER, FirstRadio, 0 },
-    { 1, QT_TRANSLATE_NOOP("ControlRows", "新しい方削除"), PASS_B_DELETE_NEWER, Radio, 0 },
-    { 1, QT_TRANSLATE_NOOP("ControlRows", "何もしない"), PASS_B_NOTHING, Radio, 1 },
-    { 3, "", RESULT_LINE_B, StaticText, 0 },
+    { 5, QT_TRANSLATE_NOOP("ControlRows", "古い方削除"), PASS_B_DELETE_OLDER, FirstRadio, 0 },
+    { 5, QT_TRANSLATE_NOOP("ControlRows", "新しい方削除"), PASS_B_DELETE_NEWER, Radio, 0 },
+    { 5, QT_TRANSLATE_NOOP("ControlRows", "何もしない"), PASS_B_NOTHING, Radio, 1 },
+    { 5, QT_TRANSLATE_NOOP("ControlRows", "小さい方削除"), PASS_B_DELETE_SMALLER, Radio, 0 },
+    { 18, "", RESULT_LINE_B, StaticText, 0 },
 } };
 
-const std::array<ControlSpec, 5> PASS_AB_ROW { {
-    { 2, QT_TRANSLATE_NOOP("ControlRows", "３．ＡＢに類似のものがあった場合"), 1092, StaticText,
+const std::array<ControlSpec, 6> PASS_AB_ROW { {
+    { 10, QT_TRANSLATE_NOOP("ControlRows", "３．ＡＢに類似のものがあった場合"), 1092, StaticText,
       0 },
-    { 1, QT_TRANSLATE_NOOP("ControlRows", "Ｂの方削除"), PASS_AB_DELETE_B, FirstRadio, 1 },
-    { 1, QT_TRANSLATE_NOOP("ControlRows", "Ａの方削除"), PASS_AB_DELETE_A, Radio, 0 },
-    { 1, QT_TRANSLATE_NOOP("ControlRows", "何もしない"), PASS_AB_NOTHING, Radio, 0 },
-    { 3, "", RESULT_LINE_AB, StaticText, 0 },
+    { 5, QT_TRANSLATE_NOOP("ControlRows", "Ｂの方削除"), PASS_AB_DELETE_B, FirstRadio, 1 },
+    { 5, QT_TRANSLATE_NOOP("ControlRows", "Ａの方削除"), PASS_AB_DELETE_A, Radio, 0 },
+    { 5, QT_TRANSLATE_NOOP("ControlRows", "何もしない"), PASS_AB_NOTHING, Radio, 0 },
+    { 5, QT_TRANSLATE_NOOP("ControlRows", "小さい方削除"), PASS_AB_DELETE_SMALLER, Radio, 0 },
+    { 18, "", RESULT_LINE_AB, StaticText, 0 },
 } };
 
 const std::array<ControlSpec, 7> BUTTON_ROW { {

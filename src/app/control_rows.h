@@ -30,6 +30,9 @@ inline constexpr int RESULT_LINE_A = 1089;
 inline constexpr int RESULT_LINE_B = 1091;
 inline constexpr int RESULT_LINE_AB = 1093;
 inline constexpr int FORMULA_TEXT = 1095;
+inline constexpr int PASS_A_DELETE_SMALLER = 1096;
+inline constexpr int PASS_B_DELETE_SMALLER = 1097;
+inline constexpr int PASS_AB_DELETE_SMALLER = 1098;
 
 enum class ControlStyle {
     StaticText, // vertically centred text
@@ -50,9 +53,12 @@ struct ControlSpec {
 inline constexpr int CONTROL_ROW_COUNT = 5;
 
 extern const std::array<ControlSpec, 5> TOLERANCE_ROW;
-extern const std::array<ControlSpec, 5> PASS_A_ROW;
-extern const std::array<ControlSpec, 5> PASS_B_ROW;
-extern const std::array<ControlSpec, 5> PASS_AB_ROW;
+// The policy rows: the result line keeps its share of the row, which a five-digit final line
+// needs, and the caption and the four radio buttons share the rest as the caption and three
+// buttons did.
+extern const std::array<ControlSpec, 6> PASS_A_ROW;
+extern const std::array<ControlSpec, 6> PASS_B_ROW;
+extern const std::array<ControlSpec, 6> PASS_AB_ROW;
 extern const std::array<ControlSpec, 7> BUTTON_ROW;
 
 // The five rows from top to bottom.

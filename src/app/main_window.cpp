@@ -9,6 +9,7 @@
 #include "search/counters_text.h"
 #include "varnock_version.h"
 #include "viewer/match_viewer.h"
+#include "widgets/fitted_button.h"
 #include "widgets/fitted_label.h"
 #include "widgets/radio_tab_stop.h"
 
@@ -194,8 +195,12 @@ void MainWindow::layoutWindow() {
         const RowBand band = layout.rows[row];
         const std::vector<ControlSpan> spans = layoutControlRow(CONTROL_ROWS[row], width());
         for (std::size_t index = 0; index < spans.size(); ++index) {
-            control(CONTROL_ROWS[row][index].id)
-                ->setGeometry(spans[index].x, band.top, spans[index].width, band.bottom - band.top);
+            QWidget* widget = control(CONTROL_ROWS[row][index].id);
+            widget->setGeometry(spans[index].x, band.top, spans[index].width,
+                                band.bottom - band.top);
+            // Four choices share the room of three in the policy rows.
+            if (auto* radio = qobject_cast<QRadioButton*>(widget))
+                fitButtonFont(*radio);
         }
     }
     m_statusBar->setGeometry(layout.statusBar);
@@ -275,13 +280,16 @@ void MainWindow::startSearch() {
     m_viewer->releaseAndHide();
     SearchPolicies policies;
     policies.insideA = checkedChoice({ { PASS_A_DELETE_OLDER, InsidePolicy::DeleteOlder },
-                                       { PASS_A_DELETE_NEWER, InsidePolicy::DeleteNewer } },
+                                       { PASS_A_DELETE_NEWER, InsidePolicy::DeleteNewer },
+                                       { PASS_A_DELETE_SMALLER, InsidePolicy::DeleteSmaller } },
                                      InsidePolicy::None);
     policies.insideB = checkedChoice({ { PASS_B_DELETE_OLDER, InsidePolicy::DeleteOlder },
-                                       { PASS_B_DELETE_NEWER, InsidePolicy::DeleteNewer } },
+                                       { PASS_B_DELETE_NEWER, InsidePolicy::DeleteNewer },
+                                       { PASS_B_DELETE_SMALLER, InsidePolicy::DeleteSmaller } },
                                      InsidePolicy::None);
     policies.between = checkedChoice({ { PASS_AB_DELETE_B, BetweenPolicy::DeleteB },
-                                       { PASS_AB_DELETE_A, BetweenPolicy::DeleteA } },
+                                       { PASS_AB_DELETE_A, BetweenPolicy::DeleteA },
+                                       { PASS_AB_DELETE_SMALLER, BetweenPolicy::DeleteSmaller } },
                                      BetweenPolicy::None);
     const Tolerance tolerance = checkedChoice(
         { { TOLERANCE_32, Tolerance::Within32 }, { TOLERANCE_64, Tolerance::Within64 } },

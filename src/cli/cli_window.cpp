@@ -9,6 +9,22 @@ namespace varnock {
 
 namespace {
 
+const char* decidedByName(DecidedBy by) {
+    switch (by) {
+    case DecidedBy::Newer:
+        return "newer";
+    case DecidedBy::Older:
+        return "older";
+    case DecidedBy::A:
+        return "a";
+    case DecidedBy::B:
+        return "b";
+    case DecidedBy::Smaller:
+        return "smaller";
+    }
+    return "older";
+}
+
 const char* timeName(FolderTime which) {
     return which == FolderTime::Creation ? "created" : "modified";
 }
@@ -112,13 +128,14 @@ void CliWindow::printDeletion(const RecycleRequest& request, std::string_view re
                            result.data(), reasonField.c_str()));
             return;
         }
-        printLine(
-            formatText("{\"event\":\"delete\",\"pass\":%d,\"kept\":%s,\"deleted\":%s,\"width\":%d,"
-                       "\"height\":%d,\"meanDelta\":%d,\"meanDistance\":%d,\"result\":\"%.*s\"%s}",
-                       request.passNumber, jsonString(request.keptPath).c_str(),
-                       jsonString(request.path).c_str(), keyWidth(request.key),
-                       keyHeight(request.key), request.meanDelta, request.meanDistance,
-                       static_cast<int>(result.size()), result.data(), reasonField.c_str()));
+        printLine(formatText(
+            "{\"event\":\"delete\",\"pass\":%d,\"kept\":%s,\"deleted\":%s,\"width\":%d,"
+            "\"height\":%d,\"meanDelta\":%d,\"meanDistance\":%d,\"by\":\"%s\",\"result\":\"%.*s\"%"
+            "s}",
+            request.passNumber, jsonString(request.keptPath).c_str(),
+            jsonString(request.path).c_str(), keyWidth(request.key), keyHeight(request.key),
+            request.meanDelta, request.meanDistance, decidedByName(request.decidedBy),
+            static_cast<int>(result.size()), result.data(), reasonField.c_str()));
         return;
     }
     // Standard error has named a failed move already.

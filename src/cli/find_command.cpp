@@ -30,9 +30,11 @@ const ChoiceTable<Tolerance> TOLERANCES { { "32", Tolerance::Within32 },
                                           { "96", Tolerance::Within96 } };
 const ChoiceTable<InsidePolicy> INSIDE_POLICIES { { "older", InsidePolicy::DeleteOlder },
                                                   { "newer", InsidePolicy::DeleteNewer },
+                                                  { "smaller", InsidePolicy::DeleteSmaller },
                                                   { "none", InsidePolicy::None } };
 const ChoiceTable<BetweenPolicy> BETWEEN_POLICIES { { "a", BetweenPolicy::DeleteA },
                                                     { "b", BetweenPolicy::DeleteB },
+                                                    { "smaller", BetweenPolicy::DeleteSmaller },
                                                     { "none", BetweenPolicy::None } };
 
 // More would only cost memory: each thread may hold a picture.
@@ -94,11 +96,13 @@ void addFindCommand(CLI::App& program, int& status) {
     addChoice(*command, "--tolerance", options->tolerance, TOLERANCES,
               "how far apart two pictures' colours may be");
     addChoice(*command, "--inside-a", options->policies.insideA, INSIDE_POLICIES,
-              "which copy of a pair inside list A goes");
+              "which copy of a pair inside list A goes; smaller: the file of fewer bytes, "
+              "the older one of two of one size");
     addChoice(*command, "--inside-b", options->policies.insideB, INSIDE_POLICIES,
-              "which copy of a pair inside list B goes");
+              "which copy of a pair inside list B goes; smaller: as for --inside-a");
     addChoice(*command, "--between", options->policies.between, BETWEEN_POLICIES,
-              "which list's copy of a pair between the lists goes");
+              "which list's copy of a pair between the lists goes; smaller: the file of "
+              "fewer bytes, the copy in B of two of one size");
     command->add_flag_callback(
         "--delete", [options] { options->effects = JobEffects::Apply; },
         "move the surplus copies to the trash");

@@ -27,6 +27,10 @@ struct FolderDatesUpdate {
 
 enum class RecycleWhat { File, Folder };
 
+// The rule that chose which file of a similar pair went: the pass's policy, or for DeleteSmaller
+// with two files of one byte size the rule it falls back to.
+enum class DecidedBy { Newer, Older, A, B, Smaller };
+
 // One item a job moved to the trash or meant to, with what led to it.
 struct RecycleRequest {
     RecycleWhat what { RecycleWhat::File };
@@ -38,6 +42,7 @@ struct RecycleRequest {
     SizeKey key { 0 };
     int meanDelta { 0 };
     int meanDistance { 0 };
+    DecidedBy decidedBy { DecidedBy::Older };
 };
 
 // Who kept an item where it was: the job, because it changed since it was compared, or the trash.

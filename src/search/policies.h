@@ -4,11 +4,13 @@
 
 namespace varnock {
 
-// Which file of a similar pair inside one list goes to the trash.
-enum class InsidePolicy { None, DeleteNewer, DeleteOlder };
+// Which file of a similar pair inside one list goes to the trash. DeleteSmaller keeps the file of
+// more bytes, the better encode of one picture size; equal sizes go as DeleteOlder.
+enum class InsidePolicy { None, DeleteNewer, DeleteOlder, DeleteSmaller };
 
-// Which file of a similar pair between the lists goes to the trash.
-enum class BetweenPolicy { None, DeleteA, DeleteB };
+// Which file of a similar pair between the lists goes to the trash. DeleteSmaller: as inside a
+// list; equal sizes go as DeleteB.
+enum class BetweenPolicy { None, DeleteA, DeleteB, DeleteSmaller };
 
 // How far apart two pixels' colours may be for a pair to count as similar.
 enum class Tolerance { Within32, Within64, Within96 };

@@ -1,15 +1,18 @@
 #include "app/main_window.h"
+#include "app/program_look.h"
 #include "app/status_bar.h"
 #include "gui_test_support.h"
 #include "lists/folder_list_model.h"
 #include "platform/desktop_shell.h"
 #include "texts/text_language.h"
 #include "viewer/match_viewer.h"
+#include "widgets/fitted_label.h"
 #include "widgets/program_translations.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -84,9 +87,27 @@ private slots:
         row(PASS_A_DELETE_NEWER, { "新しい方削除", "Delete newer" });
         row(PASS_AB_DELETE_B, { "Ｂの方削除", "Delete B's copy" });
         row(PASS_B_NOTHING, { "何もしない", "Do nothing" });
+        row(PASS_AB_DELETE_SMALLER, { "小さい方削除", "Delete smaller" });
         row(FOLDER_A_BUTTON, { "Ａフォルダ", "A folder" });
         row(START_BUTTON, { "開始", "Start" });
         row(ABOUT_BUTTON, { "バージョン情報", "About" });
+    }
+
+    // Four choices share the room of three: at the usual width each shows its whole caption,
+    // in a smaller font where it must, never one too small to read.
+    void policyChoicesShowTheirWholeCaption() {
+        // The program's font, for which the captions are measured; the other texts do not care.
+        applyProgramLook();
+        MainWindow window(AppState {}, m_flags);
+        window.resize(900, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const int id : { PASS_A_DELETE_OLDER, PASS_A_DELETE_NEWER, PASS_A_NOTHING,
+                              PASS_A_DELETE_SMALLER, PASS_AB_DELETE_B, PASS_AB_DELETE_A }) {
+            const QWidget* radio = window.control(id);
+            QVERIFY2(radio->sizeHint().width() <= radio->width(), qPrintable(QString::number(id)));
+            QVERIFY(QFontInfo(radio->font()).pixelSize() >= MINIMUM_FITTED_PIXEL_SIZE);
+        }
     }
 
     void mainWindowTexts() {

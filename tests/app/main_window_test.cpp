@@ -114,6 +114,11 @@ private slots:
         QTest::newRow("tolerance row across 884")
             << 0 << 884 << QList<int> { 0, 221, 331, 441, 551 }
             << QList<int> { 221, 110, 110, 110, 331 };
+        // Weights 10, 5, 5, 5, 5, 18: the result line as wide as in the tolerance row's share.
+        for (const int row : { 1, 2, 3 })
+            QTest::addRow("policy row %d across 884", row)
+                << row << 884 << QList<int> { 0, 184, 276, 368, 460, 552 }
+                << QList<int> { 184, 92, 92, 92, 92, 331 };
         QTest::newRow("button row across 884")
             << 4 << 884 << QList<int> { 0, 126, 252, 378, 504, 630, 756 } << QList<int>(7, 126);
     }
@@ -232,6 +237,14 @@ private slots:
             << QList<int> { TOLERANCE_96, PASS_A_NOTHING, PASS_B_DELETE_NEWER, PASS_AB_NOTHING }
             << code(Tolerance::Within96) << code(InsidePolicy::None)
             << code(InsidePolicy::DeleteNewer) << code(BetweenPolicy::None);
+        QTest::newRow("smaller in every pass")
+            << QList<int> { PASS_A_DELETE_SMALLER, PASS_B_DELETE_SMALLER, PASS_AB_DELETE_SMALLER }
+            << code(Tolerance::Within32) << code(InsidePolicy::DeleteSmaller)
+            << code(InsidePolicy::DeleteSmaller) << code(BetweenPolicy::DeleteSmaller);
+        QTest::newRow("smaller, then back to older")
+            << QList<int> { PASS_A_DELETE_SMALLER, PASS_A_DELETE_OLDER }
+            << code(Tolerance::Within32) << code(InsidePolicy::DeleteOlder)
+            << code(InsidePolicy::None) << code(BetweenPolicy::DeleteB);
     }
 
     void startBuildsTheRequestFromTheRadios() {

@@ -8,7 +8,9 @@
 #include "app/program_look.h"
 #include "app/results_window.h"
 #include "app/status_bar.h"
+#include "texts/translation.h"
 #include "viewer/match_viewer.h"
+#include "widgets/program_translations.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -67,8 +69,11 @@ void fillResults(JobResults& results, const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // In the language the environment asks for, as the program would be.
+    setUpTranslations();
     QApplication application(argc, argv);
     applyProgramLook();
+    installProgramTranslations(application);
     static JobFlags flags;
     AppState state;
     for (int index = 1; index < argc; ++index)

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Screenshots of the main window with five-digit counters and the progress, the viewer and its
 # tooltip, the list of moves "結果一覧", and the two message boxes, under openbox on a virtual
-# display.
+# display, in the language the environment asks for (LC_ALL=en_US.UTF-8 for English).
 #   tests/app/window_screenshots.sh BUILD_FOLDER OUTPUT_FOLDER
 # Needs Xvfb, openbox, xdotool and ImageMagick's import.
 set -eu
@@ -35,8 +35,8 @@ mkdir -p "$photos/2019/Paris, 2019" "$photos/backup/phone/DCIM/Camera/a folder w
     "$photos/backup/phone/DCIM/Camera/a folder whose name is far too long for its column" &
 program=$!
 main=$(xdotool search --sync --onlyvisible --name '^Varnock$' | head -n 1)
-viewer=$(xdotool search --sync --onlyvisible --name '^画像表示$' | head -n 1)
-results=$(xdotool search --sync --onlyvisible --name '^結果一覧$' | head -n 1)
+viewer=$(xdotool search --sync --onlyvisible --name '^(画像表示|Picture view)$' | head -n 1)
+results=$(xdotool search --sync --onlyvisible --name '^(結果一覧|Results)$' | head -n 1)
 xdotool windowmove "$main" 0 0
 xdotool windowmove "$viewer" 380 450
 xdotool windowmove "$results" 200 300

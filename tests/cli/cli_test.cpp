@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +100,31 @@ protected:
                extra;
     }
 };
+
+// Each delete event names the rule that chose its file; smaller falls back on byte copies.
+TEST_F(CliTest, SmallerSendsTheReencodeAndNamesTheRuleThatDecided) {
+    makeCorpus();
+    // The re-encode is the newest file of A, so "older" would have kept it.
+    const auto run = runCli(findArguments("--inside-a smaller --between smaller"), environment());
+    ASSERT_EQ(run.exitCode, 0);
+    const auto eventOf = [&](const std::string& relative) {
+        const std::string deleted = "\"deleted\":" + jsonString(temp.file(relative));
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(deleted) != std::string::npos)
+                return line;
+        }
+        return std::string();
+    };
+    EXPECT_NE(eventOf("A/one-q80.jpg").find("\"pass\":1,"), std::string::npos) << run.output;
+    EXPECT_NE(eventOf("A/one-q80.jpg").find("\"by\":\"smaller\""), std::string::npos);
+    // Of the two byte copies, whichever the time rule takes.
+    EXPECT_EQ(countOf(eventOf("A/one.jpg") + eventOf("A/sub/one copy.jpg"), "\"by\":\"older\""), 1u)
+        << run.output;
+    EXPECT_NE(eventOf("B/one \xff%.jpg").find("\"by\":\"b\""), std::string::npos) << run.output;
+    EXPECT_EQ(countOf(run.output, "\"event\":\"delete\""), 3u);
+    EXPECT_NE(runCli(findArguments("--between smallest"), environment()).exitCode, 0);
+}
 
 TEST_F(CliTest, DryRunDecidesExactlyWhatTheRealRunDoes) {
     makeCorpus();

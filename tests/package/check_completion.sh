@@ -38,9 +38,9 @@ varnock-cli --version |
 varnock-cli find |--a --b --between --delete --help --inside-a --inside-b --json --plain --threads --tolerance
 varnock-cli find --tol|--tolerance
 varnock-cli find --tolerance |32 64 96
-varnock-cli find --inside-a |newer none older
+varnock-cli find --inside-a |newer none older smaller
 varnock-cli find --inside-b n|newer none
-varnock-cli find --between |a b none
+varnock-cli find --between |a b none smaller
 varnock-cli find --threads |
 varnock-cli find --a |photos prints
 varnock-cli find --a photos --b p|photos prints

@@ -113,6 +113,74 @@ INSTANTIATE_TEST_SUITE_P(
         SurvivorCase { "DeleteOlder", InsidePolicy::DeleteOlder, { "b.jpg", "a.jpg" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two encodes of one picture, of one size in pixels and of the given byte sizes.
+struct SmallerCase {
+    const char* name;
+    std::size_t olderBytes;
+    std::size_t newerBytes;
+    bool olderGoes;
+    DecidedBy by;
+};
+
+class SmallerFileGoes : public PassTest, public ::testing::WithParamInterface<SmallerCase> {
+protected:
+    // The fake decoder reads no more than the header; the bytes after it only make the size.
+    std::string encode(const std::string& relative, std::int64_t time, std::size_t bytes) {
+        const std::string path = picture(relative, time);
+        std::string content = testing::headerOnlyJpeg(64, 48);
+        content.resize(bytes, '\0');
+        temp.writeFile(relative, content);
+        setTime(path, time);
+        return path;
+    }
+};
+
+TEST_P(SmallerFileGoes, InsideAList) {
+    const SmallerCase& test = GetParam();
+    // The newer file is met first, so neither the catalogue's order nor the time rule alone
+    // gives the expected loser.
+    const std::string newer = encode("F/a.jpg", 2000, test.newerBytes);
+    const std::string older = encode("F/b.jpg", 1000, test.olderBytes);
+    tick(ListId::A, temp.file("F"));
+    runWithin(ListId::A, InsidePolicy::DeleteSmaller);
+    ASSERT_EQ(window.recycled().size(), 1u);
+    const RecycleRequest moved = window.recycled().front();
+    EXPECT_EQ(moved.path, test.olderGoes ? older : newer);
+    EXPECT_EQ(moved.keptPath, test.olderGoes ? newer : older);
+    EXPECT_EQ(moved.decidedBy, test.by);
+    EXPECT_EQ(moved.size, test.olderGoes ? test.olderBytes : test.newerBytes);
+    // A pass that moved files by size refreshes its folders' dates as the others do.
+    EXPECT_EQ(window.texts("refresh"), std::vector<std::string> { "A" });
+}
+
+TEST_P(SmallerFileGoes, BetweenTheLists) {
+    // List A holds the older file here; equal sizes send B's copy.
+    const SmallerCase& test = GetParam();
+    const std::string older = encode("A/a.jpg", 1000, test.olderBytes);
+    const std::string newer = encode("B/b.jpg", 2000, test.newerBytes);
+    tick(ListId::A, temp.file("A"));
+    tick(ListId::B, temp.file("B"));
+    runWithin(ListId::A, InsidePolicy::None);
+    runWithin(ListId::B, InsidePolicy::None);
+    runCross(BetweenPolicy::DeleteSmaller);
+    const bool sizesDiffer = test.olderBytes != test.newerBytes;
+    ASSERT_EQ(window.recycled().size(), 1u);
+    const RecycleRequest moved = window.recycled().front();
+    EXPECT_EQ(moved.path, sizesDiffer && test.olderGoes ? older : newer);
+    EXPECT_EQ(moved.decidedBy, sizesDiffer ? DecidedBy::Smaller : DecidedBy::B);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SmallerFileGoes,
+    ::testing::Values(
+        // The usual case: a lossy re-encode, newer than the original and smaller.
+        SmallerCase { "NewerReencodeGoes", 9000, 4000, false, DecidedBy::Smaller },
+        SmallerCase { "SmallerOriginalGoes", 4000, 9000, true, DecidedBy::Smaller },
+        SmallerCase { "OneByteDecides", 4001, 4000, false, DecidedBy::Smaller },
+        // Byte copies: the older one goes, as under the default policy.
+        SmallerCase { "EqualSizesGoByTime", 4000, 4000, true, DecidedBy::Older }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PassTest, EqualTimesAreOrderedByCatalogueIndex) {
     const std::string folder = temp.makeFolder("F");
     const std::string first = picture("F/a.jpg", 1000);

@@ -28,7 +28,8 @@ struct Transcript {
 std::string describe(const RecycleRequest& request) {
     return request.path + " | " + request.keptPath + " | " + std::to_string(request.passNumber) +
            " " + std::to_string(request.key) + " " + std::to_string(request.meanDelta) + " " +
-           std::to_string(request.meanDistance);
+           std::to_string(request.meanDistance) + " by " +
+           std::to_string(static_cast<int>(request.decidedBy));
 }
 
 std::string describe(const std::shared_ptr<const Bitmap>& bitmap) {
@@ -63,6 +64,8 @@ const Policies POLICY_SETS[] = {
       Tolerance::Within64 },
     { "Generous", InsidePolicy::DeleteOlder, InsidePolicy::DeleteNewer, BetweenPolicy::DeleteA,
       Tolerance::Within96 },
+    { "SmallerEverywhere", InsidePolicy::DeleteSmaller, InsidePolicy::DeleteSmaller,
+      BetweenPolicy::DeleteSmaller, Tolerance::Within64 },
 };
 
 const SearchTuning TUNINGS[] = {
