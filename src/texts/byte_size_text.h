@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace varnock {
+
+// A byte count as a person reads it: "812 bytes" below a kilobyte, else SI units with one
+// decimal ("51.4 MB").
+std::string readableByteSize(std::uint64_t bytes);
+
+} // namespace varnock
