@@ -139,6 +139,10 @@
         <source>Thread実行中のため追加できません。先に「中止」を押してください。</source>
         <translation>Cannot add while a thread runs. Press “Stop” first.</translation>
     </message>
+    <message>
+        <source>ごみ箱のフォルダは検索しないため追加できません: %1</source>
+        <translation>A trash folder is never searched, so it cannot be added: %1</translation>
+    </message>
 </context>
 <context>
     <name>ListContextMenu</name>

@@ -1,12 +1,13 @@
 #include "cli/cli_window.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/standard_output.h"
 #include "cli/terminal_text.h"
 #include "cli/walk_summary.h"
 #include "platform/image_decoder.h"
+#include "platform/text_format.h"
 #include "search/image_catalog.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace varnock {
@@ -28,10 +29,10 @@ int runCatalog(const std::vector<std::string>& folders) {
     completeCatalog(catalog);
     for (std::size_t position = 0; position < catalog.size(); ++position) {
         const SizeKey key = catalog.sortedKeys[position];
-        std::printf("%d\t%d\t%s\n", keyWidth(key), keyHeight(key),
-                    terminalText(catalog.pathAt(position)).c_str());
+        writeOutputLine(formatText("%d\t%d\t%s", keyWidth(key), keyHeight(key),
+                                   terminalText(catalog.pathAt(position)).c_str()));
     }
-    std::printf("catalogued %zu\n", catalog.size());
+    writeOutputLine(formatText("catalogued %zu", catalog.size()));
     printNotFollowed(OutputFormat::Human, progress);
     releaseCatalog(catalog);
     return window.anythingFailed() ? EXIT_FAILED : EXIT_DONE;

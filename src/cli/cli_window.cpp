@@ -1,6 +1,7 @@
 #include "cli/cli_window.h"
 
 #include "cli/json_text.h"
+#include "cli/standard_output.h"
 #include "cli/terminal_text.h"
 #include "platform/text_format.h"
 #include "texts/translation.h"
@@ -57,9 +58,7 @@ void CliWindow::endProgress() {
 void CliWindow::printLine(std::string_view line) {
     std::lock_guard lock(m_outputMutex);
     clearProgress();
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    writeOutputLine(line);
 }
 
 void CliWindow::printError(std::string_view line) {

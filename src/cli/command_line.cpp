@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "platform/file_system.h"
+#include "platform/trash_folders.h"
 
 #include <charconv>
 #include <cstdio>
@@ -49,7 +50,13 @@ std::string reasonOf(const CLI::App& program, const CLI::App& command,
 
 const CLI::Validator& existingFolder() {
     static const CLI::Validator validator(
-        [](const std::string& path) { return isDirectory(path) ? "" : "no such folder: " + path; },
+        [](const std::string& path) -> std::string {
+            if (!isDirectory(path))
+                return "no such folder: " + path;
+            if (const auto trash = trashFolderHolding(path))
+                return "a trash folder or in one (" + *trash + "), never searched: " + path;
+            return {};
+        },
         "");
     return validator;
 }

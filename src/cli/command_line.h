@@ -10,7 +10,7 @@ namespace varnock {
 // The words an option accepts, in the order the help lists them, and what each stands for.
 template <typename Value> using ChoiceTable = std::vector<std::pair<std::string, Value>>;
 
-// Accepts a path that names a folder.
+// Accepts a path that names a folder that is no trash folder and lies in none.
 const CLI::Validator& existingFolder();
 
 // "--name WORD" setting target to what WORD stands for in table; the help lists the words and

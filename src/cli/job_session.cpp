@@ -1,6 +1,7 @@
 #include "cli/job_session.h"
 
 #include "cli/commands.h"
+#include "cli/standard_output.h"
 #include "jobs/job_runner.h"
 #include "platform/stop_on_interrupt.h"
 
@@ -31,6 +32,7 @@ JobRun runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags,
     }
     // The job cleared the stop flag as it started; only now may Ctrl-C set it.
     const StopOnInterrupt interrupt(flags.stop);
+    stopOnOutputFailure(&flags.stop);
     if (tick) {
         while (flags.busy) {
             tick();
@@ -38,6 +40,7 @@ JobRun runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags,
         }
     }
     waitUntilIdle(flags);
+    stopOnOutputFailure(nullptr);
     return { true, interrupt.stoppedBy() };
 }
 

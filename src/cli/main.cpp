@@ -1,6 +1,8 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/standard_output.h"
 #include "platform/console.h"
+#include "platform/standard_streams.h"
 #include "texts/translation.h"
 #include "varnock_version.h"
 
@@ -9,8 +11,8 @@ namespace {
 constexpr const char* EXIT_STATUSES =
     "Exit status:\n"
     "  0    everything asked for was done\n"
-    "  1    a move, a time stamp or a putting back failed, a folder could not be read, or the\n"
-    "       job could not start\n"
+    "  1    a move, a time stamp or a putting back failed, a folder could not be read, the\n"
+    "       job could not start, or standard output could not be written\n"
     "  2    bad usage\n"
     "  130  stopped by Ctrl-C (143: by SIGTERM), which winds the job down as the Stop button\n"
     "       does; the last lines still come\n";
@@ -19,6 +21,7 @@ constexpr const char* EXIT_STATUSES =
 
 int main(int argc, char** argv) {
     using namespace varnock;
+    guardStandardStreams();
     setUpConsole();
     ProgramArguments arguments(argc, argv);
     setUpTranslations();
@@ -40,7 +43,7 @@ int main(int argc, char** argv) {
     try {
         program.parse(arguments.count(), arguments.values());
     } catch (const CLI::ParseError& error) {
-        return answerParseError(program, error);
+        return finishOutput(answerParseError(program, error));
     }
-    return status;
+    return finishOutput(status);
 }

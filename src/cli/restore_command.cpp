@@ -1,7 +1,9 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/standard_output.h"
 #include "cli/terminal_text.h"
 #include "jobs/restore_job.h"
+#include "platform/text_format.h"
 #include "platform/trash_record.h"
 
 #include <cstdio>
@@ -15,12 +17,12 @@ void printItem(const RestoreItem& item) {
     const std::string path = terminalText(item.originalPath);
     switch (item.outcome) {
     case RestoreOutcome::Restored:
-        std::printf("restored %s\n", path.c_str());
+        writeOutputLine("restored " + path);
         if (!item.reason.empty())
             std::fprintf(stderr, "%s: %s\n", path.c_str(), terminalText(item.reason).c_str());
         return;
     case RestoreOutcome::WouldRestore:
-        std::printf("would restore %s\n", path.c_str());
+        writeOutputLine("would restore " + path);
         return;
     case RestoreOutcome::SkippedExists:
         std::fprintf(stderr, "not restored, already exists: %s\n", path.c_str());
@@ -39,16 +41,17 @@ void printItem(const RestoreItem& item) {
 int runRestore(RestoreRequest& request) {
     request.trashes = trashFoldersFor(request.folders);
     const bool dryRun = request.effects == JobEffects::DryRun;
-    const RestoreTotals totals = restoreFromTrash(request, [](const RestoreItem& item) {
-        printItem(item);
-        std::fflush(stdout);
-    });
+    std::atomic<bool> stop { false };
+    request.stop = &stop;
+    stopOnOutputFailure(&stop);
+    const RestoreTotals totals = restoreFromTrash(request, printItem);
+    stopOnOutputFailure(nullptr);
     if (dryRun)
-        std::printf("dry run: nothing was moved\n");
-    std::printf("%s %d, already exist %d, damaged records %d, failed %d\n",
-                dryRun ? "would restore" : "restored",
-                dryRun ? totals.wouldRestore : totals.restored, totals.skippedExists,
-                totals.damaged, totals.failed);
+        writeOutputLine("dry run: nothing was moved");
+    writeOutputLine(formatText("%s %d, already exist %d, damaged records %d, failed %d",
+                               dryRun ? "would restore" : "restored",
+                               dryRun ? totals.wouldRestore : totals.restored, totals.skippedExists,
+                               totals.damaged, totals.failed));
     return totals.allDone() ? EXIT_DONE : EXIT_FAILED;
 }
 

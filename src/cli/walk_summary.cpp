@@ -1,6 +1,7 @@
 #include "cli/walk_summary.h"
 
-#include <cstdio>
+#include "cli/standard_output.h"
+#include "platform/text_format.h"
 
 namespace varnock {
 
@@ -9,12 +10,11 @@ void printNotFollowed(OutputFormat format, const SearchProgress& progress) {
     if (!passedOver.any())
         return;
     if (format == OutputFormat::Json)
-        std::printf("{\"event\":\"not-followed\",\"links\":%d,\"mountPoints\":%d}\n",
-                    passedOver.links, passedOver.mountPoints);
+        writeOutputLine(formatText("{\"event\":\"not-followed\",\"links\":%d,\"mountPoints\":%d}",
+                                   passedOver.links, passedOver.mountPoints));
     else
-        std::printf("not followed: %d links, %d mount points\n", passedOver.links,
-                    passedOver.mountPoints);
-    std::fflush(stdout);
+        writeOutputLine(formatText("not followed: %d links, %d mount points", passedOver.links,
+                                   passedOver.mountPoints));
 }
 
 } // namespace varnock

@@ -88,6 +88,8 @@ RestoreTotals restoreFromTrash(const RestoreRequest& request,
               });
     std::set<std::string> wouldBeTaken;
     for (const TrashRecord& record : listing.records) {
+        if (request.stop && *request.stop)
+            break;
         const TrashedItem& item = record.item;
         RestoreItem result { RestoreOutcome::Restored, item.originalPath, item.infoPath, {} };
         if (request.effects == JobEffects::DryRun) {

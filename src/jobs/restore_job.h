@@ -3,6 +3,7 @@
 #include "jobs/job_request.h"
 #include "platform/trash_folders.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +17,7 @@ struct RestoreRequest {
     std::vector<TrashFolder> trashes;  // read from, see trashFoldersFor
     std::optional<std::int64_t> since; // seconds since 1970; items deleted earlier stay
     JobEffects effects { JobEffects::DryRun };
+    const std::atomic<bool>* stop { nullptr }; // when set, nothing more is put back
 };
 
 enum class RestoreOutcome { Restored, WouldRestore, SkippedExists, Damaged, Failed };

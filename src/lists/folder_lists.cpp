@@ -2,6 +2,7 @@
 
 #include "lists/added_folder.h"
 #include "lists/folder_date_texts.h"
+#include "platform/trash_folders.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* BROWSER_TITLE = QT_TRANSLATE_NOOP("FolderLists", "フォルダの選択");
 constexpr const char* ADD_REFUSED_TEXT = QT_TRANSLATE_NOOP(
     "FolderLists", "Thread実行中のため追加できません。先に「中止」を押してください。");
+constexpr const char* TRASH_REFUSED_TEXT =
+    QT_TRANSLATE_NOOP("FolderLists", "ごみ箱のフォルダは検索しないため追加できません: %1");
 
 ListId otherList(ListId list) {
     return list == ListId::A ? ListId::B : ListId::A;
@@ -60,6 +63,11 @@ void FolderLists::addFolderRow(ListId list, const std::string& folder, ShowRow s
     FolderListModel& model = view(list).folderModel();
     if (model.findSameFolder(folder))
         return;
+    if (trashFolderHolding(folder)) {
+        emit commandRefused(QCoreApplication::translate("FolderLists", TRASH_REFUSED_TEXT)
+                                .arg(QFile::decodeName(QByteArray::fromStdString(folder))));
+        return;
+    }
     const FolderDateTexts dates = folderDateTexts(readFolderTimes(folder));
     const int row = model.appendRow(FolderListRow { folder, true, dates.modified, dates.created });
     selectRow(list, row);

@@ -39,7 +39,8 @@ public:
     FolderListView& view(ListId list) { return *m_views[index(list)]; }
     const FolderListView& view(ListId list) const { return *m_views[index(list)]; }
 
-    // Appends a ticked, selected row for folder unless the list already holds it; with
+    // Appends a ticked, selected row for folder unless the list already holds it or it is a trash
+    // folder or lies in one (which the status bar is told); with
     // ShowRow::Yes the row is scrolled into view and the list takes the keyboard focus.
     void addFolderRow(ListId list, const std::string& folder, ShowRow show);
     // The folder of the command line goes to list A.

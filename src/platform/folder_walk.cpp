@@ -24,6 +24,13 @@ public:
         : m_view(view), m_otherFileSystems(otherFileSystems), m_stop(stop), m_visitor(visitor) {}
 
     NotFollowed run(const std::string& folder) {
+        // What is in a trash is the trash's: moved or stamped there, it could never be put back.
+        if (trashFolderHolding(folder)) {
+            m_visitor.enterFolder(folder);
+            m_visitor.notWalked(folder, "a trash folder or in one, never searched");
+            m_visitor.leaveFolder(folder, {});
+            return m_notFollowed;
+        }
         const auto stamp = m_view.stat(folder);
         enter(folder, stamp, stamp ? 0 : errno);
         while (!m_levels.empty()) {

@@ -46,12 +46,13 @@ public:
 
 // Walks folder depth first in listing order, entering subfolders as their entries come, with the
 // stop flag tested before every entry. The starting folder is taken as given, a link included: it
-// is the user's choice. Below it the walk never goes through a symbolic link (a link is an entry,
-// counted and passed over, whatever it leads to), never into a trash folder, never into a folder
-// already on the walk (a bind mount of a folder above), and, when asked, never into another file
-// system. A folder that cannot be looked at or read is entered and left without entries. Folders
-// are looked at through view, which the visitor's listings are expected to use too. The levels live
-// on the heap, so no depth of tree reaches the thread's stack.
+// is the user's choice, unless it is a trash folder or lies in one: then it is not walked at all.
+// Below it the walk never goes through a symbolic link (a link is an entry, counted and passed
+// over, whatever it leads to), never into a trash folder, never into a folder already on the walk
+// (a bind mount of a folder above), and, when asked, never into another file system. A folder
+// that cannot be looked at or read is entered and left without entries. Folders are looked at
+// through view, which the visitor's listings are expected to use too. The levels live on the
+// heap, so no depth of tree reaches the thread's stack.
 NotFollowed walkFolderTree(const FileSystemView& view, const std::string& folder,
                            OtherFileSystems otherFileSystems, const std::atomic<bool>& stop,
                            FolderVisitor& visitor);

@@ -27,6 +27,10 @@ private:
     std::optional<FileIdentity> m_homeTrash;
 };
 
+// The trash folder that folder is or lies in, none when it lies in no trash. Links on the way to
+// folder are followed, as a chosen folder's are.
+std::optional<std::string> trashFolderHolding(const std::string& folder);
+
 // One trash of the freedesktop.org Trash specification.
 struct TrashFolder {
     std::string path; // holds files/ and info/

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 using namespace varnock;
 using varnock::testing::clickButton;
@@ -277,6 +278,47 @@ private slots:
         QCOMPARE(selected(*window, ListId::B), std::optional<int>(1));
         QCOMPARE(view(*window, ListId::B).currentIndex().row(), 1);
         QCOMPARE(window->folderLists().rowCount(ListId::A), 0);
+    }
+
+    // A trash folder or one inside it would have the trash's own items taken for copies: it is
+    // never a row, however it comes, and the status bar says why.
+    void trashFoldersAreNoRows_data() {
+        QTest::addColumn<QString>("trash");
+        QTest::addColumn<ListOperation>("operation");
+        const QString own = QStringLiteral(".Trash-%1").arg(getuid());
+        for (const auto& [name, operation] :
+             { std::pair { "drop", ListOperation::Drop }, { "browse", ListOperation::Browse } }) {
+            QTest::addRow("home trash, %s", name) << QStringLiteral("data/Trash") << operation;
+            QTest::addRow("in the home trash, %s", name)
+                << QStringLiteral("data/Trash/files/pictures") << operation;
+            QTest::addRow("own top-directory trash, %s", name) << own << operation;
+            QTest::addRow("in the shared top-directory trash, %s", name)
+                << QStringLiteral(".Trash/%1/files").arg(getuid()) << operation;
+        }
+    }
+
+    void trashFoldersAreNoRows() {
+        QFETCH(QString, trash);
+        QFETCH(ListOperation, operation);
+        const char* dataHome = std::getenv("XDG_DATA_HOME");
+        const std::optional<std::string> before =
+            dataHome ? std::optional<std::string>(dataHome) : std::nullopt;
+        setenv("XDG_DATA_HOME", m_folder->file("data").c_str(), 1);
+        const std::string chosen = folder(trash.toStdString().c_str());
+        m_choice = chosen;
+        const auto window = makeWindow();
+        if (operation == ListOperation::Drop)
+            drop(*window, ListId::B, { chosen });
+        else
+            window->folderLists().browseForFolder(ListId::B);
+        if (before)
+            setenv("XDG_DATA_HOME", before->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        QCOMPARE(window->folderLists().rowCount(ListId::B), 0);
+        QCOMPARE(window->statusBar().partText(0),
+                 QStringLiteral("ごみ箱のフォルダは検索しないため追加できません: ") +
+                     qText(chosen));
     }
 
     // A file manager sends a name that is not UTF-8 percent-encoded; its bytes reach the row.

@@ -175,6 +175,30 @@ TEST_F(CliTest, BadArgumentsExitWithTwo) {
         EXPECT_EQ(runCli(arguments).exitCode, 2) << arguments;
 }
 
+// Both kinds of trash, as a list row and as the folder of each job: refused before anything runs.
+TEST_F(CliTest, ATrashFolderOrOneInsideIsRefusedAsBadUsage) {
+    makeCorpus();
+    const std::string own = ".Trash-" + std::to_string(getuid());
+    temp.makeFolder("data/Trash/files/x");
+    temp.makeFolder(own + "/files");
+    const std::string errors = temp.file("errors.txt");
+    for (const std::string& trash :
+         { std::string("data/Trash/files/x"), std::string("data/Trash"), own + "/files" }) {
+        const std::string chosen = quoted(temp.file(trash));
+        for (const std::string& command :
+             { "find --a " + chosen + " --delete",
+               "find --a " + quoted(temp.file("A")) + " --b " + chosen + " --between a --delete",
+               "catalog " + chosen, "empty-subfolders --delete " + chosen,
+               "created-oldest --apply " + chosen, "modified-newest --apply " + chosen }) {
+            const auto result = runCliWithErrors(command, environment(), errors);
+            EXPECT_EQ(result.exitCode, 2) << command;
+            EXPECT_NE(result.errors.find("never searched: " + temp.file(trash)), std::string::npos)
+                << command << ": " << result.errors;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(temp.file("A/sub/one copy.jpg")));
+}
+
 TEST_F(CliTest, EmptySubfoldersDryRunListsAndKeepsThem) {
     temp.makeFolder("F/S/T");
     temp.writeFile("F/kept/file.txt", "x");
@@ -434,6 +458,54 @@ TEST_F(CliTest, CtrlCStopsTheRunCleanlyAndExitsWith130) {
     EXPECT_EQ(run.output, "130\n") << written;
     EXPECT_NE(written.find("dry run: nothing was moved\nwould move "), std::string::npos)
         << written;
+}
+
+// Output nobody can read stops the run at its first line: a full disk and a closed descriptor
+// exit with 1 and say so; a reader that closed its pipe ends it as SIGPIPE does, without a word.
+TEST_F(CliTest, OutputThatCannotBeWrittenStopsTheRun) {
+    // Pairs of different sizes, so that the walk tests the stop flag between them.
+    for (int picture = 1; picture <= 3; ++picture) {
+        const auto bytes = testing::encodeJpeg(16 * picture, 8, testing::gradientPicture(picture));
+        temp.writeFile("A/" + std::to_string(picture) + ".jpg", bytes);
+        temp.writeFile("A/sub/" + std::to_string(picture) + ".jpg", bytes);
+    }
+    int closedPipe[2];
+    ASSERT_EQ(pipe(closedPipe), 0);
+    close(closedPipe[0]);
+    const std::string toClosedPipe = ">&" + std::to_string(closedPipe[1]);
+    struct Case {
+        std::string redirection;
+        std::string format;
+        std::string status;
+        long moved; // the move whose line failed; a text run fails at its first line, before any
+        std::string errors;
+    };
+    const std::string errors = temp.file("errors.txt");
+    const std::string trashFiles = temp.file("data/Trash/files");
+    for (const Case& unwritable :
+         { Case { ">/dev/full", "--json", "1", 1, "No space left on device; stopping\n" },
+           Case { ">/dev/full", "", "1", 0, "No space left on device; stopping\n" },
+           Case { ">&-", "--json", "1", 1, "Bad file descriptor; stopping\n" },
+           Case { toClosedPipe, "--json", "141", 1, "" } }) {
+        std::filesystem::remove_all(temp.file("data"));
+        const auto run =
+            testing::runCommand(environment() + " " + VARNOCK_CLI + " find --a " +
+                                quoted(temp.file("A")) + " " + unwritable.format + " --delete " +
+                                unwritable.redirection + " 2>" + quoted(errors) + "; echo $?");
+        const std::string label = unwritable.redirection + " " + unwritable.format;
+        EXPECT_EQ(run.output, unwritable.status + "\n") << label;
+        const std::string said = testing::readWholeFile(errors);
+        if (unwritable.errors.empty())
+            EXPECT_EQ(said, "") << label;
+        else
+            EXPECT_TRUE(said.ends_with("standard output cannot be written: " + unwritable.errors))
+                << label << ": " << said;
+        const long moved = std::filesystem::exists(trashFiles)
+                               ? std::distance(std::filesystem::directory_iterator(trashFiles), {})
+                               : 0;
+        EXPECT_EQ(moved, unwritable.moved) << label;
+    }
+    close(closedPipe[1]);
 }
 
 TEST_F(CliTest, RestoreBadArgumentsExitWithTwo) {

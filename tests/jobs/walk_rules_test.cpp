@@ -4,6 +4,7 @@
 #include "jobs/job_runner.h"
 #include "jobs/maintenance_jobs.h"
 #include "platform/dry_run_file_system.h"
+#include "platform/image_decoder.h"
 #include "search/search_job.h"
 #include "support/jpeg_writer.h"
 #include "support/recording_window.h"
@@ -19,6 +20,7 @@
 #include <map>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace varnock {
 namespace {
@@ -368,6 +370,55 @@ TEST(WalkRulesTrash, AHomeTrashMadeDuringTheWalkIsNotWalked) {
 
     EXPECT_EQ(window.recycledPaths(),
               (std::vector<std::string> { root + "/a/empty", root + "/a" }));
+}
+
+// A trash folder, or a folder inside one, chosen as the folder of a job: the trash's items would
+// be paired with each other or with copies outside, moved within the trash or stamped, and their
+// records orphaned. No job walks it.
+TEST(WalkRulesTrash, NoJobWalksAChosenTrashFolder) {
+    const std::string uid = std::to_string(getuid());
+    for (const std::string& trash :
+         { std::string("data/Trash"), ".Trash-" + uid, ".Trash/" + uid }) {
+        for (const std::string chosenPart : { "", "/files" }) {
+            const std::string chosenName = trash + chosenPart;
+            SCOPED_TRACE(chosenName);
+            TempFolder temp;
+            const ScopedVariable dataHome { "XDG_DATA_HOME", temp.file("data") };
+            writePicture(temp.file(trash + "/files/a.jpg"), 1000, 1);
+            writePicture(temp.file(trash + "/files/sub/a.jpg"), 2000, 1);
+            temp.makeFolder(trash + "/files/empty");
+            temp.writeFile(trash + "/info/a.jpg.trashinfo", "[Trash Info]\n");
+            const std::string chosen = temp.file(chosenName);
+            const auto before = snapshot(temp.path());
+
+            JpegDecoder decoder;
+            RecordingWindow window;
+            JobFlags flags;
+            SearchProgress progress;
+            window.rowTable[ListId::A] = { { chosen, true } };
+            SearchRequest search = makeSearchRequest(
+                { InsidePolicy::DeleteOlder, InsidePolicy::None, BetweenPolicy::None },
+                Tolerance::Within32, decoder, window, window);
+            runSearch(search, flags.stop, window, progress);
+            SystemFileTimes times;
+            for (const MaintenanceKind kind :
+                 { MaintenanceKind::DeleteEmptySubfolders, MaintenanceKind::FolderCreatedOldest,
+                   MaintenanceKind::FolderModifiedNewest }) {
+                const JobRequest job { maintenanceWork(kind, chosen, ListId::A,
+                                                       { &window, &times, &systemFileSystem() }),
+                                       &flags, &window, &progress };
+                runMaintenanceJob(job, progress);
+            }
+
+            EXPECT_EQ(progress.loadedCount, 0);
+            EXPECT_TRUE(window.recycled().empty());
+            EXPECT_TRUE(window.stamps().empty());
+            EXPECT_EQ(
+                window.texts("not-walked"),
+                std::vector<std::string>(4, chosen + ": a trash folder or in one, never searched"));
+            EXPECT_EQ(snapshot(temp.path()), before);
+        }
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -448,6 +449,48 @@ INSTANTIATE_TEST_SUITE_P(Checks, TopDirectoryTrashes,
                          ::testing::Values(TopTrash::Both, TopTrash::NotSticky,
                                            TopTrash::TrashIsALink, TopTrash::OwnedByAnother),
                          topTrashName);
+
+// Which folders are trash folders or lie in one: the home trash by what it is, whatever path leads
+// to it, and the top-directory trashes by their names; a name that only looks like one is none.
+TEST(TrashFolderHolding, KnowsEveryTrashAndWhatLiesInIt) {
+    TempFolder folder;
+    const std::string uid = std::to_string(getuid());
+    const std::string own = ".Trash-" + uid;
+    for (const std::string& made :
+         std::vector<std::string> { "data/Trash/files/sub", own + "/files",
+                                    ".Trash/" + uid + "/info", ".Trash-abc", "pictures/Trash" })
+        folder.makeFolder(made);
+    std::filesystem::create_directory_symlink(folder.file(own + "/files"), folder.file("alias"));
+    std::filesystem::create_directory_symlink(folder.file("data"), folder.file("data-alias"));
+    const struct {
+        std::string chosen;
+        std::optional<std::string> trash;
+    } cases[] = {
+        { "data/Trash", "data/Trash" },
+        { "data/Trash/files/sub", "data/Trash" },
+        { "data-alias/Trash/files", "data/Trash" },
+        { own, own },
+        { own + "/files", own },
+        { "alias", own },
+        { ".Trash/" + uid + "/info", ".Trash/" + uid },
+        { "data", std::nullopt },
+        { ".Trash", std::nullopt },
+        { ".Trash-abc", std::nullopt },
+        { "pictures/Trash", std::nullopt },
+    };
+    const auto outcome = testing::runInChild(testing::ChildAccount::Inherited, [&] {
+        setenv("XDG_DATA_HOME", folder.file("data").c_str(), 1);
+        std::string found;
+        for (const auto& trashCase : cases)
+            found += trashFolderHolding(folder.file(trashCase.chosen)).value_or("none") + "\n";
+        return found;
+    });
+    ASSERT_TRUE(outcome);
+    std::string expected;
+    for (const auto& trashCase : cases)
+        expected += (trashCase.trash ? folder.file(*trashCase.trash) : "none") + "\n";
+    EXPECT_EQ(outcome->output, expected);
+}
 
 // A dry run's trash: every item counts as moved, and nothing on disk changes.
 TEST(RecordingTrash, TakesEveryItemAndTouchesNone) {

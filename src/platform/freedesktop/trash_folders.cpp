@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +78,22 @@ bool TrashFolders::isTrashName(std::string_view folder, std::string_view name) {
     if (name.starts_with(OWN_TRASH_PREFIX) && isUserId(name.substr(OWN_TRASH_PREFIX.size())))
         return true;
     return lastName(folder) == SHARED_TRASH && isUserId(name);
+}
+
+std::optional<std::string> trashFolderHolding(const std::string& folder) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved { realpath(folder.c_str(), nullptr),
+                                                                 &std::free };
+    if (!resolved)
+        return std::nullopt;
+    TrashFolders trashes;
+    for (std::string current = resolved.get();; current = parentFolder(current)) {
+        if (current == "/")
+            return std::nullopt;
+        if (TrashFolders::isTrashName(parentFolder(current), lastName(current)))
+            return current;
+        if (const auto stamp = statPath(current); stamp && trashes.isHomeTrash(stamp->identity))
+            return current;
+    }
 }
 
 std::string canonicalPath(const std::string& path) {
