@@ -4,6 +4,7 @@
 #include "cli/standard_output.h"
 #include "cli/terminal_text.h"
 #include "platform/text_format.h"
+#include "texts/byte_size_text.h"
 #include "texts/translation.h"
 
 namespace varnock {
@@ -28,6 +29,12 @@ const char* decidedByName(DecidedBy by) {
 
 const char* timeName(FolderTime which) {
     return which == FolderTime::Creation ? "created" : "modified";
+}
+
+// "51.4 MB, 51403221 bytes": readable, and exact for a program that adds up.
+std::string byteSizes(std::uint64_t bytes) {
+    const std::string exact = formatText("%llu bytes", static_cast<unsigned long long>(bytes));
+    return bytes < 1000 ? exact : readableByteSize(bytes) + ", " + exact;
 }
 
 // Back to the start of the line and everything after the cursor erased (ECMA-48 EL).
@@ -207,9 +214,8 @@ void CliWindow::printTotals(TotalsOf totals) {
         std::lock_guard lock(m_outputMutex);
         switch (totals) {
         case TotalsOf::Pictures:
-            line =
-                formatText("%s %d (%llu bytes), failed %d", dryRun ? "would move" : "moved",
-                           m_moved, static_cast<unsigned long long>(m_movedBytes), m_failedMoves);
+            line = formatText("%s %d (%s), failed %d", dryRun ? "would move" : "moved", m_moved,
+                              byteSizes(m_movedBytes).c_str(), m_failedMoves);
             break;
         case TotalsOf::Folders:
             line = formatText("%s %d, failed %d", dryRun ? "would move" : "moved", m_moved,

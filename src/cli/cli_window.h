@@ -21,6 +21,8 @@ public:
     CliWindow(OutputFormat format, JobEffects effects) : m_format(format), m_effects(effects) {}
 
     void statusText(std::string_view text) override;
+    // The line of each move names the item already.
+    void itemText(std::string_view) override {}
     void resultLine(ResultLine line, ResultText kind, std::string_view text) override;
     void passFinished(const PassCounters& counters) override;
     void fileMoved(const RecycleRequest& request, const TrashedItem&) override;

@@ -57,6 +57,8 @@ int runFind(const FindOptions& options) {
     SearchRequest work = makeSearchRequest(options.policies, options.tolerance, decoder, rows,
                                            tools.trash(), options.tuning);
     work.view = &tools.view();
+    if (options.effects == JobEffects::DryRun)
+        work.movesWording = MovesWording::WouldMove;
     // Nothing here shows a pair's pictures.
     work.tuning.pictures = PairPictures::NotShown;
     auto request = std::make_unique<JobRequest>(JobRequest { work, &flags, &window, &progress });

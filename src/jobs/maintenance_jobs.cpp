@@ -52,7 +52,7 @@ private:
             // A folder that cannot be listed is not empty, as the trash could not take it either.
             if (!m_work.view->isDirectoryEmpty(subfolder))
                 continue;
-            m_job.events->statusText(subfolder);
+            m_job.events->itemText(subfolder);
             recycle(subfolder);
         }
     }

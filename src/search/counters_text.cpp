@@ -18,17 +18,21 @@ std::string countersText(const SearchProgress& progress) {
                       progress.hitCount.load());
 }
 
-std::string finalCountersText(const SearchProgress& progress) {
-    return countersText(progress) + formatText(translated(" 削除=%d 失敗=%d"),
-                                               progress.deletedCount.load(),
-                                               progress.failedCount.load());
+std::string finalCountersText(const SearchProgress& progress, MovesWording wording) {
+    const char* format = wording == MovesWording::WouldMove ? translated(" 削除予定=%d 失敗=%d")
+                                                            : translated(" 削除=%d 失敗=%d");
+    return countersText(progress) +
+           formatText(format, progress.deletedCount.load(), progress.failedCount.load());
 }
 
-std::string deletionText(const SearchProgress& progress, const std::string& path) {
+std::string deletionText(const SearchProgress& progress, const std::string& path,
+                         MovesWording wording) {
+    const char* format = wording == MovesWording::WouldMove
+                             ? translated(" (w=%d h=%d) 削除予定=%d %s")
+                             : translated(" (w=%d h=%d) 削除=%d %s");
     const SizeKey key = progress.currentKey;
-    return countersText(progress) + formatText(translated(" (w=%d h=%d) 削除=%d %s"), keyWidth(key),
-                                               keyHeight(key), progress.deletedCount.load(),
-                                               path.c_str());
+    return countersText(progress) + formatText(format, keyWidth(key), keyHeight(key),
+                                               progress.deletedCount.load(), path.c_str());
 }
 
 std::string progressText(const SearchProgress& progress) {

@@ -69,6 +69,9 @@ public:
 
     // First part of the status bar.
     virtual void statusText(std::string_view) {}
+    // First part of the status bar, naming an item as it goes to the trash. A front end that
+    // names every move on its own may leave it out.
+    virtual void itemText(std::string_view text) { statusText(text); }
     // Second part of the status bar: the job thread count.
     virtual void threadText(std::string_view) {}
     virtual void resultLine(ResultLine, ResultText, std::string_view) {}

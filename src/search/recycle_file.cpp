@@ -60,7 +60,7 @@ void recycleFile(SearchProgress& progress, ImageCatalog& catalog, const RecycleR
         context.removedFiles.insert(expected.identity);
     }
     ++progress.deletedCount;
-    context.events->statusText(deletionText(progress, request.path));
+    context.events->itemText(deletionText(progress, request.path, context.movesWording));
 }
 
 } // namespace varnock

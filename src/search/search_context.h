@@ -6,6 +6,7 @@
 #include "search/failed_samples.h"
 #include "search/folder_rows.h"
 #include "search/job_events.h"
+#include "search/search_request.h"
 #include "search/search_tuning.h"
 
 #include <memory>
@@ -54,6 +55,7 @@ struct SearchContext {
     const ImageDecoder* decoder { nullptr };
     // What every listing and look of the job goes through; not owned.
     const FileSystemView* view { &systemFileSystem() };
+    MovesWording movesWording { MovesWording::Moved };
     // Files recycled during this job. They count as gone for every later pair, whichever path
     // reaches them, in a dry run as in a real one. Written by the job thread only.
     RemovedFiles removedFiles;

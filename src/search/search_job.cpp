@@ -22,6 +22,7 @@ void runSearch(const SearchRequest& request, const std::atomic<bool>& stop, JobE
     SearchContext context { &events,         request.rows, request.trash,
                             request.decoder, {},           request.tuning };
     context.view = request.view;
+    context.movesWording = request.movesWording;
     const SearchPolicies& policies = request.policies;
     const int threshold = squaredDistanceLimit(request.tolerance);
     ImageCatalog catalogA = makeCatalog(stop, context, ListId::A);

@@ -22,7 +22,7 @@ void showStartLine(const ImageCatalog& catalog, const PassSettings& pass) {
 
 void showFinalLine(const ImageCatalog& catalog, const PassSettings& pass,
                    const SearchProgress& progress) {
-    const std::string text = finalCountersText(progress);
+    const std::string text = finalCountersText(progress, catalog.context->movesWording);
     JobEvents& events = eventsOf(catalog);
     events.statusText(text);
     events.resultLine(pass.resultLine, ResultText::Final, text);

@@ -9,6 +9,9 @@
 
 namespace varnock {
 
+// Whether the counters count moves made, or in a dry run moves that would be made.
+enum class MovesWording { Moved, WouldMove };
+
 // The three policies of a search; with all three none there is nothing to search for.
 struct SearchPolicies {
     InsidePolicy insideA { InsidePolicy::None };
@@ -33,6 +36,8 @@ struct SearchRequest {
     Trash* trash { nullptr };
     // What the job sees of the disk: the disk itself, or for a dry run what the trash left of it.
     const FileSystemView* view { &systemFileSystem() };
+    // WouldMove in a dry run, whose trash only records.
+    MovesWording movesWording { MovesWording::Moved };
 };
 
 // The one way every front end and test asks for a search: the choices, then what the job works

@@ -4,6 +4,7 @@
 #include "jpeg_writer.h"
 #include "run_command.h"
 #include "temp_folder.h"
+#include "texts/byte_size_text.h"
 #include "trash_info.h"
 
 #include <cstdlib>
@@ -235,8 +236,8 @@ TEST_F(CliTest, EveryRunEndsNamingWhatItDidNotFollow) {
 TEST_F(CliTest, HumanOutputSpeaksTheLocalesLanguageAndJsonNever) {
     temp.writeFile("A/one.jpg", testing::encodeJpeg(64, 48, testing::gradientPicture(1)));
     temp.writeFile("A/sub/one.jpg", testing::encodeJpeg(64, 48, testing::gradientPicture(1)));
-    const std::string japanese = "１．ロード=2 カウント=1 ヒットテスト=1 削除=1 失敗=0\n";
-    const std::string english = "1. Loaded=2 Counted=1 Hits=1 Deleted=1 Failed=0\n";
+    const std::string japanese = "１．ロード=2 カウント=1 ヒットテスト=1 削除予定=1 失敗=0\n";
+    const std::string english = "1. Loaded=2 Counted=1 Hits=1 To trash=1 Failed=0\n";
     const struct {
         const char* locale;
         const std::string& finalLine;
@@ -324,15 +325,38 @@ TEST_F(CliTest, TextSaysWhatWasOrWouldBeMovedAndEndsWithTheTotals) {
     std::uintmax_t bytes = 0;
     for (const auto& entry : std::filesystem::directory_iterator(temp.file("data/Trash/files")))
         bytes += entry.file_size();
-    const std::string totals = "moved 3 (" + std::to_string(bytes) + " bytes), failed 0\n";
+    ASSERT_GE(bytes, 1000u);
+    const std::string totals = "moved 3 (" + readableByteSize(bytes) + ", " +
+                               std::to_string(bytes) + " bytes), failed 0\n";
     EXPECT_TRUE(realRun.output.ends_with("\n" + totals)) << realRun.output;
     EXPECT_EQ(realRun.output.find("dry run"), std::string::npos);
     // The dry run says so, and otherwise reads as the real run in the conditional; the start
     // lines carry the clock time, which may have ticked between the runs.
-    EXPECT_EQ(
-        testing::withoutStartLines(replaceAll(replaceAll(dryRun.output, "would move ", "moved "),
-                                              "dry run: nothing was moved\n", "")),
-        testing::withoutStartLines(realRun.output));
+    // The pass counters say the same: a dry run's moves would be made.
+    std::string asIfReal = replaceAll(dryRun.output, "would move ", "moved ");
+    asIfReal = replaceAll(asIfReal, "削除予定=", "削除=");
+    asIfReal = replaceAll(asIfReal, "dry run: nothing was moved\n", "");
+    EXPECT_EQ(testing::withoutStartLines(asIfReal), testing::withoutStartLines(realRun.output));
+}
+
+// A move is named once, on its own line; no status line names it again.
+TEST_F(CliTest, EveryMoveIsOneLine) {
+    makeCorpus();
+    temp.makeFolder("F/S/T");
+    const struct {
+        std::string command;
+        std::size_t pathsNamed; // a file moved names the one it keeps too
+    } cases[] = {
+        { findTextArguments(""), 3 * 2 },
+        { findTextArguments("--delete"), 3 * 2 },
+        // The two moves and the dates of the folder the job worked below.
+        { "empty-subfolders " + quoted(temp.file("F")), 3 },
+    };
+    for (const auto& run : cases) {
+        const auto result = runCli(run.command, environment());
+        ASSERT_EQ(result.exitCode, 0) << run.command;
+        EXPECT_EQ(countOf(result.output, temp.path()), run.pathsNamed) << result.output;
+    }
 }
 
 TEST_F(CliTest, FolderJobsEndWithTheirTotals) {
