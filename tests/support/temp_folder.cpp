@@ -2,9 +2,9 @@
 
 #include "platform/file_system.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -12,6 +12,16 @@
 namespace varnock::testing {
 
 namespace {
+
+// The engine's paths are UTF-8; a narrow std::filesystem path on Windows is in the ANSI code page.
+std::filesystem::path nativePath(const std::string& path) {
+    return std::u8string_view(reinterpret_cast<const char8_t*>(path.data()), path.size());
+}
+
+std::string utf8Text(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return { reinterpret_cast<const char*>(text.data()), text.size() };
+}
 
 void makeWritable(const std::filesystem::path& root) {
     std::error_code error;
@@ -29,16 +39,25 @@ void makeWritable(const std::filesystem::path& root) {
 } // namespace
 
 TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "varnock-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    m_path = pattern;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = base / ("varnock-test-" + std::to_string(random()));
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) {
+            // Only its owner may enter, as a folder of mkdtemp's.
+            std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, error);
+            m_path = utf8Text(candidate);
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
 }
 
 TempFolder::~TempFolder() {
     std::error_code error;
-    makeWritable(m_path);
-    std::filesystem::remove_all(m_path, error);
+    makeWritable(nativePath(m_path));
+    std::filesystem::remove_all(nativePath(m_path), error);
 }
 
 std::string TempFolder::file(std::string_view relative) const {
@@ -47,14 +66,14 @@ std::string TempFolder::file(std::string_view relative) const {
 
 std::string TempFolder::makeFolder(std::string_view relative) const {
     const std::string full = file(relative);
-    std::filesystem::create_directories(full);
+    std::filesystem::create_directories(nativePath(full));
     return full;
 }
 
 std::string TempFolder::writeFile(std::string_view relative, std::string_view bytes) const {
     const std::string full = file(relative);
-    std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-    std::ofstream out(full, std::ios::binary);
+    std::filesystem::create_directories(nativePath(full).parent_path());
+    std::ofstream out(nativePath(full), std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + full);
@@ -62,7 +81,7 @@ std::string TempFolder::writeFile(std::string_view relative, std::string_view by
 }
 
 std::string readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(nativePath(path), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

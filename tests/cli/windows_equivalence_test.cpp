@@ -1,0 +1,169 @@
+#include "jpeg_writer.h"
+#include "run_command.h"
+#include "temp_folder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
+
+namespace varnock {
+namespace {
+
+using testing::shellQuoted;
+
+// varnock-cli.exe under Wine gives the events of varnock-cli on the same trees.
+class WindowsEquivalence : public ::testing::Test {
+protected:
+    testing::TempFolder temp;
+    std::chrono::sys_seconds nextTime { std::chrono::sys_seconds(
+        std::chrono::seconds(1'600'000'000)) };
+
+    void SetUp() override {
+        if (!std::filesystem::exists(VARNOCK_CLI_EXE))
+            GTEST_SKIP() << "no " << VARNOCK_CLI_EXE << ": scripts/setup_windows.sh builds it";
+        if (testing::runCommand("command -v wine >/dev/null").exitCode != 0)
+            GTEST_SKIP() << "no wine";
+    }
+
+    // Every third file shares its time with the one before, so that ties are decided alike too.
+    void stamp(const std::string& path) {
+        if (nextTime.time_since_epoch().count() % 3 != 0)
+            nextTime += std::chrono::seconds(1);
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::from_sys(nextTime));
+        nextTime += std::chrono::seconds(2);
+    }
+
+    void picture(const std::string& relative, const std::string& bytes) {
+        stamp(temp.writeFile(relative, bytes));
+    }
+
+    // Overlapping folders of list A, similar and distinct pictures, byte copies within and
+    // between the lists, damaged files among their partners, and tied times.
+    void makeTrees(const std::string& root) {
+        for (int seed = 0; seed < 24; ++seed) {
+            const std::string name = "p" + std::to_string(seed) + ".jpg";
+            const std::string bytes = testing::encodeJpeg(
+                96, 64, seed % 3 ? testing::gradientPicture(seed) : testing::patternPicture(seed));
+            picture(root + "/A/" + name, bytes);
+            if (seed % 4 == 0)
+                picture(root + "/A/copies/" + name, bytes);
+            if (seed % 5 == 0)
+                picture(root + "/B/" + name, bytes);
+            if (seed % 6 == 0)
+                picture(
+                    root + "/B/near/" + name,
+                    testing::encodeJpeg(96, 64, testing::gradientPicture(seed), { .quality = 70 }));
+            if (seed % 8 == 0)
+                picture(root + "/A/cut/" + name, bytes.substr(0, bytes.size() / 2));
+        }
+        for (int quality = 80; quality < 90; ++quality)
+            picture(root + "/B/flat/q" + std::to_string(quality) + ".jpg",
+                    testing::encodeJpeg(48, 32, testing::flatPicture({ 10, 200, 30 }),
+                                        { .quality = quality }));
+    }
+
+    static std::string arguments(const std::string& root, const std::string& policies,
+                                 bool onWindows) {
+        // A Windows user names the folders as Windows shows them: Wine's drive Z: is /.
+        const auto folder = [&](const std::string& relative) {
+            std::string path = root + "/" + relative;
+            if (onWindows) {
+                std::replace(path.begin(), path.end(), '/', '\\');
+                path = "Z:" + path;
+            }
+            return shellQuoted(path);
+        };
+        return " find --json --a " + folder("A") + " --a " + folder("A/copies") + " --b " +
+               folder("B") + " " + policies;
+    }
+
+    // The events, each root written ROOT; on Windows paths read back with / for Wine's Z:\.
+    std::vector<std::string> events(const std::string& output, const std::string& root,
+                                    bool onWindows) {
+        std::vector<std::string> lines;
+        std::istringstream stream(output);
+        for (std::string line; std::getline(stream, line);) {
+            if (onWindows) {
+                for (std::size_t at; (at = line.find("Z:\\\\")) != std::string::npos;)
+                    line.replace(at, 4, "/");
+                for (std::size_t at; (at = line.find("\\\\")) != std::string::npos;)
+                    line.replace(at, 2, "/");
+            }
+            for (std::size_t at; (at = line.find(root)) != std::string::npos;)
+                line.replace(at, root.size(), "ROOT");
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::vector<std::string> linuxEvents(const std::string& root, const std::string& policies) {
+        const auto run =
+            testing::runCommand("XDG_DATA_HOME=" + shellQuoted(temp.file("linux-data")) + " " +
+                                VARNOCK_CLI + arguments(root, policies, false) + " 2>/dev/null");
+        EXPECT_EQ(run.exitCode, 0) << policies;
+        return events(run.output, root, false);
+    }
+
+    // Wine's own processes keep the streams they inherit open after the program ends: the
+    // output goes to a file, so that the wait is for the program alone.
+    std::vector<std::string> windowsEvents(const std::string& root, const std::string& policies) {
+        const std::string output = temp.file("windows-output.json");
+        const auto run = testing::runCommand(
+            "WINEPREFIX=" + shellQuoted(VARNOCK_WINE_PREFIX) +
+            " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'"
+            " XDG_DATA_HOME=" +
+            shellQuoted(temp.file("windows-data")) + " setarch x86_64 -R wine " +
+            shellQuoted(VARNOCK_CLI_EXE) + arguments(root, policies, true) + " </dev/null >" +
+            shellQuoted(output) + " 2>/dev/null; echo $?");
+        EXPECT_EQ(run.output, "0\n") << policies;
+        return events(testing::readWholeFile(output), root, true);
+    }
+};
+
+TEST_F(WindowsEquivalence, DryRunsGiveTheSameEvents) {
+    makeTrees(temp.file("tree"));
+    for (const std::string policies :
+         { "--inside-a older --between b", "--inside-a newer --inside-b older --between a",
+           "--inside-b newer --between none --tolerance 96" }) {
+        const std::vector<std::string> linux = linuxEvents(temp.file("tree"), policies);
+        ASSERT_GT(linux.size(), 3u) << policies;
+        EXPECT_EQ(windowsEvents(temp.file("tree"), policies), linux) << policies;
+    }
+}
+
+// The files below root, by their paths from it.
+std::vector<std::string> treeFiles(const std::string& root) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file())
+            files.push_back(std::filesystem::relative(entry.path(), root).string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Each program moves from a tree of its own; the trees are alike to the byte and the second.
+// Wine reports moves that did not happen as done: what the disk and the trash hold tells.
+TEST_F(WindowsEquivalence, MovesGiveTheSameEventsAndTheSameTrees) {
+    const auto startTime = nextTime;
+    makeTrees(temp.file("linux"));
+    nextTime = startTime;
+    makeTrees(temp.file("windows"));
+    const std::string policies = "--inside-a older --inside-b newer --between b --delete";
+    const std::vector<std::string> linux = linuxEvents(temp.file("linux"), policies);
+    const auto moved = std::count_if(linux.begin(), linux.end(), [](const std::string& line) {
+        return line.find("\"result\":\"trashed\"") != std::string::npos;
+    });
+    ASSERT_GT(moved, 3);
+    EXPECT_EQ(windowsEvents(temp.file("windows"), policies), linux);
+    EXPECT_EQ(treeFiles(temp.file("windows")), treeFiles(temp.file("linux")));
+    EXPECT_EQ(testing::entryNames(temp.file("windows-data/Trash/files")).size(),
+              static_cast<std::size_t>(moved));
+}
+
+} // namespace
+} // namespace varnock
