@@ -1,9 +1,9 @@
+#include "file_times.h"
 #include "jpeg_writer.h"
 #include "run_command.h"
 #include "temp_folder.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -18,8 +18,7 @@ using testing::shellQuoted;
 class WindowsEquivalence : public ::testing::Test {
 protected:
     testing::TempFolder temp;
-    std::chrono::sys_seconds nextTime { std::chrono::sys_seconds(
-        std::chrono::seconds(1'600'000'000)) };
+    std::int64_t nextTime { 1'600'000'000 };
 
     void SetUp() override {
         if (!std::filesystem::exists(VARNOCK_CLI_EXE))
@@ -30,11 +29,10 @@ protected:
 
     // Every third file shares its time with the one before, so that ties are decided alike too.
     void stamp(const std::string& path) {
-        if (nextTime.time_since_epoch().count() % 3 != 0)
-            nextTime += std::chrono::seconds(1);
-        std::filesystem::last_write_time(
-            path, std::filesystem::file_time_type::clock::from_sys(nextTime));
-        nextTime += std::chrono::seconds(2);
+        if (nextTime % 3 != 0)
+            ++nextTime;
+        ASSERT_TRUE(testing::setModifiedTime(path, nextTime)) << path;
+        nextTime += 2;
     }
 
     void picture(const std::string& relative, const std::string& bytes) {

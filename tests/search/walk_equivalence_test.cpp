@@ -1,4 +1,5 @@
 #include "fake_decoder.h"
+#include "file_times.h"
 #include "jobs/job_runner.h"
 #include "jpeg_writer.h"
 #include "recording_window.h"
@@ -6,9 +7,7 @@
 #include "temp_folder.h"
 
 #include <cstring>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace varnock {
 namespace {
@@ -103,8 +102,7 @@ protected:
     void stamp(const std::string& path) {
         if (nextTime % 3 != 0)
             ++nextTime;
-        const timespec times[2] = { { nextTime, 0 }, { nextTime, 0 } };
-        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        ASSERT_TRUE(testing::setModifiedTime(path, nextTime)) << path;
         nextTime += 2;
     }
 
