@@ -295,10 +295,6 @@
         <translation>Results</translation>
     </message>
     <message>
-        <source>パス</source>
-        <translation>Pass</translation>
-    </message>
-    <message>
         <source>移動したもの</source>
         <translation>Moved</translation>
     </message>
@@ -353,6 +349,10 @@
     <message>
         <source>元に戻した=%1 戻せなかった=%2</source>
         <translation>Put back=%1 Not put back=%2</translation>
+    </message>
+    <message>
+        <source>段階</source>
+        <translation>Pass</translation>
     </message>
 </context>
 </TS>

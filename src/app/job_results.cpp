@@ -22,12 +22,29 @@ MoveState stateAfter(PutBackOutcome outcome) {
 
 } // namespace
 
-void JobResults::moved(const RecycleRequest& request, const TrashedItem& item) {
-    m_entries.push_back(MoveEntry { request, item, MoveState::Moved, {} });
+bool mayPutBack(const MoveEntry& entry) {
+    switch (entry.state) {
+    case MoveState::Moved:
+    case MoveState::OriginalExists:
+    case MoveState::NotRestored:
+        return true;
+    case MoveState::Refused:
+    case MoveState::Restored:
+    case MoveState::NotInTrash:
+        return false;
+    }
+    return false;
 }
 
-void JobResults::refused(const RecycleRequest& request, std::string_view reason) {
-    m_entries.push_back(MoveEntry { request, {}, MoveState::Refused, std::string(reason) });
+void JobResults::moved(const RecycleRequest& request, const TrashedItem& item,
+                       std::string statistics) {
+    m_entries.push_back(MoveEntry { request, item, MoveState::Moved, {}, std::move(statistics) });
+}
+
+void JobResults::refused(const RecycleRequest& request, std::string_view reason,
+                         std::string statistics) {
+    m_entries.push_back(
+        MoveEntry { request, {}, MoveState::Refused, std::string(reason), std::move(statistics) });
 }
 
 bool JobResults::anyMoved() const {
@@ -35,11 +52,14 @@ bool JobResults::anyMoved() const {
         m_entries, [](const MoveEntry& entry) { return entry.state == MoveState::Moved; });
 }
 
+bool JobResults::anyToPutBack() const {
+    return std::ranges::any_of(m_entries, mayPutBack);
+}
+
 PutBackTotals JobResults::putBack(const std::vector<std::size_t>& indexes) {
     std::vector<std::size_t> order;
     for (const std::size_t index : indexes) {
-        const MoveState state = m_entries.at(index).state;
-        if (state != MoveState::Refused && state != MoveState::Restored)
+        if (mayPutBack(m_entries.at(index)))
             order.push_back(index);
     }
     // A folder sorts before what it held; of two moves from one path the later goes back first.

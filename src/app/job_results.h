@@ -27,7 +27,13 @@ struct MoveEntry {
     TrashedItem item; // where the trash put it, while it is there
     MoveState state { MoveState::Moved };
     std::string reason; // the system's or the job's reason, when it gave one
+    // The viewer's statistics line of the pair as its pass stood at the move; empty for a folder.
+    std::string statistics;
 };
+
+// Whether putting the entry back may still change anything: it is in the trash as far as known,
+// or an earlier try failed for a reason that may pass.
+bool mayPutBack(const MoveEntry& entry);
 
 struct PutBackTotals {
     int restored { 0 };
@@ -38,11 +44,13 @@ struct PutBackTotals {
 class JobResults final {
 public:
     void clear() { m_entries.clear(); }
-    void moved(const RecycleRequest& request, const TrashedItem& item);
+    void moved(const RecycleRequest& request, const TrashedItem& item, std::string statistics = {});
     // The job kept the item back, or put it back at once after its move, or the trash refused.
-    void refused(const RecycleRequest& request, std::string_view reason);
+    void refused(const RecycleRequest& request, std::string_view reason,
+                 std::string statistics = {});
     const std::vector<MoveEntry>& entries() const { return m_entries; }
     bool anyMoved() const;
+    bool anyToPutBack() const;
 
     // Puts the entries at these indexes back where they were, a folder before what was moved
     // from it, never over anything that is there now; an entry that is not in the trash is left.

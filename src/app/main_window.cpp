@@ -9,6 +9,7 @@
 #include "search/counters_text.h"
 #include "varnock_version.h"
 #include "viewer/match_viewer.h"
+#include "viewer/viewer_statistics.h"
 #include "widgets/fitted_button.h"
 #include "widgets/fitted_label.h"
 #include "widgets/radio_tab_stop.h"
@@ -74,6 +75,12 @@ int resultLineId(ResultLine line) {
         return RESULT_LINE_AB;
     }
     return RESULT_LINE_A;
+}
+
+// The viewer's line for a moved file's pair as its pass stands now; none for a folder.
+std::string pairStatistics(const SearchProgress& progress, const RecycleRequest& request) {
+    return request.what == RecycleWhat::File ? formatPairStatistics(progress, request)
+                                             : std::string();
 }
 
 QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
@@ -154,6 +161,8 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
     m_viewer = new MatchViewer(m_progress, this);
     m_resultsWindow = new ResultsWindow(m_results, this);
     connect(m_resultsWindow, &ResultsWindow::entryActivated, this, &MainWindow::showResultsPair);
+    connect(m_resultsWindow, &ResultsWindow::itemsPutBack, m_lists,
+            &FolderLists::refreshFolderDates);
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(PROGRESS_INTERVAL_MS);
     connect(m_progressTimer, &QTimer::timeout, this, &MainWindow::showJobProgress);
@@ -353,7 +362,7 @@ void MainWindow::showResultsPair(std::size_t index) {
         return;
     m_progress.storePair(std::move(left->bitmap), moved, std::move(right->bitmap),
                          entry.request.keptPath);
-    m_viewer->showViewerStatistics();
+    m_viewer->showViewerStatistics(entry.statistics);
 }
 
 void MainWindow::statusText(std::string_view text) {
@@ -416,7 +425,7 @@ void MainWindow::pairFound() {
 
 void MainWindow::fileMoved(const RecycleRequest& request, const TrashedItem& item) {
     onWindowThread([&] {
-        m_results.moved(request, item);
+        m_results.moved(request, item, pairStatistics(m_progress, request));
         if (m_resultsWindow->isVisible())
             m_resultsWindow->addNewRows();
     });
@@ -424,7 +433,7 @@ void MainWindow::fileMoved(const RecycleRequest& request, const TrashedItem& ite
 
 void MainWindow::fileRefused(const RecycleRequest& request, RefusedBy, std::string_view reason) {
     onWindowThread([&] {
-        m_results.refused(request, reason);
+        m_results.refused(request, reason, pairStatistics(m_progress, request));
         if (m_resultsWindow->isVisible())
             m_resultsWindow->addNewRows();
     });

@@ -1,5 +1,6 @@
 #include "app/results_window.h"
 
+#include "app/beside_window.h"
 #include "search/search_progress.h"
 #include "widgets/wrapped_tool_tip.h"
 
@@ -7,10 +8,14 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <numeric>
 
 namespace varnock {
@@ -19,7 +24,7 @@ namespace {
 
 constexpr const char* WINDOW_TITLE = QT_TRANSLATE_NOOP("ResultsWindow", "結果一覧");
 constexpr std::array<const char*, ResultsWindow::COLUMN_COUNT> COLUMN_TITLES {
-    QT_TRANSLATE_NOOP("ResultsWindow", "パス"),
+    QT_TRANSLATE_NOOP("ResultsWindow", "段階"),
     QT_TRANSLATE_NOOP("ResultsWindow", "移動したもの"),
     QT_TRANSLATE_NOOP("ResultsWindow", "一致したファイル（残す）"),
     QT_TRANSLATE_NOOP("ResultsWindow", "大きさ"),
@@ -30,7 +35,9 @@ constexpr const char* PUT_BACK_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "元に
 constexpr const char* PUT_BACK_ALL_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "全部元に戻す");
 constexpr int WINDOW_WIDTH = 1040;
 constexpr int WINDOW_HEIGHT = 320;
-constexpr int PATH_COLUMN_WIDTH = 280;
+// Below these a path column or the result column would show too little to tell rows apart.
+constexpr int PATH_COLUMN_MINIMUM = 120;
+constexpr int RESULT_COLUMN_MINIMUM = 160;
 
 constexpr Qt::WindowFlags RESULTS_WINDOW_FLAGS =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -106,9 +113,9 @@ ResultsWindow::ResultsWindow(JobResults& results, QWidget* owner)
     // Paths keep their ends visible, as the folder lists do.
     m_list->setTextElideMode(Qt::ElideMiddle);
     m_list->header()->setStretchLastSection(true);
-    for (const int column : { MovedColumn, KeptColumn })
-        m_list->setColumnWidth(column, PATH_COLUMN_WIDTH);
     m_summary->setTextFormat(Qt::PlainText);
+    for (QPushButton* button : { m_putBackSelected, m_putBackAll })
+        button->setAutoDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_summary, 1);
@@ -121,25 +128,93 @@ ResultsWindow::ResultsWindow(JobResults& results, QWidget* owner)
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         emit entryActivated(static_cast<std::size_t>(m_list->indexOfTopLevelItem(item)));
     });
-    connect(m_putBackSelected, &QPushButton::clicked, this, [this] {
-        std::vector<std::size_t> indexes;
-        for (QTreeWidgetItem* item : m_list->selectedItems())
-            indexes.push_back(static_cast<std::size_t>(m_list->indexOfTopLevelItem(item)));
-        putBack(indexes);
-    });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &ResultsWindow::enableButtons);
+    connect(m_putBackSelected, &QPushButton::clicked, this, [this] { putBack(selectedIndexes()); });
     connect(m_putBackAll, &QPushButton::clicked, this, [this] {
         std::vector<std::size_t> indexes(m_results.entries().size());
         std::iota(indexes.begin(), indexes.end(), std::size_t { 0 });
         putBack(indexes);
     });
     resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    enableButtons();
 }
 
 void ResultsWindow::showResults() {
     m_summary->clear();
     refresh();
+    if (!m_shownBefore)
+        placeBesideOwner();
+    m_shownBefore = true;
     show();
     raise();
+}
+
+void ResultsWindow::placeBesideOwner() {
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    const QRect room = screen->availableGeometry();
+    int wanted = 2 * m_list->frameWidth() + layout()->contentsMargins().left() +
+                 layout()->contentsMargins().right() +
+                 m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 0; column < COLUMN_COUNT; ++column)
+        wanted += contentWidth(column);
+    resize(std::clamp(wanted, std::min(WINDOW_WIDTH, room.width()), room.width()),
+           std::min(WINDOW_HEIGHT, room.height()));
+    if (!parentWidget())
+        return;
+    // The frame is not known before the window is shown; the owner's is the best guess.
+    const QWidget& owner = *parentWidget();
+    const QSize frame = owner.frameGeometry().size() - owner.size();
+    move(besideWindow(owner.frameGeometry(), size() + frame, room));
+}
+
+int ResultsWindow::contentWidth(int column) const {
+    // Item views keep this much room beside a cell's text.
+    const int padding =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1);
+    int width = m_list->header()->sectionSizeHint(column);
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row)
+        width = std::max(width, m_list->fontMetrics().horizontalAdvance(
+                                    m_list->topLevelItem(row)->text(column)) +
+                                    padding + 1);
+    return width;
+}
+
+void ResultsWindow::fitColumns() {
+    const auto wanted = [this](int column) { return contentWidth(column); };
+    for (const int column : { PassColumn, SizeColumn })
+        m_list->setColumnWidth(column, wanted(column));
+    const int room = m_list->viewport()->width() - wanted(PassColumn) - wanted(SizeColumn) -
+                     std::min(wanted(ResultColumn), RESULT_COLUMN_MINIMUM);
+    const int moved = wanted(MovedColumn);
+    const int kept = wanted(KeptColumn);
+    if (moved + kept <= room) {
+        m_list->setColumnWidth(MovedColumn, moved);
+        m_list->setColumnWidth(KeptColumn, kept);
+        return;
+    }
+    // Each path column gives up room in proportion to its length; the middle of a path goes.
+    const auto share = [&](int width) {
+        return std::max(PATH_COLUMN_MINIMUM,
+                        static_cast<int>(static_cast<long long>(room) * width / (moved + kept)));
+    };
+    m_list->setColumnWidth(MovedColumn, share(moved));
+    m_list->setColumnWidth(KeptColumn, share(kept));
+}
+
+void ResultsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape)
+        return QWidget::keyPressEvent(event);
+    close();
+}
+
+void ResultsWindow::resizeEvent(QResizeEvent*) {
+    fitColumns();
+}
+
+void ResultsWindow::showEvent(QShowEvent*) {
+    // The list has its width only once the layout has run.
+    layout()->activate();
+    fitColumns();
 }
 
 void ResultsWindow::refresh() {
@@ -167,18 +242,37 @@ void ResultsWindow::fillRows(std::size_t first) {
             item->setToolTip(column, wrappedToolTip(texts[column]));
         }
     }
-    for (const int column : { PassColumn, SizeColumn })
-        m_list->resizeColumnToContents(column);
+    fitColumns();
+    enableButtons();
 }
 
 void ResultsWindow::setJobRunning(bool running) {
-    m_putBackSelected->setEnabled(!running);
-    m_putBackAll->setEnabled(!running);
+    m_jobRunning = running;
+    enableButtons();
+}
+
+std::vector<std::size_t> ResultsWindow::selectedIndexes() const {
+    std::vector<std::size_t> indexes;
+    for (QTreeWidgetItem* item : m_list->selectedItems())
+        indexes.push_back(static_cast<std::size_t>(m_list->indexOfTopLevelItem(item)));
+    return indexes;
+}
+
+void ResultsWindow::enableButtons() {
+    const auto& entries = m_results.entries();
+    const std::vector<std::size_t> selected = selectedIndexes();
+    const bool anySelected = std::ranges::any_of(selected, [&](std::size_t index) {
+        return index < entries.size() && mayPutBack(entries[index]);
+    });
+    m_putBackSelected->setEnabled(!m_jobRunning && anySelected);
+    m_putBackAll->setEnabled(!m_jobRunning && m_results.anyToPutBack());
 }
 
 void ResultsWindow::putBack(const std::vector<std::size_t>& indexes) {
     const PutBackTotals totals = m_results.putBack(indexes);
     refresh();
+    if (totals.restored > 0)
+        emit itemsPutBack();
     m_summary->setText(
         windowText(QT_TRANSLATE_NOOP("ResultsWindow", "元に戻した=%1 戻せなかった=%2"))
             .arg(totals.restored)

@@ -33,6 +33,8 @@ public:
     void addNewRows();
     // Nothing is put back while a job runs: it may be moving or reading the same files.
     void setJobRunning(bool running);
+    // Shares the list's width out so that paths show whole where the window has room for them.
+    void fitColumns();
     QTreeWidget& list() const { return *m_list; }
     QLabel& summary() const { return *m_summary; }
     QPushButton& putBackButton() const { return *m_putBackSelected; }
@@ -41,16 +43,32 @@ public:
 signals:
     // A row was double-clicked: the entry with this index.
     void entryActivated(std::size_t index);
+    // Items went back into their folders, whose dates changed.
+    void itemsPutBack();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void putBack(const std::vector<std::size_t>& indexes);
     void fillRows(std::size_t first);
+    std::vector<std::size_t> selectedIndexes() const;
+    // The buttons offer only what can be done: nothing while a job runs or when nothing is left.
+    void enableButtons();
+    // The first time, a size that shows the rows whole where the screen allows, beside the owner.
+    void placeBesideOwner();
+    // The width that shows the column's texts and title whole.
+    int contentWidth(int column) const;
 
     JobResults& m_results;
     QTreeWidget* m_list { nullptr };
     QLabel* m_summary { nullptr };
     QPushButton* m_putBackSelected { nullptr };
     QPushButton* m_putBackAll { nullptr };
+    bool m_jobRunning { false };
+    bool m_shownBefore { false };
 };
 
 } // namespace varnock

@@ -154,6 +154,19 @@ void FolderLists::applyFolderDates(const FolderDatesUpdate& update) {
     repaintList(update.list);
 }
 
+void FolderLists::refreshFolderDates() {
+    for (const ListId list : { ListId::A, ListId::B }) {
+        FolderListModel& model = view(list).folderModel();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const auto times = readFolderTimes(model.row(row).folder);
+            if (!times)
+                continue;
+            FolderDateTexts dates = folderDateTexts(times);
+            model.setDates(row, std::move(dates.modified), std::move(dates.created));
+        }
+    }
+}
+
 std::optional<int> FolderLists::commandRow(ListId list) const {
     if (rowCount(list) == 1)
         return 0;

@@ -52,6 +52,8 @@ public:
     void moveRowToOtherList(ListId list);
     void sortByColumn(ListId list, int column);
     void applyFolderDates(const FolderDatesUpdate& update);
+    // Reads the dates of every row's folder again; a folder that cannot be read keeps its dates.
+    void refreshFolderDates();
 
     // The row a list command acts on: the only row, else the selected one.
     std::optional<int> commandRow(ListId list) const;

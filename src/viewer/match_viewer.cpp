@@ -74,6 +74,10 @@ MatchViewer::MatchViewer(SearchProgress& progress, QWidget* parent)
 }
 
 void MatchViewer::showViewerStatistics() {
+    showViewerStatistics(formatViewerStatistics(m_progress));
+}
+
+void MatchViewer::showViewerStatistics(const std::string& line) {
     assert(QThread::currentThread() == thread() && "the viewer runs on the window thread");
     std::array<std::string, VIEWER_HALF_COUNT> paths;
     {
@@ -89,7 +93,7 @@ void MatchViewer::showViewerStatistics() {
         setHalfTooltip(half, path, halfOfClient(half));
     }
 
-    m_statisticsLine->setText(QString::fromStdString(formatViewerStatistics(m_progress)));
+    m_statisticsLine->setText(QString::fromStdString(line));
     update();
     if (isVisible()) {
         // A viewer the user iconified comes back too.

@@ -29,6 +29,8 @@ public:
     // viewer repainted and shown. Call on the window thread only; during a search the job thread
     // waits in its blocking call while this runs, so the fields it reads belong together.
     void showViewerStatistics();
+    // The same with a statistics line of its own, for a pair of an earlier pass shown again.
+    void showViewerStatistics(const std::string& line);
 
     // Start and closing the main window: the viewer goes out of sight and both pictures are freed,
     // so showing it again before the next pair shows two empty halves.

@@ -13,14 +13,24 @@ long long squared(int value) {
     return static_cast<long long>(value) * value;
 }
 
+// The counters of progress, then a pair's size and means beside the largest of the pass.
+std::string statisticsLine(const SearchProgress& progress, SizeKey key, int meanDelta,
+                           int meanDistance) {
+    return countersText(progress) + formatText(" (w=%d h=%d) avg1=%lld/%lld sum1=%d/%d",
+                                               keyWidth(key), keyHeight(key), squared(meanDelta),
+                                               squared(progress.maxMeanDelta), meanDistance,
+                                               progress.maxMeanDistance.load());
+}
+
 } // namespace
 
 std::string formatViewerStatistics(const SearchProgress& progress) {
-    const SizeKey key = progress.currentKey;
-    return countersText(progress) +
-           formatText(" (w=%d h=%d) avg1=%lld/%lld sum1=%d/%d", keyWidth(key), keyHeight(key),
-                      squared(progress.lastMeanDelta), squared(progress.maxMeanDelta),
-                      progress.lastMeanDistance.load(), progress.maxMeanDistance.load());
+    return statisticsLine(progress, progress.currentKey, progress.lastMeanDelta,
+                          progress.lastMeanDistance);
+}
+
+std::string formatPairStatistics(const SearchProgress& progress, const RecycleRequest& pair) {
+    return statisticsLine(progress, pair.key, pair.meanDelta, pair.meanDistance);
 }
 
 } // namespace varnock

@@ -1,3 +1,4 @@
+#include "app/beside_window.h"
 #include "app/control_rows.h"
 #include "app/main_window.h"
 #include "app/pass_progress_bar.h"
@@ -5,6 +6,7 @@
 #include "app/status_bar.h"
 #include "gui_test_support.h"
 #include "jpeg_writer.h"
+#include "platform/text_format.h"
 #include "temp_folder.h"
 #include "viewer/match_viewer.h"
 
@@ -136,8 +138,11 @@ private slots:
         held.open();
         waitForTheEnd(*window);
         QVERIFY(!putBackWhileHeld);
-        QVERIFY(window->resultsWindow().putBackButton().isEnabled());
+        // "元に戻す" waits for a row to act on.
         QVERIFY(window->resultsWindow().putBackAllButton().isEnabled());
+        QVERIFY(!window->resultsWindow().putBackButton().isEnabled());
+        window->resultsWindow().list().topLevelItem(0)->setSelected(true);
+        QVERIFY(window->resultsWindow().putBackButton().isEnabled());
         QVERIFY(!bar.isVisible());
         QVERIFY(window->statusBar().passedOverText().isEmpty());
         QVERIFY(window->statusBar().partText(0).isEmpty());
@@ -179,6 +184,28 @@ private slots:
         QVERIFY(lineText(RESULT_LINE_AB).startsWith(QStringLiteral("３．ロード=2")));
     }
 
+    // Beside the main window where the screen has room, covering as little of it as it can
+    // otherwise.
+    void resultsGoBesideTheOwner_data() {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("place");
+        const QSize size(500, 300);
+        QTest::newRow("right") << QRect(0, 0, 900, 400) << size << QPoint(900, 0);
+        QTest::newRow("below") << QRect(0, 0, 1200, 400) << size << QPoint(0, 400);
+        QTest::newRow("left") << QRect(600, 300, 900, 600) << size << QPoint(100, 300);
+        QTest::newRow("above") << QRect(100, 400, 1200, 600) << size << QPoint(100, 100);
+        QTest::newRow("no room: the least covered")
+            << QRect(0, 0, 1200, 800) << size << QPoint(1100, 0);
+    }
+
+    void resultsGoBesideTheOwner() {
+        QFETCH(QRect, owner);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, place);
+        QCOMPARE(besideWindow(owner, size, QRect(0, 0, 1600, 1000)), place);
+    }
+
     void resultsListTheMoves() {
         const TempFolder folder;
         const CopiedPhotos photos(folder);
@@ -199,8 +226,16 @@ private slots:
         QCOMPARE(cell(results, 0, ResultsWindow::ResultColumn), QStringLiteral("移動"));
         QVERIFY(!std::filesystem::exists(photos.older));
 
-        // The window's own menu opens it again once closed.
-        window->resultsWindow().close();
+        // Titles that cannot be read as "path"; paths whole where the window has room.
+        QCOMPARE(results.list().headerItem()->text(ResultsWindow::PassColumn),
+                 QStringLiteral("段階"));
+        for (const int column : { ResultsWindow::MovedColumn, ResultsWindow::KeptColumn })
+            QVERIFY(results.list().columnWidth(column) >
+                    results.list().fontMetrics().horizontalAdvance(cell(results, 0, column)));
+
+        // Esc closes it, and the window's own menu opens it again.
+        QTest::keyClick(&window->resultsWindow().list(), Qt::Key_Escape);
+        QVERIFY(!results.isVisible());
         const QList<QAction*> actions = window->actions();
         QCOMPARE(actions.size(), 2);
         QCOMPARE(actions[0]->text(), QStringLiteral("ポップアップ(&P)"));
@@ -222,6 +257,8 @@ private slots:
         const auto window = runSearch(photos);
         waitForTheEnd(*window);
         ResultsWindow& results = window->resultsWindow();
+        // Dates the folder cannot have, so that only a fresh read shows its own.
+        window->folderLists().view(ListId::A).folderModel().setDates(0, "-", "-");
         // The folder went too; it is made again.
         std::filesystem::rename(photos.newer, folder.path() + "/kept.jpg");
         std::filesystem::remove(photos.photos);
@@ -234,9 +271,18 @@ private slots:
         QCOMPARE(stamp->lastWriteTime, CopiedPhotos::OLDER_TIME);
         QCOMPARE(cell(results, 0, ResultsWindow::ResultColumn), QStringLiteral("元に戻した"));
         QCOMPARE(results.summary().text(), QStringLiteral("元に戻した=1 戻せなかった=0"));
+        // The folder the item went back to shows its new dates.
+        const auto times = readFolderTimes(photos.photos);
+        QVERIFY(times);
+        const QAbstractItemModel& rows = *window->folderLists().view(ListId::A).model();
+        QCOMPARE(rows.index(0, MODIFIED_COLUMN).data().toString(),
+                 QString::fromStdString(formatDateText(times->lastWriteTime)));
+        QVERIFY(rows.index(0, CREATED_COLUMN).data().toString() != QStringLiteral("-"));
         // Once back, nothing is left to put back.
+        QVERIFY(!results.putBackAllButton().isEnabled());
+        QVERIFY(!results.putBackButton().isEnabled());
         clickButton(&results.putBackAllButton());
-        QCOMPARE(results.summary().text(), QStringLiteral("元に戻した=0 戻せなかった=0"));
+        QCOMPARE(results.summary().text(), QStringLiteral("元に戻した=1 戻せなかった=0"));
     }
 
     void putBackNeverOverwrites() {
@@ -275,6 +321,12 @@ private slots:
         QVERIFY(window->progress().leftBitmap && window->progress().rightBitmap);
         QCOMPARE(window->progress().leftPath, trashFolder() + "/a.jpg");
         QCOMPARE(window->progress().rightPath, photos.newer);
+        // The line of the pass that moved it, though the pass between the lists ran last.
+        const QString line =
+            window->viewer().findChild<QLabel*>(QStringLiteral("statisticsLine"))->text();
+        QVERIFY2(line.startsWith(
+                     QStringLiteral("１．ロード=2 カウント=1 ヒットテスト=1 (w=64 h=48) avg1=")),
+                 qPrintable(line));
     }
 };
 

@@ -39,7 +39,6 @@ viewer=$(xdotool search --sync --onlyvisible --name '^(画像表示|Picture view
 results=$(xdotool search --sync --onlyvisible --name '^(結果一覧|Results)$' | head -n 1)
 xdotool windowmove "$main" 0 0
 xdotool windowmove "$viewer" 380 450
-xdotool windowmove "$results" 200 300
 xdotool windowactivate --sync "$results"
 sleep 1
 import -window root "$output/results-window.png"
