@@ -47,7 +47,7 @@ _varnock_cli() {
         catalog) options= ;;
         find)
             options='--a --b --tolerance --inside-a --inside-b --between --threads --plain
-                --json --delete'
+                --groups --json --delete'
             ;;
         restore) options='--since --apply' ;;
         empty-subfolders) options='--json --delete' ;;

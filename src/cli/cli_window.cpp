@@ -7,6 +7,8 @@
 #include "texts/byte_size_text.h"
 #include "texts/translation.h"
 
+#include <algorithm>
+
 namespace varnock {
 
 namespace {
@@ -88,12 +90,51 @@ void CliWindow::resultLine(ResultLine, ResultText kind, std::string_view text) {
 }
 
 void CliWindow::passFinished(const PassCounters& counters) {
+    const bool decides =
+        std::ranges::find(m_decidingPasses, counters.pass) != m_decidingPasses.end();
+    PassSummary summary;
+    {
+        std::lock_guard lock(m_outputMutex);
+        if (decides)
+            m_passes.push_back(counters.pass);
+        summary = m_groups.passSummary(counters.pass);
+    }
     if (m_format != OutputFormat::Json)
         return;
     printLine(formatText("{\"event\":\"pass\",\"pass\":%d,\"loaded\":%d,\"compared\":%d,"
                          "\"hits\":%d,\"deleted\":%d,\"failed\":%d}",
                          counters.pass, counters.loaded, counters.compared, counters.hits,
                          counters.deleted, counters.failed));
+    if (decides)
+        printLine(formatText("{\"event\":\"summary\",\"pass\":%d,\"groups\":%d,\"moved\":%d,"
+                             "\"bytes\":%llu}",
+                             counters.pass, summary.groups, summary.moved,
+                             static_cast<unsigned long long>(summary.bytes)));
+}
+
+std::vector<std::string> CliWindow::groupLines() const {
+    std::vector<std::string> lines;
+    for (const MoveGroup& group : m_groups.groups()) {
+        lines.push_back("keeps " + terminalText(group.kept));
+        for (const std::size_t index : group.moves) {
+            const GroupedMove& move = m_groups.moves()[index];
+            lines.push_back(formatText("  pass %d: ", move.pass) + terminalText(move.path) + " (" +
+                            readableByteSize(move.size) + ")");
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> CliWindow::passLines() const {
+    std::vector<std::string> lines;
+    for (const int pass : m_passes) {
+        const PassSummary summary = m_groups.passSummary(pass);
+        lines.push_back(formatText("pass %d: %d %s, %d %s to the trash (%s)", pass, summary.groups,
+                                   summary.groups == 1 ? "group" : "groups", summary.moved,
+                                   summary.moved == 1 ? "copy" : "copies",
+                                   byteSizes(summary.bytes).c_str()));
+    }
+    return lines;
 }
 
 void CliWindow::folderDatesChanged(const FolderDatesUpdate& update) {
@@ -159,6 +200,8 @@ void CliWindow::fileMoved(const RecycleRequest& request, const TrashedItem&) {
         std::lock_guard lock(m_outputMutex);
         ++m_moved;
         m_movedBytes += request.size;
+        if (request.what == RecycleWhat::File)
+            m_groups.add({ request.path, request.keptPath, request.passNumber, request.size });
     }
     printDeletion(request, m_effects == JobEffects::DryRun ? "dry-run" : "trashed", {});
 }
@@ -210,10 +253,15 @@ void CliWindow::printTotals(TotalsOf totals) {
     const bool dryRun = m_effects == JobEffects::DryRun;
     std::string dryRunLine = "dry run: nothing was moved";
     std::string line;
+    std::vector<std::string> searchLines;
     {
         std::lock_guard lock(m_outputMutex);
         switch (totals) {
         case TotalsOf::Pictures:
+            if (m_showsGroups)
+                searchLines = groupLines();
+            for (std::string& passLine : passLines())
+                searchLines.push_back(std::move(passLine));
             line = formatText("%s %d (%s), failed %d", dryRun ? "would move" : "moved", m_moved,
                               byteSizes(m_movedBytes).c_str(), m_failedMoves);
             break;
@@ -228,6 +276,8 @@ void CliWindow::printTotals(TotalsOf totals) {
             break;
         }
     }
+    for (const std::string& searchLine : searchLines)
+        printLine(searchLine);
     if (dryRun)
         printLine(dryRunLine);
     printLine(line);

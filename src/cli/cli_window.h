@@ -2,6 +2,7 @@
 
 #include "jobs/job_request.h"
 #include "search/job_events.h"
+#include "search/move_groups.h"
 
 #include <cstdint>
 #include <mutex>
@@ -32,9 +33,13 @@ public:
     void notWalked(std::string_view path, std::string_view reason) override;
     void sortError() override;
 
-    // The text output's last lines: that a dry run is one, and what the job did (or would do) of
-    // what totals names. Nothing in JSON, whose events add up to the same.
+    // The text output's last lines: that a dry run is one, with --groups each file that stays and
+    // the files that went for it, a line of totals per pass of a search, and what the job did (or
+    // would do) of what totals names. Nothing in JSON, whose events add up to the same.
     void printTotals(TotalsOf totals);
+    void showGroups() { m_showsGroups = true; }
+    // The passes of a search whose policy moves files, which each get a summary.
+    void setDecidingPasses(std::vector<int> passes) { m_decidingPasses = std::move(passes); }
     // Whether a move or a time stamp failed, or a walk could not read a folder.
     bool anythingFailed() const;
 
@@ -50,6 +55,9 @@ private:
     void clearProgress();
     void printDeletion(const RecycleRequest& request, std::string_view result,
                        std::string_view reason);
+    // Call with m_outputMutex held.
+    std::vector<std::string> groupLines() const;
+    std::vector<std::string> passLines() const;
 
     const OutputFormat m_format;
     const JobEffects m_effects;
@@ -61,6 +69,10 @@ private:
     int m_stamped { 0 };
     int m_failedStamps { 0 };
     int m_notWalked { 0 };
+    MoveGroups m_groups;
+    std::vector<int> m_decidingPasses;
+    std::vector<int> m_passes; // those of m_decidingPasses that finished, in order
+    bool m_showsGroups { false };
     bool m_progressShown { false };
 };
 

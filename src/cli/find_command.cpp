@@ -22,6 +22,7 @@ struct FindOptions {
                               BetweenPolicy::DeleteB };
     JobEffects effects { JobEffects::DryRun };
     OutputFormat format { OutputFormat::Human };
+    bool groups { false };
     SearchTuning tuning;
 };
 
@@ -46,6 +47,17 @@ int runFind(const FindOptions& options) {
         return EXIT_DONE;
     SearchProgress progress;
     CliWindow window(options.format, options.effects);
+    if (options.groups)
+        window.showGroups();
+    std::vector<int> decidingPasses;
+    for (const auto& [pass, decides] :
+         { std::pair { 1, options.policies.insideA != InsidePolicy::None },
+           std::pair { 2, options.policies.insideB != InsidePolicy::None },
+           std::pair { 3, options.policies.between != BetweenPolicy::None } }) {
+        if (decides)
+            decidingPasses.push_back(pass);
+    }
+    window.setDecidingPasses(std::move(decidingPasses));
     FolderTable rows;
     for (const auto& folder : options.foldersA)
         rows.add(ListId::A, folder);
@@ -111,6 +123,9 @@ void addFindCommand(CLI::App& program, int& status) {
     command->add_flag_callback(
         "--json", [options] { options->format = OutputFormat::Json; },
         "print each deletion and pass as one JSON object a line");
+    command->add_flag_callback(
+        "--groups", [options] { options->groups = true; },
+        "at the end, each file that stays and the files that went for it");
     addCount(*command, "--threads", options->tuning.threads, MAX_THREADS,
              "work on N threads, 1 to " + std::to_string(MAX_THREADS) + " (default: one per core)");
     command->add_flag_callback(

@@ -127,6 +127,52 @@ TEST_F(CliTest, SmallerSendsTheReencodeAndNamesTheRuleThatDecided) {
     EXPECT_NE(runCli(findArguments("--between smallest"), environment()).exitCode, 0);
 }
 
+// Pass 1 keeps one file of A's three copies of a picture; pass 3 sends that one away for B's copy,
+// so all three end in one group, kept by B's file.
+TEST_F(CliTest, GroupsFollowAKeptFileThatWentLaterAndEachPassAddsItsTotals) {
+    makeCorpus();
+    const auto text = runCli(findTextArguments("--between a --groups"), environment());
+    ASSERT_EQ(text.exitCode, 0);
+    const std::string kept = "keeps " + terminalText(temp.file("B/one \xff%.jpg")) + "\n";
+    const auto group = text.output.find(kept);
+    ASSERT_NE(group, std::string::npos) << text.output;
+    std::istringstream members(text.output.substr(group + kept.size()));
+    std::vector<std::string> passes;
+    for (std::string line; std::getline(members, line) && line.starts_with("  pass ");)
+        passes.push_back(line.substr(0, 8));
+    EXPECT_EQ(passes, (std::vector<std::string> { "  pass 1", "  pass 1", "  pass 3" }))
+        << text.output;
+    EXPECT_NE(text.output.find("\npass 1: 1 group, 2 copies to the trash, "), std::string::npos)
+        << text.output;
+    EXPECT_NE(text.output.find("\npass 3: 1 group, 1 copy to the trash, "), std::string::npos);
+    // Pass 2 decides nothing and says nothing.
+    EXPECT_EQ(text.output.find("\npass 2:"), std::string::npos);
+
+    const auto json = runCli(findArguments("--between a"), environment());
+    std::uintmax_t passOneBytes = 0;
+    std::istringstream events(json.output);
+    for (std::string line; std::getline(events, line);) {
+        if (!line.starts_with("{\"event\":\"delete\",\"pass\":1,"))
+            continue;
+        for (const char* name : { "A/one.jpg", "A/sub/one copy.jpg", "A/one-q80.jpg" }) {
+            if (line.find("\"deleted\":" + jsonString(temp.file(name))) != std::string::npos)
+                passOneBytes += std::filesystem::file_size(temp.file(name));
+        }
+    }
+    EXPECT_EQ(countOf(json.output, "\"event\":\"summary\""), 2u) << json.output;
+    EXPECT_NE(json.output.find("{\"event\":\"summary\",\"pass\":1,\"groups\":1,\"moved\":2,"
+                               "\"bytes\":" +
+                               std::to_string(passOneBytes) + "}"),
+              std::string::npos)
+        << json.output;
+    // A real run's figures are the dry run's.
+    const auto realRun = runCli(findTextArguments("--between a --groups --delete"), environment());
+    EXPECT_NE(realRun.output.find("\npass 1: 1 group, 2 copies to the trash, "), std::string::npos)
+        << realRun.output;
+    EXPECT_NE(realRun.output.find("  pass 3: " + terminalText(temp.file("A/"))), std::string::npos)
+        << realRun.output;
+}
+
 TEST_F(CliTest, DryRunDecidesExactlyWhatTheRealRunDoes) {
     makeCorpus();
     const auto dryRun = runCli(findArguments(""), environment());

@@ -35,7 +35,7 @@ done <<'CASES'
 varnock-cli |--help --version catalog created-oldest empty-subfolders find modified-newest restore
 varnock-cli fi|find
 varnock-cli --version |
-varnock-cli find |--a --b --between --delete --help --inside-a --inside-b --json --plain --threads --tolerance
+varnock-cli find |--a --b --between --delete --groups --help --inside-a --inside-b --json --plain --threads --tolerance
 varnock-cli find --tol|--tolerance
 varnock-cli find --tolerance |32 64 96
 varnock-cli find --inside-a |newer none older smaller
