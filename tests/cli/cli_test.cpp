@@ -142,9 +142,9 @@ TEST_F(CliTest, GroupsFollowAKeptFileThatWentLaterAndEachPassAddsItsTotals) {
         passes.push_back(line.substr(0, 8));
     EXPECT_EQ(passes, (std::vector<std::string> { "  pass 1", "  pass 1", "  pass 3" }))
         << text.output;
-    EXPECT_NE(text.output.find("\npass 1: 1 group, 2 copies to the trash, "), std::string::npos)
+    EXPECT_NE(text.output.find("\npass 1: 1 group, 2 copies to the trash ("), std::string::npos)
         << text.output;
-    EXPECT_NE(text.output.find("\npass 3: 1 group, 1 copy to the trash, "), std::string::npos);
+    EXPECT_NE(text.output.find("\npass 3: 1 group, 1 copy to the trash ("), std::string::npos);
     // Pass 2 decides nothing and says nothing.
     EXPECT_EQ(text.output.find("\npass 2:"), std::string::npos);
 
@@ -167,7 +167,7 @@ TEST_F(CliTest, GroupsFollowAKeptFileThatWentLaterAndEachPassAddsItsTotals) {
         << json.output;
     // A real run's figures are the dry run's.
     const auto realRun = runCli(findTextArguments("--between a --groups --delete"), environment());
-    EXPECT_NE(realRun.output.find("\npass 1: 1 group, 2 copies to the trash, "), std::string::npos)
+    EXPECT_NE(realRun.output.find("\npass 1: 1 group, 2 copies to the trash ("), std::string::npos)
         << realRun.output;
     EXPECT_NE(realRun.output.find("  pass 3: " + terminalText(temp.file("A/"))), std::string::npos)
         << realRun.output;

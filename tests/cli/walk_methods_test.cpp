@@ -78,7 +78,7 @@ TEST_F(WalkMethodsTest, PlainFastAndOneThreadPrintTheSame) {
             const auto plain = find(policies + " " + format + " --plain");
             ASSERT_EQ(plain.exitCode, 0);
             // Something was found to delete, inside a list and between the lists.
-            EXPECT_NE(plain.output.find(format.empty() ? "(w=" : "\"pass\":1,\"kept\""),
+            EXPECT_NE(plain.output.find(format.empty() ? "\nwould move " : "\"pass\":1,\"kept\""),
                       std::string::npos);
             EXPECT_NE(plain.output.find(format.empty() ? "３．ロード=" : "\"pass\":3,\"kept\""),
                       std::string::npos);
