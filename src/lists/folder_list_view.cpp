@@ -65,6 +65,17 @@ FolderListView::FolderListView(ListId list, int folderColumnWidth, QWidget* pare
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
+void FolderListView::updateGeometries() {
+    QTableView::updateGeometries();
+    // The columns are sized from the window's width, which counts this view's frame too: an
+    // overflow of no more than the frame is no reason for a scroll bar that hides a row.
+    const int overflow = horizontalHeader()->length() - viewport()->width();
+    const Qt::ScrollBarPolicy policy =
+        overflow > 2 * frameWidth() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (horizontalScrollBarPolicy() != policy)
+        setHorizontalScrollBarPolicy(policy);
+}
+
 void FolderListView::dragEnterEvent(QDragEnterEvent* event) {
     acceptAsCopy(*event);
 }

@@ -29,6 +29,7 @@ signals:
     void pathsDropped(const std::vector<std::string>& paths);
 
 protected:
+    void updateGeometries() override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -165,6 +166,29 @@ private slots:
         }
         window->resize(1200, 500);
         QCOMPARE(view(*window, ListId::A).columnWidth(0), 900 - 170 - 170 - scrollBar);
+    }
+
+    // Rows enough for a vertical scroll bar: the columns as made overflow the view by its frame
+    // alone, which brings no horizontal bar; a column dragged wider does.
+    void horizontalScrollBarOnlyForARealOverflow_data() {
+        QTest::addColumn<int>("widening");
+        QTest::addColumn<bool>("scrollBar");
+        QTest::newRow("as made") << 0 << false;
+        QTest::newRow("a column dragged wider") << 40 << true;
+    }
+
+    void horizontalScrollBarOnlyForARealOverflow() {
+        QFETCH(int, widening);
+        QFETCH(bool, scrollBar);
+        const auto window = makeWindow();
+        FolderListView& list = view(*window, ListId::A);
+        for (int row = 0; row < 20; ++row)
+            window->folderLists().addFolderRow(ListId::A, "/folder" + std::to_string(row),
+                                               ShowRow::No);
+        list.setColumnWidth(FOLDER_COLUMN, list.columnWidth(FOLDER_COLUMN) + widening);
+        QTRY_VERIFY(list.verticalScrollBar()->isVisible());
+        QVERIFY(list.horizontalHeader()->length() > list.viewport()->width());
+        QTRY_COMPARE(list.horizontalScrollBar()->isVisible(), scrollBar);
     }
 
     void commandLineFolderIsATickedRowWithItsDates() {
