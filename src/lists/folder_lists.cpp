@@ -3,13 +3,16 @@
 #include "lists/added_folder.h"
 #include "lists/folder_date_texts.h"
 #include "platform/trash_folders.h"
+#include "widgets/wrapped_tool_tip.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 
 namespace varnock {
 
@@ -30,6 +33,10 @@ ListId otherList(ListId list) {
 int folderColumnWidth(const QWidget& window) {
     const int scrollBarWidth = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     return std::max(0, window.width() - 2 * DATE_COLUMN_WIDTH - scrollBarWidth);
+}
+
+QString addRefusedText() {
+    return QCoreApplication::translate("FolderLists", ADD_REFUSED_TEXT);
 }
 
 } // namespace
@@ -85,7 +92,7 @@ bool FolderLists::refusedWhileBusy() {
     emit commandGiven();
     if (!refused())
         return false;
-    emit commandRefused(QCoreApplication::translate("FolderLists", ADD_REFUSED_TEXT));
+    emit commandRefused(addRefusedText());
     return true;
 }
 
@@ -103,8 +110,12 @@ void FolderLists::browseForFolder(ListId list) {
 }
 
 void FolderLists::addDroppedItems(ListId list, const std::vector<std::string>& paths) {
-    if (refusedWhileBusy())
+    if (refusedWhileBusy()) {
+        // The job's next status text replaces the notice at once; the tip stays where the items
+        // were let go, for as long as the user reads.
+        QToolTip::showText(QCursor::pos(), wrappedToolTip(addRefusedText()), &view(list));
         return;
+    }
     for (const std::string& path : paths) {
         if (const auto folder = folderForPath(path))
             addFolderRow(list, *folder, ShowRow::Yes);

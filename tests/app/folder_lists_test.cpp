@@ -6,6 +6,7 @@
 #include "platform/text_format.h"
 #include "search/ticked_folder_dates.h"
 #include "temp_folder.h"
+#include "widgets/wrapped_tool_tip.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <atomic>
 #include <filesystem>
@@ -559,6 +561,13 @@ private slots:
         // A refused command that adds folders says why.
         const bool adds = operation == ListOperation::Drop || operation == ListOperation::Browse;
         QCOMPARE(window->statusBar().partText(0).isEmpty(), !adds);
+        // The job's next status text replaces the notice at once; a drop says why where it was
+        // let go as well.
+        if (operation == ListOperation::Drop) {
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), wrappedToolTip(window->statusBar().partText(0)));
+            QToolTip::hideText();
+        }
         m_flags.busy = false;
     }
 
