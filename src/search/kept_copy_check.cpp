@@ -1,5 +1,6 @@
 #include "search/kept_copy_check.h"
 
+#include "platform/byte_stream.h"
 #include "platform/put_back.h"
 #include "platform/trash_folders.h"
 #include "platform/trash_read_back.h"
@@ -25,7 +26,19 @@ bool isTheTrashedFile(const std::string& keptPath, const std::string& trashedPat
            sameTimes(kept.st_mtim, trashed.st_mtim) && sameTimes(kept.st_ctim, trashed.st_ctim);
 }
 
+// Enough to tell two files of one size apart when a file system hands out the wrong one.
+constexpr std::size_t HEAD_BYTES = 4096;
+
 } // namespace
+
+std::optional<OpenedFile> openAndRead(const std::string& path) {
+    auto file = FileStream::open(path);
+    if (!file)
+        return std::nullopt;
+    OpenedFile opened { file->stamp(), std::vector<unsigned char>(HEAD_BYTES) };
+    opened.head.resize(file->read(opened.head));
+    return opened;
+}
 
 bool stillIs(const FileSystemView& view, const std::string& path, const FileStamp& expected) {
     const auto current = view.stat(path);
@@ -33,17 +46,19 @@ bool stillIs(const FileSystemView& view, const std::string& path, const FileStam
 }
 
 std::optional<std::string> lostKeptCopy(const FileSystemView& view, const RecycleRequest& request,
-                                        const FileStamp& moved, const FileStamp& keptExpected) {
+                                        const FileStamp& moved, const OpenedFile& kept) {
     // Still in place: a stand-in that only records.
     if (stillIs(view, request.path, moved))
         return std::nullopt;
-    const bool keptThere = stillIs(view, request.keptPath, keptExpected);
+    const auto keptNow = openAndRead(request.keptPath);
+    const bool keptThere = keptNow == kept;
     const auto found = findTrashedItem(canonicalPath(request.path), moved.identity);
     if (keptThere && !(found && isTheTrashedFile(request.keptPath, found->item.trashedPath)))
         return std::nullopt;
-    const std::string loss = "the file it copies, " + request.keptPath +
-                             (keptThere ? ", was the moved file seen through another mount"
-                                        : ", was gone after the move");
+    const char* what = keptThere ? ", was the moved file seen through another mount"
+                       : keptNow ? ", was replaced by another file after the move"
+                                 : ", could not be opened after the move";
+    const std::string loss = "the file it copies, " + request.keptPath + what;
     if (!found)
         return loss + ", and the moved file was not found in the trash";
     const PutBackResult back = putBack(found->item);

@@ -18,15 +18,18 @@ struct Refusal {
     std::string reason;
 };
 
-// Why the file must stay after all, or none when it may go. A kept file that changed is no
-// longer the copy that makes the other one surplus.
-std::optional<Refusal> refusal(const FileSystemView& view, const RecycleRequest& request,
-                               const FileStamp& expected, const FileStamp& keptExpected) {
+// What an open of the kept file found, or why the file must stay after all. A kept file that
+// changed is no longer the copy that makes the other one surplus.
+std::variant<OpenedFile, Refusal> keptFileBeforeTheMove(const FileSystemView& view,
+                                                        const RecycleRequest& request,
+                                                        const FileStamp& expected,
+                                                        const FileStamp& keptExpected) {
     if (!stillIs(view, request.path, expected))
         return Refusal { RefusedBy::Job, "changed since it was compared" };
-    if (!stillIs(view, request.keptPath, keptExpected))
+    auto kept = openAndRead(request.keptPath);
+    if (!stillIs(view, request.keptPath, keptExpected) || !kept || kept->stamp != keptExpected)
         return Refusal { RefusedBy::Job, "the file it copies changed since they were compared" };
-    return std::nullopt;
+    return std::move(*kept);
 }
 
 // Moves the file to the job's trash: where the trash put it when it went and stays gone, else why
@@ -36,12 +39,13 @@ std::variant<TrashedItem, Refusal> moveToTrash(SearchContext& context,
                                                const RecycleRequest& request,
                                                const FileStamp& expected,
                                                const FileStamp& keptExpected) {
-    if (auto refused = refusal(*context.view, request, expected, keptExpected))
-        return *refused;
+    auto kept = keptFileBeforeTheMove(*context.view, request, expected, keptExpected);
+    if (auto* refused = std::get_if<Refusal>(&kept))
+        return std::move(*refused);
     TrashResult result = context.trash->moveToTrash(request.path);
     if (!result.moved)
         return Refusal { RefusedBy::Trash, std::move(result.error) };
-    if (auto loss = lostKeptCopy(*context.view, request, expected, keptExpected))
+    if (auto loss = lostKeptCopy(*context.view, request, expected, std::get<OpenedFile>(kept)))
         return Refusal { RefusedBy::Job, std::move(*loss) };
     return std::move(result.item);
 }

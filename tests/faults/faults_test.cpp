@@ -220,7 +220,10 @@ TEST_P(UnreadableEntry, IsPassedOverAndNothingOfItIsDeleted) {
 
     const auto outcome = testing::runInChild(account, [&] {
         job.search(InsidePolicy::DeleteNewer);
-        return job.window.resultLine(ResultLine::PassA);
+        std::string reported = job.window.resultLine(ResultLine::PassA);
+        for (const std::string& reason : job.window.refusalReasons())
+            reported += "\n" + reason;
+        return reported;
     });
     chmod(lockedEntry.c_str(), 0700);
     ASSERT_TRUE(outcome);
@@ -823,7 +826,8 @@ TEST_F(FaultTest, APathOneByteTooLongIsSkippedNeverCut) {
 // afterMove, when given, runs after each move the trash reports done.
 std::optional<std::string> searchWithDesktopTrash(JobHarness& job,
                                                   const testing::TrashHome& trashHome,
-                                                  const std::function<void()>& afterMove = {}) {
+                                                  const std::function<void()>& afterMove = {},
+                                                  std::string* reasons = nullptr) {
     const auto outcome = testing::runInChild(testing::ChildAccount::Inherited, [&] {
         testing::useTrashHome(trashHome);
         DesktopTrash trash;
@@ -834,11 +838,17 @@ std::optional<std::string> searchWithDesktopTrash(JobHarness& job,
             return moved;
         };
         job.search(InsidePolicy::DeleteNewer);
-        return job.window.resultLine(ResultLine::PassA);
+        std::string reported = job.window.resultLine(ResultLine::PassA) + '\0';
+        for (const std::string& reason : job.window.refusalReasons())
+            reported += reason + "\n";
+        return reported;
     });
     if (!outcome)
         return std::nullopt;
-    return outcome->output;
+    const auto end = outcome->output.find('\0');
+    if (reasons)
+        *reasons = outcome->output.substr(end + 1);
+    return outcome->output.substr(0, end);
 }
 
 TEST_F(FaultTest, TrashedCopiesCanBeRestoredToTheirOriginalPaths) {
@@ -876,25 +886,43 @@ TEST_F(FaultTest, TrashedCopiesCanBeRestoredToTheirOriginalPaths) {
 }
 
 // A stand-in for a kept file that was the moved one seen through another mount: it goes with the
-// move. The moved file must come back from the trash and the pair count as failed.
-TEST_F(FaultTest, AKeptFileGoneAfterTheMovePutsTheMovedFileBack) {
-    const testing::TrashHome trashHome { temp.makeFolder("home"), temp.file("home/.local/share") };
-    const std::string kept = job.photo("photos/a.jpg", 1, 1000);
-    const std::string loser = job.photo("photos/b c%.jpg", 1, 2000);
-    const std::string gone = temp.makeFolder("gone");
-    job.tick(ListId::A, temp.file("photos"));
-    const auto result = searchWithDesktopTrash(
-        job, trashHome, [&] { rename(kept.c_str(), (gone + "/a.jpg").c_str()); });
-    ASSERT_TRUE(result);
-    const auto line = parseFinalLine(*result);
-    ASSERT_TRUE(line) << *result;
-    EXPECT_EQ(line->deleted, 1);
-    EXPECT_EQ(line->failed, 1);
-    EXPECT_FALSE(exists(kept));
-    EXPECT_TRUE(holdsPicture(loser, 1));
-    EXPECT_EQ(lastWriteSeconds(loser), 2000);
-    EXPECT_TRUE(entryNames(trashHome.dataHome + "/Trash/files").empty());
-    EXPECT_TRUE(entryNames(trashHome.dataHome + "/Trash/info").empty());
+// move, or another file takes its name. The moved file must come back from the trash, the pair
+// count as failed, and the reason say what became of the kept file.
+TEST_F(FaultTest, AKeptFileGoneOrReplacedAfterTheMovePutsTheMovedFileBack) {
+    for (const bool replaced : { false, true }) {
+        SCOPED_TRACE(replaced ? "replaced" : "gone");
+        JobHarness run;
+        const testing::TrashHome trashHome { run.temp.makeFolder("home"),
+                                             run.temp.file("home/.local/share") };
+        const std::string kept = run.photo("photos/a.jpg", 1, 1000);
+        const std::string loser = run.photo("photos/b c%.jpg", 1, 2000);
+        const std::string gone = run.temp.makeFolder("gone");
+        run.tick(ListId::A, run.temp.file("photos"));
+        std::string reasons;
+        const auto result = searchWithDesktopTrash(
+            run, trashHome,
+            [&] {
+                rename(kept.c_str(), (gone + "/a.jpg").c_str());
+                if (replaced)
+                    run.temp.writeFile("photos/a.jpg", picture(2));
+            },
+            &reasons);
+        ASSERT_TRUE(result);
+        const auto line = parseFinalLine(*result);
+        ASSERT_TRUE(line) << *result;
+        EXPECT_EQ(line->deleted, 1);
+        EXPECT_EQ(line->failed, 1);
+        EXPECT_NE(reasons.find("the file it copies, " + kept +
+                               (replaced ? ", was replaced by another file after the move"
+                                         : ", could not be opened after the move")),
+                  std::string::npos)
+            << reasons;
+        EXPECT_EQ(exists(kept), replaced);
+        EXPECT_TRUE(holdsPicture(loser, 1));
+        EXPECT_EQ(lastWriteSeconds(loser), 2000);
+        EXPECT_TRUE(entryNames(trashHome.dataHome + "/Trash/files").empty());
+        EXPECT_TRUE(entryNames(trashHome.dataHome + "/Trash/info").empty());
+    }
 }
 
 // A read-only overlay shows the files of A with identities of its own, and keeps answering for
@@ -929,6 +957,74 @@ TEST_F(FaultTest, AnOverlayViewOfTheOtherListNeverLosesTheOnlyCopy) {
     EXPECT_TRUE(holdsPicture(only, 1));
     EXPECT_TRUE(entryNames(trashHome.dataHome + "/Trash/files").empty());
 }
+
+// A bindfs view V of the folder B, listed beside it: the pair is one file. The check after the
+// move must not take the view's cached answer for the kept file still being there.
+struct BindfsCase {
+    const char* name;
+    std::vector<std::pair<ListId, const char*>> rows; // "B" or "V", in row order
+    SearchPolicies policies;
+};
+
+void PrintTo(const BindfsCase& bindfsCase, std::ostream* out) {
+    *out << bindfsCase.name;
+}
+
+class BindfsView : public ::testing::WithParamInterface<BindfsCase>, public FaultTest {};
+
+TEST_P(BindfsView, NeverLosesTheOnlyCopy) {
+    const testing::TrashHome trashHome { temp.makeFolder("home"), temp.file("home/.local/share") };
+    const std::string only = job.photo("B/only.jpg", 1, 1000);
+    const testing::BindfsMount view(temp.file("B"), temp.makeFolder("V"));
+    if (!view.mounted())
+        GTEST_SKIP() << "bindfs cannot mount here (FUSE missing or not allowed)";
+    for (const auto& [list, folder] : GetParam().rows)
+        job.tick(list, temp.file(folder));
+    const SearchPolicies policies = GetParam().policies;
+    const auto outcome = testing::runInChild(testing::ChildAccount::Inherited, [&] {
+        testing::useTrashHome(trashHome);
+        DesktopTrash trash;
+        job.window.recycler = [&](const std::string& path) {
+            return trash.moveToTrash(path).moved;
+        };
+        job.search(policies.insideA, policies.insideB, policies.between);
+        return job.window.resultLine(
+            policies.between == BetweenPolicy::None ? ResultLine::PassA : ResultLine::CrossPass);
+    });
+    ASSERT_TRUE(outcome);
+    const auto line = parseFinalLine(outcome->output);
+    ASSERT_TRUE(line) << outcome->output;
+    EXPECT_EQ(line->deleted, 1);
+    EXPECT_EQ(line->failed, 1);
+    EXPECT_TRUE(holdsPicture(only, 1));
+    EXPECT_TRUE(entryNames(trashHome.dataHome + "/Trash/files").empty());
+    const std::string topTrash = temp.file("B/.Trash-" + std::to_string(getuid()) + "/files");
+    EXPECT_TRUE(entryNames(topTrash).empty());
+}
+
+const BindfsCase BINDFS_CASES[] = {
+    { "SameListViewSecond",
+      { { ListId::A, "B" }, { ListId::A, "V" } },
+      { InsidePolicy::DeleteOlder, InsidePolicy::None, BetweenPolicy::None } },
+    { "SameListViewFirst",
+      { { ListId::A, "V" }, { ListId::A, "B" } },
+      { InsidePolicy::DeleteOlder, InsidePolicy::None, BetweenPolicy::None } },
+    { "OtherListViewKept",
+      { { ListId::A, "B" }, { ListId::B, "V" } },
+      { InsidePolicy::None, InsidePolicy::None, BetweenPolicy::DeleteA } },
+    { "OtherListViewMoved",
+      { { ListId::A, "B" }, { ListId::B, "V" } },
+      { InsidePolicy::None, InsidePolicy::None, BetweenPolicy::DeleteB } },
+    { "OtherListViewFirstKept",
+      { { ListId::A, "V" }, { ListId::B, "B" } },
+      { InsidePolicy::None, InsidePolicy::None, BetweenPolicy::DeleteB } },
+    { "OtherListViewFirstMoved",
+      { { ListId::A, "V" }, { ListId::B, "B" } },
+      { InsidePolicy::None, InsidePolicy::None, BetweenPolicy::DeleteA } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, BindfsView, ::testing::ValuesIn(BINDFS_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 void expectRefusedAndKept(const std::optional<std::string>& result, const std::string& kept,
                           const std::string& loser, const std::string& trash) {

@@ -45,12 +45,18 @@ void RecordingWindow::fileMoved(const RecycleRequest& request, const TrashedItem
     m_recycled.push_back(request);
 }
 
-void RecordingWindow::fileRefused(const RecycleRequest& request, RefusedBy by, std::string_view) {
-    // What the job kept back never reached the trash.
-    if (by != RefusedBy::Trash)
-        return;
+void RecordingWindow::fileRefused(const RecycleRequest& request, RefusedBy by,
+                                  std::string_view reason) {
     std::lock_guard lock(m_mutex);
-    m_recycled.push_back(request);
+    m_refusalReasons.emplace_back(reason);
+    // What the job kept back never reached the trash.
+    if (by == RefusedBy::Trash)
+        m_recycled.push_back(request);
+}
+
+std::vector<std::string> RecordingWindow::refusalReasons() const {
+    std::lock_guard lock(m_mutex);
+    return m_refusalReasons;
 }
 
 void RecordingWindow::folderStamped(const FolderStamp& stamp) {

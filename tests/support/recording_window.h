@@ -55,6 +55,8 @@ public:
     std::vector<RecycleRequest> recycled() const;
     // The paths of recycled(), in order.
     std::vector<std::string> recycledPaths() const;
+    // Why each refused item stayed, in order.
+    std::vector<std::string> refusalReasons() const;
     std::vector<FolderDatesUpdate> dateUpdates() const;
     std::vector<FolderStamp> stamps() const;
     std::string resultLine(ResultLine line) const;
@@ -65,6 +67,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Call> m_calls;
     std::vector<RecycleRequest> m_recycled;
+    std::vector<std::string> m_refusalReasons;
     std::vector<FolderDatesUpdate> m_dateUpdates;
     std::vector<FolderStamp> m_stamps;
     std::map<ResultLine, std::string> m_resultLines;

@@ -51,4 +51,26 @@ private:
     bool m_mounted { false };
 };
 
+// A bindfs view of a folder for one test, with bindfs's default caching: for about a second the
+// kernel answers a look at a path from what it last heard. Needs FUSE.
+class BindfsMount {
+public:
+    BindfsMount(const std::string& source, const std::string& target) : m_target(target) {
+        m_mounted = runCommand("bindfs " + shellQuoted(source) + " " + shellQuoted(target) +
+                               " >/dev/null 2>&1")
+                        .exitCode == 0;
+    }
+    ~BindfsMount() {
+        if (m_mounted)
+            runCommand("fusermount3 -u -z " + shellQuoted(m_target) + " >/dev/null 2>&1");
+    }
+    BindfsMount(const BindfsMount&) = delete;
+    BindfsMount& operator=(const BindfsMount&) = delete;
+    bool mounted() const { return m_mounted; }
+
+private:
+    std::string m_target;
+    bool m_mounted { false };
+};
+
 } // namespace varnock::testing
