@@ -323,6 +323,14 @@
         <translation>Put all back</translation>
     </message>
     <message>
+        <source>残すファイルごとに表示(&amp;G)</source>
+        <translation>&amp;Group by the file that stays</translation>
+    </message>
+    <message>
+        <source>残す: %1（%2件）</source>
+        <translation>Stays: %1 (%2)</translation>
+    </message>
+    <message>
         <source>移動</source>
         <translation>Moved to the trash</translation>
     </message>

@@ -84,4 +84,25 @@ PutBackTotals JobResults::putBack(const std::vector<std::size_t>& indexes) {
     return totals;
 }
 
+std::vector<MoveGroup> JobResults::groups() const {
+    MoveGroups moves;
+    std::vector<std::size_t> entryOf;
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        const MoveEntry& entry = m_entries[index];
+        if (entry.request.what != RecycleWhat::File)
+            continue;
+        const RecycleRequest& request = entry.request;
+        // A refused file stayed where it was, so nothing that went for it follows it.
+        moves.add({ request.path, request.keptPath, request.passNumber, request.size,
+                    entry.state != MoveState::Refused });
+        entryOf.push_back(index);
+    }
+    std::vector<MoveGroup> groups = moves.groups();
+    for (MoveGroup& group : groups) {
+        for (std::size_t& index : group.moves)
+            index = entryOf[index];
+    }
+    return groups;
+}
+
 } // namespace varnock

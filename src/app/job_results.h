@@ -2,6 +2,7 @@
 
 #include "platform/trash.h"
 #include "search/job_events.h"
+#include "search/move_groups.h"
 
 #include <cstddef>
 #include <string>
@@ -51,6 +52,9 @@ public:
     const std::vector<MoveEntry>& entries() const { return m_entries; }
     bool anyMoved() const;
     bool anyToPutBack() const;
+    // The files moved by the file that stays, along the chain of kept files that went later: for
+    // each file that stays, the indexes of the entries that went for it. Folders are in none.
+    std::vector<MoveGroup> groups() const;
 
     // Puts the entries at these indexes back where they were, a folder before what was moved
     // from it, never over anything that is there now; an entry that is not in the trash is left.

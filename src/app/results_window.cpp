@@ -4,6 +4,7 @@
 #include "search/search_progress.h"
 #include "widgets/wrapped_tool_tip.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
@@ -12,8 +13,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
@@ -33,6 +36,12 @@ constexpr std::array<const char*, ResultsWindow::COLUMN_COUNT> COLUMN_TITLES {
 constexpr const char* FOLDER_PASS_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "空サブフォルダ削除");
 constexpr const char* PUT_BACK_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "元に戻す");
 constexpr const char* PUT_BACK_ALL_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "全部元に戻す");
+constexpr const char* GROUPED_TEXT =
+    QT_TRANSLATE_NOOP("ResultsWindow", "残すファイルごとに表示(&G)");
+constexpr const char* GROUP_ROW_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "残す: %1（%2件）");
+// Where a row keeps the index of the entry it shows, and a group's row the file that stays.
+constexpr int ENTRY_ROLE = Qt::UserRole;
+constexpr int KEPT_ROLE = Qt::UserRole + 1;
 constexpr int WINDOW_WIDTH = 1040;
 constexpr int WINDOW_HEIGHT = 320;
 // Below these a path column or the result column would show too little to tell rows apart.
@@ -94,13 +103,23 @@ QStringList rowTexts(const MoveEntry& entry) {
              resultText(entry) };
 }
 
+void showEntry(QTreeWidgetItem& item, const MoveEntry& entry, std::size_t index) {
+    const QStringList texts = rowTexts(entry);
+    for (int column = 0; column < ResultsWindow::COLUMN_COUNT; ++column) {
+        item.setText(column, texts[column]);
+        item.setToolTip(column, wrappedToolTip(texts[column]));
+    }
+    item.setData(0, ENTRY_ROLE, QVariant::fromValue(static_cast<qulonglong>(index)));
+}
+
 } // namespace
 
 ResultsWindow::ResultsWindow(JobResults& results, QWidget* owner)
     : QWidget(owner, RESULTS_WINDOW_FLAGS), m_results(results), m_list(new QTreeWidget(this)),
       m_summary(new QLabel(this)),
       m_putBackSelected(new QPushButton(windowText(PUT_BACK_TEXT), this)),
-      m_putBackAll(new QPushButton(windowText(PUT_BACK_ALL_TEXT), this)) {
+      m_putBackAll(new QPushButton(windowText(PUT_BACK_ALL_TEXT), this)),
+      m_grouped(new QCheckBox(windowText(GROUPED_TEXT), this)) {
     setWindowTitle(windowText(WINDOW_TITLE));
     setAttribute(Qt::WA_QuitOnClose, false);
     QStringList titles;
@@ -118,6 +137,7 @@ ResultsWindow::ResultsWindow(JobResults& results, QWidget* owner)
         button->setAutoDefault(true);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_grouped);
     buttons->addWidget(m_summary, 1);
     buttons->addWidget(m_putBackSelected);
     buttons->addWidget(m_putBackAll);
@@ -126,7 +146,15 @@ ResultsWindow::ResultsWindow(JobResults& results, QWidget* owner)
     layout->addLayout(buttons);
 
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        emit entryActivated(static_cast<std::size_t>(m_list->indexOfTopLevelItem(item)));
+        if (const auto index = entryOf(*item))
+            emit entryActivated(*index);
+    });
+    connect(m_grouped, &QCheckBox::toggled, this, [this](bool grouped) {
+        const std::vector<std::size_t> selected = selectedIndexes();
+        m_list->setRootIsDecorated(grouped);
+        m_list->clear();
+        refresh();
+        selectEntries(selected);
     });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &ResultsWindow::enableButtons);
     connect(m_putBackSelected, &QPushButton::clicked, this, [this] { putBack(selectedIndexes()); });
@@ -172,10 +200,16 @@ int ResultsWindow::contentWidth(int column) const {
     const int padding =
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1);
     int width = m_list->header()->sectionSizeHint(column);
-    for (int row = 0; row < m_list->topLevelItemCount(); ++row)
-        width = std::max(width, m_list->fontMetrics().horizontalAdvance(
-                                    m_list->topLevelItem(row)->text(column)) +
-                                    padding + 1);
+    for (QTreeWidgetItemIterator row(m_list); *row; ++row) {
+        // A row of a file that stays spans the list; its text sets no column's width.
+        if ((*row)->isFirstColumnSpanned())
+            continue;
+        // The first column gives room to the tree's branches.
+        const int depth = ((*row)->parent() ? 1 : 0) + (m_list->rootIsDecorated() ? 1 : 0);
+        const int indent = column == 0 ? depth * m_list->indentation() : 0;
+        width = std::max(width, m_list->fontMetrics().horizontalAdvance((*row)->text(column)) +
+                                    padding + 1 + indent);
+    }
     return width;
 }
 
@@ -222,11 +256,14 @@ void ResultsWindow::refresh() {
 }
 
 void ResultsWindow::addNewRows() {
-    fillRows(static_cast<std::size_t>(m_list->topLevelItemCount()));
+    // A new move may join any group, so the grouped list is made again.
+    fillRows(m_grouped->isChecked() ? 0 : static_cast<std::size_t>(m_list->topLevelItemCount()));
 }
 
 // Rows stay where they are, with their selection, while only their results change.
 void ResultsWindow::fillRows(std::size_t first) {
+    if (m_grouped->isChecked())
+        return fillGroupedRows();
     const auto& entries = m_results.entries();
     if (m_list->topLevelItemCount() > static_cast<int>(entries.size())) {
         m_list->clear();
@@ -235,15 +272,56 @@ void ResultsWindow::fillRows(std::size_t first) {
     while (m_list->topLevelItemCount() < static_cast<int>(entries.size()))
         new QTreeWidgetItem(m_list);
     for (std::size_t index = first; index < entries.size(); ++index) {
-        QTreeWidgetItem* item = m_list->topLevelItem(static_cast<int>(index));
-        const QStringList texts = rowTexts(entries[index]);
-        for (int column = 0; column < COLUMN_COUNT; ++column) {
-            item->setText(column, texts[column]);
-            item->setToolTip(column, wrappedToolTip(texts[column]));
-        }
+        showEntry(*m_list->topLevelItem(static_cast<int>(index)), entries[index], index);
     }
     fitColumns();
     enableButtons();
+}
+
+// Each file that stays, with the rows of what went for it below it; then the folders. The rows
+// are made again, keeping the selection of the entries and which groups were closed.
+void ResultsWindow::fillGroupedRows() {
+    const auto& entries = m_results.entries();
+    const std::vector<std::size_t> selected = selectedIndexes();
+    QSet<QString> closed;
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = m_list->topLevelItem(row);
+        if (item->childCount() > 0 && !item->isExpanded())
+            closed.insert(item->data(0, KEPT_ROLE).toString());
+    }
+    m_list->clear();
+    for (const MoveGroup& group : m_results.groups()) {
+        auto* head = new QTreeWidgetItem(m_list);
+        const QString kept = fromPath(group.kept);
+        head->setFirstColumnSpanned(true);
+        head->setText(0, windowText(GROUP_ROW_TEXT).arg(kept).arg(group.moves.size()));
+        head->setToolTip(0, wrappedToolTip(kept));
+        head->setData(0, KEPT_ROLE, kept);
+        for (const std::size_t index : group.moves)
+            showEntry(*new QTreeWidgetItem(head), entries[index], index);
+        head->setExpanded(!closed.contains(kept));
+    }
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (entries[index].request.what == RecycleWhat::Folder)
+            showEntry(*new QTreeWidgetItem(m_list), entries[index], index);
+    }
+    selectEntries(selected);
+    fitColumns();
+    enableButtons();
+}
+
+void ResultsWindow::selectEntries(const std::vector<std::size_t>& indexes) {
+    for (QTreeWidgetItemIterator row(m_list); *row; ++row) {
+        const auto index = entryOf(**row);
+        (*row)->setSelected(index && std::ranges::find(indexes, *index) != indexes.end());
+    }
+}
+
+std::optional<std::size_t> ResultsWindow::entryOf(const QTreeWidgetItem& item) {
+    const QVariant index = item.data(0, ENTRY_ROLE);
+    if (!index.isValid())
+        return std::nullopt;
+    return static_cast<std::size_t>(index.toULongLong());
 }
 
 void ResultsWindow::setJobRunning(bool running) {
@@ -253,8 +331,10 @@ void ResultsWindow::setJobRunning(bool running) {
 
 std::vector<std::size_t> ResultsWindow::selectedIndexes() const {
     std::vector<std::size_t> indexes;
-    for (QTreeWidgetItem* item : m_list->selectedItems())
-        indexes.push_back(static_cast<std::size_t>(m_list->indexOfTopLevelItem(item)));
+    for (const QTreeWidgetItem* item : m_list->selectedItems()) {
+        if (const auto index = entryOf(*item))
+            indexes.push_back(*index);
+    }
     return indexes;
 }
 

@@ -6,10 +6,13 @@
 
 #include <QWidget>
 #include <cstddef>
+#include <optional>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace varnock {
 
@@ -39,6 +42,10 @@ public:
     QLabel& summary() const { return *m_summary; }
     QPushButton& putBackButton() const { return *m_putBackSelected; }
     QPushButton& putBackAllButton() const { return *m_putBackAll; }
+    // Shows the moves under the file that stays for them instead of one row each in turn.
+    QCheckBox& groupedBox() const { return *m_grouped; }
+    // The entry a row shows; none for the row of a file that stays.
+    static std::optional<std::size_t> entryOf(const QTreeWidgetItem& item);
 
 signals:
     // A row was double-clicked: the entry with this index.
@@ -54,6 +61,8 @@ protected:
 private:
     void putBack(const std::vector<std::size_t>& indexes);
     void fillRows(std::size_t first);
+    void fillGroupedRows();
+    void selectEntries(const std::vector<std::size_t>& indexes);
     std::vector<std::size_t> selectedIndexes() const;
     // The buttons offer only what can be done: nothing while a job runs or when nothing is left.
     void enableButtons();
@@ -67,6 +76,7 @@ private:
     QLabel* m_summary { nullptr };
     QPushButton* m_putBackSelected { nullptr };
     QPushButton* m_putBackAll { nullptr };
+    QCheckBox* m_grouped { nullptr };
     bool m_jobRunning { false };
     bool m_shownBefore { false };
 };

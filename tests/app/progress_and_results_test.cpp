@@ -11,6 +11,7 @@
 #include "viewer/match_viewer.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -242,6 +243,68 @@ private slots:
         QCOMPARE(actions[1]->text(), QStringLiteral("結果一覧(&R)"));
         actions[1]->trigger();
         QVERIFY(results.isVisible());
+    }
+
+    // Pass 1 kept k for a1 and a2; pass 3 sent k away for b, where r was refused; then a folder.
+    // Grouped, everything that went ends under b, and rows still stand for their entries.
+    void groupedResultsFollowTheChainOfKeptFiles() {
+        JobResults moves;
+        const auto pair = [](const char* moved, const char* kept, int pass) {
+            RecycleRequest request;
+            request.path = moved;
+            request.keptPath = kept;
+            request.passNumber = pass;
+            request.key = makeSizeKey(64, 48);
+            return request;
+        };
+        moves.moved(pair("/p/a1.jpg", "/p/k.jpg", 1), TrashedItem { "/p/a1.jpg", {}, {} });
+        moves.moved(pair("/p/a2.jpg", "/p/k.jpg", 1), TrashedItem { "/p/a2.jpg", {}, {} });
+        moves.moved(pair("/p/k.jpg", "/q/b.jpg", 3), TrashedItem { "/p/k.jpg", {}, {} });
+        moves.refused(pair("/p/r.jpg", "/q/b.jpg", 3), "changed since it was compared");
+        RecycleRequest folder;
+        folder.what = RecycleWhat::Folder;
+        folder.path = "/p/empty";
+        moves.moved(folder, TrashedItem { folder.path, {}, {} });
+        ResultsWindow results(moves, nullptr);
+        results.refresh();
+        QTreeWidget& list = results.list();
+        QCOMPARE(list.topLevelItemCount(), 5);
+        list.topLevelItem(2)->setSelected(true);
+
+        results.groupedBox().setChecked(true);
+        QCOMPARE(list.topLevelItemCount(), 2);
+        const QTreeWidgetItem& group = *list.topLevelItem(0);
+        QCOMPARE(group.text(0), QStringLiteral("残す: /q/b.jpg（4件）"));
+        QVERIFY(!ResultsWindow::entryOf(group));
+        QCOMPARE(group.childCount(), 4);
+        QStringList moved;
+        for (int row = 0; row < group.childCount(); ++row) {
+            moved << group.child(row)->text(ResultsWindow::MovedColumn);
+            QCOMPARE(ResultsWindow::entryOf(*group.child(row)), std::optional<std::size_t>(row));
+        }
+        QCOMPARE(moved, (QStringList { "/p/a1.jpg", "/p/a2.jpg", "/p/k.jpg", "/p/r.jpg" }));
+        // Each row still names the file its own pair kept.
+        QCOMPARE(group.child(0)->text(ResultsWindow::KeptColumn), QStringLiteral("/p/k.jpg"));
+        QVERIFY(group.child(2)->isSelected());
+        QCOMPARE(list.topLevelItem(1)->text(ResultsWindow::MovedColumn),
+                 QStringLiteral("/p/empty"));
+        QSignalSpy activated(&results, &ResultsWindow::entryActivated);
+        emit list.itemDoubleClicked(list.topLevelItem(1), 0);
+        emit list.itemDoubleClicked(list.topLevelItem(0), 0);
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(activated.front().front().value<std::size_t>(), std::size_t { 4 });
+
+        // A group the user closed stays closed as moves come in.
+        list.topLevelItem(0)->setExpanded(false);
+        moves.moved(pair("/p/a3.jpg", "/q/b.jpg", 3), TrashedItem { "/p/a3.jpg", {}, {} });
+        results.addNewRows();
+        QCOMPARE(list.topLevelItem(0)->childCount(), 5);
+        QVERIFY(!list.topLevelItem(0)->isExpanded());
+
+        results.groupedBox().setChecked(false);
+        QCOMPARE(list.topLevelItemCount(), 6);
+        QCOMPARE(list.topLevelItem(5)->text(ResultsWindow::MovedColumn),
+                 QStringLiteral("/p/a3.jpg"));
     }
 
     void putBackRestoresBytesAndTime_data() {

@@ -42,6 +42,10 @@ xdotool windowmove "$viewer" 380 450
 xdotool windowactivate --sync "$results"
 sleep 1
 import -window root "$output/results-window.png"
+# By the file that stays.
+xdotool key --window "$results" alt+g
+sleep 1
+import -window root "$output/results-grouped.png"
 # Closing it only hides it.
 xdotool windowclose "$results"
 sleep 1
