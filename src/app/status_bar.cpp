@@ -12,7 +12,7 @@ namespace {
 // Of part 0's room, what the part of the passed-over items takes while it is shown.
 constexpr double PASSED_OVER_SHARE = 0.45;
 
-QLabel* makePart(QWidget* parent) {
+FittedLabel* makePart(QWidget* parent) {
     auto* label = new FittedLabel(FontShrink::No, parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return label;
@@ -28,12 +28,13 @@ StatusBar::StatusBar(QWidget* parent)
 
 void StatusBar::setStatusText(const QString& text) {
     m_showsNotice = false;
-    m_statusPart->setText(text);
+    // A deletion text ends with its file; its counters before it stay readable.
+    m_statusPart->setPathText(text);
 }
 
 void StatusBar::showNotice(const QString& text) {
     m_showsNotice = true;
-    m_statusPart->setText(text);
+    m_statusPart->setPathText(text);
 }
 
 void StatusBar::clearNotice() {

@@ -7,6 +7,8 @@ class QSizeGrip;
 
 namespace varnock {
 
+class FittedLabel;
+
 // Width of the right part, which shows the job thread count.
 inline constexpr int THREAD_PART_WIDTH = 90;
 
@@ -44,7 +46,7 @@ protected:
 private:
     void layoutParts();
 
-    QLabel* m_statusPart { nullptr };
+    FittedLabel* m_statusPart { nullptr };
     QLabel* m_threadPart { nullptr };
     QLabel* m_passedOverPart { nullptr };
     QSizeGrip* m_sizeGrip { nullptr };

@@ -24,6 +24,29 @@ FittedLabel::FittedLabel(FontShrink shrink, QWidget* parent) : QLabel(parent), m
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+void FittedLabel::setPathText(const QString& text) {
+    const qsizetype separator = text.indexOf(QStringLiteral(" /"));
+    m_pathStart = separator < 0 ? -1 : separator + 1;
+    setText(text);
+}
+
+// The text with its head whole and its path shortened to room; empty where the path's file
+// name would not show whole.
+QString FittedLabel::keptHeadText(const QFontMetrics& metrics, int room) const {
+    if (m_pathStart < 0 || m_pathStart >= text().size())
+        return {};
+    const QString head = text().left(m_pathStart);
+    const QString path = text().mid(m_pathStart);
+    const QString fileName = path.mid(path.lastIndexOf('/'));
+    const int pathRoom = room - metrics.horizontalAdvance(head);
+    for (const Qt::TextElideMode mode : { Qt::ElideMiddle, Qt::ElideLeft }) {
+        const QString shown = metrics.elidedText(path, mode, pathRoom);
+        if (shown.endsWith(fileName))
+            return head + shown;
+    }
+    return {};
+}
+
 FittedLabel::Fit FittedLabel::fit() const {
     const int room = textRect().width();
     QFont shown = font();
@@ -36,6 +59,8 @@ FittedLabel::Fit FittedLabel::fit() const {
     const QFontMetrics metrics(shown);
     if (metrics.horizontalAdvance(text()) <= room)
         return Fit { shown, text() };
+    if (const QString kept = keptHeadText(metrics, room); !kept.isEmpty())
+        return Fit { shown, kept };
     return Fit { shown, metrics.elidedText(text(), Qt::ElideMiddle, room) };
 }
 

@@ -26,6 +26,12 @@ public:
 
     explicit FittedLabel(FontShrink shrink, QWidget* parent = nullptr);
 
+    // A text that ends with a path ("... 削除=1 /photos/a.jpg"): when it is too wide, its part
+    // before the path stays whole and the path gives up its middle, or failing that its start,
+    // as long as its file name can still be shown whole; otherwise the whole text is elided in
+    // the middle as any other.
+    void setPathText(const QString& text);
+
     // How the current text is drawn at the current width.
     Fit fit() const;
     bool isElided() const { return fit().text != text(); }
@@ -36,8 +42,10 @@ protected:
 
 private:
     QRect textRect() const;
+    QString keptHeadText(const QFontMetrics& metrics, int room) const;
 
     FontShrink m_shrink;
+    qsizetype m_pathStart { -1 }; // where the path of a text set by setPathText begins
 };
 
 } // namespace varnock

@@ -159,6 +159,34 @@ private slots:
         }
     }
 
+    // With room for the counters and the file name, a long path gives up its middle, or its
+    // start, and the counters stay whole.
+    void statusTextKeepsItsCounters_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shownEnd");
+        QTest::newRow("the middle of the path goes")
+            << "/home/user/photos/2019/summer holiday/the coast/day three/the harbour at "
+               "night/backup/phone/DCIM/Camera/IMG_20190812_193001.jpg"
+            << "/IMG_20190812_193001.jpg";
+        QTest::newRow("a long file name: the path's start goes")
+            << "/home/user/photos/" + QString(40, 'n') + ".jpg"
+            << "/" + QString(40, 'n') + ".jpg";
+    }
+
+    void statusTextKeepsItsCounters() {
+        QFETCH(QString, path);
+        QFETCH(QString, shownEnd);
+        const auto window = makeWindow();
+        const QString counters = QStringLiteral(
+            "１．ロード=48213 カウント=48213 ヒットテスト=31877 (w=4032 h=3024) 削除=12904 ");
+        window->statusBar().setStatusText(counters + path);
+        auto& part = static_cast<FittedLabel&>(window->statusBar().part(0));
+        QVERIFY(part.isElided());
+        QVERIFY2(part.fit().text.startsWith(counters), qPrintable(part.fit().text));
+        QVERIFY2(part.fit().text.endsWith(shownEnd), qPrintable(part.fit().text));
+        QVERIFY(part.fit().text.contains(QChar(0x2026)));
+    }
+
     // A folder too long for its column shows its end; the tooltip names it whole.
     void longFolderRow() {
         const TempFolder folder;
