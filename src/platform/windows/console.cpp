@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 #include <windows.h>
-
+// After windows.h, whose types it uses.
 #include <shellapi.h>
 
 namespace varnock {
@@ -51,20 +51,31 @@ void writeToConsole(HANDLE console, const char* text, std::size_t size) {
     }
 }
 
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using OwnedHandle = std::unique_ptr<void, HandleCloser>;
+
 // The standard streams that are a console are pointed at a pipe, whose bytes a thread of its own
 // hands to the console as UTF-16: every printf and iostream of the program and its libraries goes
 // that way unchanged. Both streams share one pipe when both are the console, so that their lines
 // keep the order they were written in.
 class ConsoleRelay {
 public:
-    ConsoleRelay(HANDLE console, bool output, bool error) : m_console(console) {
+    ConsoleRelay(HANDLE console, bool output, bool error) {
+        // The standard handle closes as its descriptor is pointed at the pipe.
+        HANDLE own = nullptr;
+        if (!DuplicateHandle(GetCurrentProcess(), console, GetCurrentProcess(), &own, 0, FALSE,
+                             DUPLICATE_SAME_ACCESS))
+            return;
+        m_console.reset(own);
         HANDLE readEnd = nullptr;
         HANDLE writeEnd = nullptr;
         if (!CreatePipe(&readEnd, &writeEnd, nullptr, 0))
             return;
+        m_readEnd.reset(readEnd);
         const int pipe = _open_osfhandle(reinterpret_cast<intptr_t>(writeEnd), _O_BINARY);
         if (pipe < 0) {
-            CloseHandle(readEnd);
             CloseHandle(writeEnd);
             return;
         }
@@ -73,7 +84,7 @@ public:
         if (error)
             redirect(stderr, pipe, STD_ERROR_HANDLE);
         _close(pipe);
-        m_thread = std::thread([this, readEnd] { relay(readEnd); });
+        m_thread = std::thread([this] { relay(); });
     }
 
     // At the program's end: the last bytes reach the console before the process goes.
@@ -103,21 +114,21 @@ private:
         m_redirected.push_back(number);
     }
 
-    void relay(HANDLE readEnd) {
+    void relay() {
         std::string pending;
         char buffer[4096];
         DWORD got = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        while (ReadFile(m_readEnd.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
             pending.append(buffer, got);
             const std::size_t whole = wholeSequences(pending.data(), pending.size());
-            writeToConsole(m_console, pending.data(), whole);
+            writeToConsole(m_console.get(), pending.data(), whole);
             pending.erase(0, whole);
         }
-        writeToConsole(m_console, pending.data(), pending.size());
-        CloseHandle(readEnd);
+        writeToConsole(m_console.get(), pending.data(), pending.size());
     }
 
-    HANDLE m_console;
+    OwnedHandle m_console;
+    OwnedHandle m_readEnd;
     std::vector<int> m_redirected;
     std::thread m_thread;
 };
