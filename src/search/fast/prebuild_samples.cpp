@@ -86,8 +86,7 @@ void findCopies(std::vector<Wanted>& wanted, SearchContext& context) {
 } // namespace
 
 PrebuiltSamples prebuildSamples(ImageCatalog& catalog, std::size_t first, std::size_t last,
-                                SizeKey key, const SampleGrid& grid,
-                                const std::function<void(std::size_t)>& built) {
+                                SizeKey key, const SampleGrid& grid) {
     SearchContext& context = *catalog.context;
     PrebuiltSamples result;
     if (keyWidth(key) == 0 || keyHeight(key) == 0)
@@ -119,19 +118,13 @@ PrebuiltSamples prebuildSamples(ImageCatalog& catalog, std::size_t first, std::s
         (file.source ? copies : decoded).push_back(&file);
     // A decode of the grid's rows holds little beside the decoder's own buffers, which the
     // context's gate bounds.
-    const auto filled = [&](std::size_t position) {
-        if (built && catalog.samples[position])
-            built(position);
-    };
     context.workers().forEach(decoded.size(), [&](std::size_t index) {
         catalog.samples[decoded[index]->position] = buildOnce(*decoded[index], key, grid, context);
-        filled(decoded[index]->position);
     });
     context.workers().forEach(copies.size(), [&](std::size_t index) {
         const Wanted& copy = *copies[index];
         if (!takeFromSource(catalog, copy, key))
             catalog.samples[copy.position] = buildOnce(copy, key, grid, context);
-        filled(copy.position);
     });
     for (const Wanted& file : wanted)
         (catalog.samples[file.position] ? result.filled : result.failed).push_back(file.position);

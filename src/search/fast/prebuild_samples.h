@@ -4,7 +4,6 @@
 #include "search/sample_grid.h"
 
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 namespace varnock {
@@ -20,10 +19,8 @@ struct PrebuiltSamples {
 // empty, each as buildSampleBufferFromRows would build it at that moment; a file whose bytes equal
 // those of another file among them is decoded once for both, and a file the job already failed to
 // decode, unchanged since, is not decoded again. The caller makes sure nothing recycles files
-// meanwhile. built, when given, is called with each position on the worker that filled its slot,
-// as soon as it has.
+// meanwhile.
 PrebuiltSamples prebuildSamples(ImageCatalog& catalog, std::size_t first, std::size_t last,
-                                SizeKey key, const SampleGrid& grid,
-                                const std::function<void(std::size_t)>& built = {});
+                                SizeKey key, const SampleGrid& grid);
 
 } // namespace varnock

@@ -21,9 +21,9 @@ constexpr std::size_t INDEXED_RUN_LENGTH = 32;
 constexpr std::size_t PLANNED_PARTNERS = 1 << 22;
 constexpr std::size_t PLANNED_TURNS = 8192;
 constexpr std::size_t SPECULATIONS_PER_WORKER = 2;
-// Runs up to this long test each sample built against all built before it; the index takes
-// longer runs.
-constexpr std::size_t MOST_EARLY_TESTED_FILES = 1024;
+// Pairs that pass the sample test held at most for a run's groups, about fifty bytes each; a run
+// so alike that it has more is tested pair by pair.
+constexpr std::size_t MOST_GROUPED_PAIRS = 1 << 20;
 
 // Bytes a run's coming pairs hold at most. A test of whole pictures holds both pictures, and the
 // decoders' buffers of the decodes running at once, two for each pair and one for each thread at
@@ -78,19 +78,19 @@ RunWalk::RunWalk(ImageCatalog& left, const PassSettings& pass, SearchProgress& p
     // Tests that compare as they decode take whole pictures only for files too large to read.
     m_pictures = std::make_unique<PictureLoader>(
         context(), fullTests() == FullTests::DecodedRows ? 2 : m_speculationWindow + 2);
-    // Each sample built is tested against all built before it. A run made ahead leaves the
-    // workers to the run the walk is in: the helpers of its sample decodes go before that run's
-    // tests, and full tests among them would hold those up.
-    if (!m_right && start == RunStart::Reached && fullTests() == FullTests::DecodedRows &&
-        m_left.last - m_left.first <= MOST_EARLY_TESTED_FILES)
-        m_early = std::make_unique<EarlyTests>();
     buildAhead(m_left);
     if (m_right)
         buildAhead(*m_right);
     makeIndex();
+    if (fullTests() == FullTests::DecodedRows)
+        groupPairs();
+    // A run made ahead leaves the workers to the run the walk is in until it is started.
+    if (m_groups && start == RunStart::Reached)
+        m_groups->start();
 }
 
 RunWalk::~RunWalk() {
+    m_groups.reset();
     // The workers' full tests read the catalogue's files through m_pictures.
     for (Speculation& speculation : m_speculations)
         speculation.test->wanted = false;
@@ -119,70 +119,12 @@ bool RunWalk::holds(std::size_t position) const {
 void RunWalk::buildAhead(Side& side) {
     side.pending.assign(side.last - side.first, 0);
     side.failed.assign(side.last - side.first, 0);
-    PrebuiltSamples built =
-        prebuildSamples(*side.catalog, side.first, side.last, m_key, m_grid,
-                        m_early ? std::function<void(std::size_t)>(
-                                      [this](std::size_t position) { testEarly(position); })
-                                : std::function<void(std::size_t)>());
+    PrebuiltSamples built = prebuildSamples(*side.catalog, side.first, side.last, m_key, m_grid);
     side.pendingPositions = std::move(built.filled);
     for (const std::size_t position : side.pendingPositions)
         side.pending[position - side.first] = 1;
     for (const std::size_t position : built.failed)
         side.failed[position - side.first] = 1;
-}
-
-// On the worker that built position's sample, while others are still built. As many tests start
-// early as the window holds ahead of the walk. The sample tests run outside the lock: in a run of
-// close pictures each may look at every sample.
-void RunWalk::testEarly(std::size_t position) {
-    const ImageCatalog& catalog = *m_left.catalog;
-    const SampleBuffer& samples = *catalog.samples[position];
-    const FileIdentity identity = catalog.identityAt(position);
-    std::vector<std::size_t> built;
-    {
-        std::lock_guard lock(m_early->mutex);
-        if (m_early->started < m_speculationWindow)
-            built = m_early->built;
-        m_early->built.push_back(position);
-    }
-    std::vector<std::size_t> partners;
-    for (const std::size_t other : built) {
-        if (catalog.identityAt(other) != identity &&
-            passesSampleTest(samples, *catalog.samples[other], m_grid.sampleCount,
-                             m_pass.threshold))
-            partners.push_back(other);
-    }
-    {
-        std::lock_guard lock(m_early->mutex);
-        const std::size_t room =
-            m_speculationWindow - std::min(m_speculationWindow, m_early->started);
-        partners.resize(std::min(partners.size(), room));
-        m_early->started += partners.size();
-    }
-    for (const std::size_t other : partners) {
-        const std::size_t i = std::min(position, other);
-        const std::size_t k = std::max(position, other);
-        FullTestResult result = fullTest(catalog.fileAt(i), catalog.fileAt(k),
-                                         { catalog.samples[i]->source, catalog.samples[k]->source },
-                                         context().workers());
-        // Kept until the walk reaches the pair, which needs neither file's bytes.
-        result.pictureI.bytes.reset();
-        result.pictureK.bytes.reset();
-        std::lock_guard lock(m_early->mutex);
-        m_early->results.emplace(std::pair { i, k }, std::move(result));
-    }
-}
-
-// The turn's pair's early result; read only once the run's samples are all built.
-std::optional<RunWalk::FullTestResult> RunWalk::earlyResult(std::size_t k) {
-    if (!m_early)
-        return std::nullopt;
-    const auto found = m_early->results.find({ m_turnPosition, k });
-    if (found == m_early->results.end())
-        return std::nullopt;
-    FullTestResult result = std::move(found->second);
-    m_early->results.erase(found);
-    return result;
 }
 
 void RunWalk::makeIndex() {
@@ -200,6 +142,66 @@ void RunWalk::makeIndex() {
     // at once, unless the run is so alike that their pairs would not fit.
     if (!m_right)
         m_index->proposeLaterPairs(context().workers(), PLANNED_PARTNERS);
+}
+
+// Every turn's partners that pass the sample test, and the groups of their tests.
+void RunWalk::groupPairs() {
+    const std::size_t last = m_right ? m_left.last : m_left.last - 1;
+    m_pairStarts.assign(1, 0);
+    for (std::size_t position = m_left.first; position < last;) {
+        std::vector<TurnPlan> plans = lookUpFrom(position);
+        for (TurnPlan& plan : plans) {
+            std::sort(plan.passing.begin(), plan.passing.end());
+            m_pairPartners.insert(m_pairPartners.end(), plan.passing.begin(), plan.passing.end());
+            m_pairStarts.push_back(m_pairPartners.size());
+        }
+        position += plans.size();
+        if (m_pairPartners.size() > MOST_GROUPED_PAIRS) {
+            m_pairStarts = {};
+            m_pairPartners = {};
+            return;
+        }
+    }
+    std::vector<GroupedFile> files;
+    std::vector<GroupPair> pairs;
+    std::vector<std::size_t> leftFiles(m_left.last - m_left.first, SIZE_MAX);
+    std::vector<std::size_t> rightFiles(m_right ? m_right->last - m_right->first : 0, SIZE_MAX);
+    const auto fileOf = [&](const Side& side, std::vector<std::size_t>& known,
+                            std::size_t position) {
+        std::size_t& file = known[position - side.first];
+        if (file == SIZE_MAX) {
+            file = files.size();
+            files.push_back(
+                GroupedFile { side.catalog, position, side.catalog->samples[position]->source });
+        }
+        return file;
+    };
+    for (std::size_t turn = 0; turn + 1 < m_pairStarts.size(); ++turn) {
+        for (std::size_t pair = m_pairStarts[turn]; pair < m_pairStarts[turn + 1]; ++pair)
+            pairs.push_back(GroupPair {
+                fileOf(m_left, leftFiles, m_left.first + turn),
+                fileOf(right(), m_right ? rightFiles : leftFiles, m_pairPartners[pair]) });
+    }
+    m_groups =
+        std::make_unique<RunGroups>(context(), m_key, m_pass.threshold, std::move(files), pairs);
+}
+
+// The outcome of the turn's pair with k, when its group has one.
+std::optional<RunWalk::FullTestResult> RunWalk::groupResult(std::size_t k) {
+    const std::size_t turn = m_turnPosition - m_left.first;
+    const auto begin = m_pairPartners.begin() + static_cast<std::ptrdiff_t>(m_pairStarts[turn]);
+    const auto end = m_pairPartners.begin() + static_cast<std::ptrdiff_t>(m_pairStarts[turn + 1]);
+    const auto found = std::lower_bound(begin, end, k);
+    if (found == end || *found != k)
+        return std::nullopt;
+    auto outcome = m_groups->take(static_cast<std::size_t>(found - m_pairPartners.begin()));
+    if (!outcome)
+        return std::nullopt;
+    FullTestResult result;
+    result.pictureI = FullTestPicture { nullptr, outcome->stampA, nullptr };
+    result.pictureK = FullTestPicture { nullptr, outcome->stampB, nullptr };
+    result.means = outcome->means;
+    return result;
 }
 
 std::size_t RunWalk::firstPartner(std::size_t position) const {
@@ -229,6 +231,10 @@ std::uint64_t RunWalk::speculationBytes() const {
 }
 
 void RunWalk::startAhead(std::uint64_t budget) {
+    if (m_groups) {
+        m_groups->start();
+        return;
+    }
     m_ahead = true;
     m_speculationWindow =
         std::min(m_speculationWindow, speculationWindow(m_key, workerCount(), budget, fullTests()));
@@ -245,9 +251,10 @@ void RunWalk::turn(std::size_t position) {
         m_ahead = false;
         m_speculationWindow = fullWindow();
     }
-    const TurnPlan* plan = planOf(position);
+    const TurnPlan* plan = m_groups ? nullptr : planOf(position);
     const std::vector<std::size_t> partners = partnersToTest(position, plan);
-    speculate();
+    if (!m_groups)
+        speculate();
     for (const std::size_t k : partners)
         testPair(k);
     forgetClaimed(m_left, position + 1);
@@ -283,26 +290,33 @@ void RunWalk::lookUp(TurnPlan& plan) const {
     }
 }
 
-// The turns from position on, as many as the bound on looked-up partners allows.
-void RunWalk::planFrom(std::size_t position) {
+// The turns from position on, looked up on the workers, as many as the bound on looked-up
+// partners allows.
+std::vector<RunWalk::TurnPlan> RunWalk::lookUpFrom(std::size_t position) {
     const std::size_t last = m_right ? m_left.last : m_left.last - 1;
     if (position >= last)
-        return;
+        return {};
     const std::size_t perTurn = m_lookedUpTurns == 0 ? right().last - right().first
                                                      : m_lookedUpPartners / m_lookedUpTurns + 1;
     const std::size_t turns =
         std::min({ last - position,
                    std::clamp<std::size_t>(PLANNED_PARTNERS / std::max<std::size_t>(perTurn, 1), 1,
                                            PLANNED_TURNS) });
-    const std::size_t firstNew = m_plans.size();
+    std::vector<TurnPlan> plans;
     for (std::size_t turn = 0; turn < turns; ++turn)
-        m_plans.push_back(TurnPlan { position + turn, false, {}, {} });
-    context().workers().forEach(turns, [&](std::size_t turn) { lookUp(m_plans[firstNew + turn]); });
-    for (std::size_t plan = firstNew; plan < m_plans.size(); ++plan) {
-        m_plannedPartners += m_plans[plan].proposed.size();
-        m_lookedUpPartners += m_plans[plan].proposed.size();
-    }
+        plans.push_back(TurnPlan { position + turn, false, {}, {} });
+    context().workers().forEach(turns, [&](std::size_t turn) { lookUp(plans[turn]); });
+    for (const TurnPlan& plan : plans)
+        m_lookedUpPartners += plan.proposed.size();
     m_lookedUpTurns += turns;
+    return plans;
+}
+
+void RunWalk::planFrom(std::size_t position) {
+    for (TurnPlan& plan : lookUpFrom(position)) {
+        m_plannedPartners += plan.proposed.size();
+        m_plans.push_back(std::move(plan));
+    }
 }
 
 const RunWalk::TurnPlan* RunWalk::planOf(std::size_t position) {
@@ -333,7 +347,11 @@ std::vector<std::size_t> RunWalk::partnersToTest(std::size_t position, const Tur
             tested.push_back(k);
         return tested;
     }
-    if (plan && plan->lookedUp) {
+    if (m_groups) {
+        const std::size_t turn = position - m_left.first;
+        tested.assign(m_pairPartners.begin() + static_cast<std::ptrdiff_t>(m_pairStarts[turn]),
+                      m_pairPartners.begin() + static_cast<std::ptrdiff_t>(m_pairStarts[turn + 1]));
+    } else if (plan && plan->lookedUp) {
         tested = plan->passing;
     } else {
         TurnPlan now { position, false, {}, {} };
@@ -386,7 +404,7 @@ void RunWalk::speculate() {
         const bool passed =
             plan.position < m_turnPosition ||
             (plan.position == m_turnPosition && m_testedPartner && k <= *m_testedPartner);
-        if (passed || (m_early && m_early->results.contains({ plan.position, k })))
+        if (passed)
             continue;
         CatalogFile fileI = m_left.catalog->fileAt(plan.position);
         CatalogFile fileK = right().catalog->fileAt(k);
@@ -503,18 +521,12 @@ RunWalk::FullTestResult RunWalk::comparedWhileDecoding(const FileBytes& readI,
     return result;
 }
 
-// Files of equal bytes, each as it was when its samples were decoded, show one picture, and one
-// that decodes whole: taking the samples read all of its data. With nobody to show the pictures,
-// the pair passes as the full test would pass it, without a decode.
 std::optional<RunWalk::FullTestResult>
 RunWalk::undecodedCopies(const std::optional<FileBytes>& readI,
                          const std::optional<FileBytes>& readK,
                          const SampledStamps& sampled) const {
-    if (context().tuning.pictures != PairPictures::NotShown || m_pass.threshold <= 0)
-        return std::nullopt;
-    if (!readI || !readK || readI->stamp != sampled.i || readK->stamp != sampled.k)
-        return std::nullopt;
-    if (*readI->bytes != *readK->bytes)
+    if (!readI || !readK ||
+        !passesUndecoded(*readI, *readK, sampled.i, sampled.k, m_pass.threshold, context()))
         return std::nullopt;
     FullTestResult result;
     result.pictureI = FullTestPicture { nullptr, readI->stamp, readI->bytes };
@@ -573,14 +585,13 @@ void RunWalk::testPair(std::size_t k) {
     if (search.removedFiles.contains(fileI.identity) ||
         search.removedFiles.contains(fileK.identity))
         return;
-    auto speculated = earlyResult(k);
-    if (!speculated)
-        speculated = speculatedResult(k);
+    auto speculated = m_groups ? groupResult(k) : speculatedResult(k);
     const FullTestResult result =
         speculated
             ? std::move(*speculated)
             : fullTest(fileI, fileK, { samplesI->source, samplesK->source }, search.workers());
-    speculate();
+    if (!m_groups)
+        speculate();
     if (!result.means)
         return;
     const PairMatch match = recordMatch(result.pictureI, fileI, result.pictureK, fileK,

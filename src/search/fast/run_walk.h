@@ -2,6 +2,7 @@
 
 #include "search/compare_images.h"
 #include "search/fast/picture_loader.h"
+#include "search/fast/run_groups.h"
 #include "search/fast/sample_index.h"
 #include "search/image_catalog.h"
 #include "search/policies.h"
@@ -39,9 +40,9 @@ enum class FullTests { WholePictures, DecodedRows };
 // moment has none, as it would have had none. The workers also look up the partners of the
 // coming turns and run the full tests of the coming pairs that pass the sample test, whose
 // results the walk then takes in its own order; a pair whose file is recycled meanwhile uses
-// none of it. In a short run whose tests compare as they decode, made when the walk reaches it,
-// the workers that build the samples already run the full tests of the pairs whose samples are
-// built and pass.
+// none of it. Where the tests compare as they decode, every pair of the run that passes the
+// sample test is known once the samples are built, and the full tests run group by group, each
+// file decoded once for all its pairs (RunGroups).
 class RunWalk final {
 public:
     // The run of catalog that starts at first.
@@ -106,14 +107,6 @@ private:
 
         bool take() { return wanted && !taken.exchange(true); }
     };
-    // Full tests run on the workers that build the run's samples, each as soon as both samples
-    // of a pair that passes the sample test are built; the walk takes their results at the pairs.
-    struct EarlyTests {
-        std::mutex mutex;
-        std::vector<std::size_t> built; // positions with a sample, in the order they were built
-        std::size_t started { 0 };
-        std::map<std::pair<std::size_t, std::size_t>, FullTestResult> results;
-    };
     struct Speculation {
         std::size_t position { 0 };
         std::size_t partner { 0 };
@@ -133,9 +126,10 @@ private:
     std::size_t firstPartner(std::size_t position) const;
 
     void buildAhead(Side& side);
-    void testEarly(std::size_t position);
-    std::optional<FullTestResult> earlyResult(std::size_t k);
     void makeIndex();
+    void groupPairs();
+    std::vector<TurnPlan> lookUpFrom(std::size_t position);
+    std::optional<FullTestResult> groupResult(std::size_t k);
     void lookUp(TurnPlan& plan) const;
     void planFrom(std::size_t position);
     const TurnPlan* planOf(std::size_t position);
@@ -172,7 +166,12 @@ private:
     // Partners without a sample when the run was made: no look-up knows anything of them.
     std::vector<std::size_t> m_unindexed;
     std::unique_ptr<PictureLoader> m_pictures;
-    std::unique_ptr<EarlyTests> m_early; // within a list, for tests that compare as they decode
+    // Where the tests compare as they decode: every turn's partners that passed the sample test
+    // when the run was made, the turn at position having those from m_pairStarts[position -
+    // first], and their tests.
+    std::vector<std::size_t> m_pairStarts;
+    std::vector<std::size_t> m_pairPartners;
+    std::unique_ptr<RunGroups> m_groups;
     std::deque<TurnPlan> m_plans;        // the coming turns, in order
     std::size_t m_plannedPartners { 0 }; // partners proposed in m_plans
     std::size_t m_lookedUpTurns { 0 };   // over the whole run

@@ -1,0 +1,98 @@
+#include "search/pixel_rows.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace varnock {
+
+int colourDistance(const unsigned char* a, const unsigned char* b) {
+    const int blue = a[0] - b[0];
+    const int green = a[1] - b[1];
+    const int red = a[2] - b[2];
+    return blue * blue + green * green + red * red;
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// Pixels a piece of a row adds up in 32-bit lanes: 2,048 a lane, each at most 3 × 255², stay
+// below 2³¹.
+constexpr int PIXELS_PER_PIECE = 8192;
+
+std::int64_t sumOfLanes(__m128i lanes) {
+    alignas(16) std::int32_t values[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
+    return std::int64_t { values[0] } + values[1] + values[2] + values[3];
+}
+
+// Four pixels at a time, as many as come in fours; false if one is not below the threshold.
+// The fourth byte of each pixel is left out.
+bool addPixelsInFours(const unsigned char*& a, const unsigned char*& b, int& count, int threshold,
+                      PixelSums& sums) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colourOnly = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i highestBelow = _mm_set1_epi32(threshold - 1);
+    while (count >= 4) {
+        const int pixels = std::min(count / 4 * 4, PIXELS_PER_PIECE);
+        __m128i distance = zero;
+        __m128i delta = zero;
+        __m128i beyond = zero;
+        for (int x = 0; x < pixels; x += 4, a += 16, b += 16) {
+            const __m128i fourA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+            const __m128i fourB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+            const __m128i low = _mm_and_si128(
+                _mm_sub_epi16(_mm_unpacklo_epi8(fourA, zero), _mm_unpacklo_epi8(fourB, zero)),
+                colourOnly);
+            const __m128i high = _mm_and_si128(
+                _mm_sub_epi16(_mm_unpackhi_epi8(fourA, zero), _mm_unpackhi_epi8(fourB, zero)),
+                colourOnly);
+            // Each pixel's squares in two lanes, then gathered into one lane a pixel.
+            const __m128 squaresLow = _mm_castsi128_ps(_mm_madd_epi16(low, low));
+            const __m128 squaresHigh = _mm_castsi128_ps(_mm_madd_epi16(high, high));
+            const __m128i pixelDistance = _mm_add_epi32(
+                _mm_castps_si128(_mm_shuffle_ps(squaresLow, squaresHigh, _MM_SHUFFLE(2, 0, 2, 0))),
+                _mm_castps_si128(_mm_shuffle_ps(squaresLow, squaresHigh, _MM_SHUFFLE(3, 1, 3, 1))));
+            beyond = _mm_or_si128(beyond, _mm_cmpgt_epi32(pixelDistance, highestBelow));
+            distance = _mm_add_epi32(distance, pixelDistance);
+            delta = _mm_add_epi32(
+                delta, _mm_add_epi32(_mm_madd_epi16(low, ones), _mm_madd_epi16(high, ones)));
+        }
+        if (_mm_movemask_epi8(beyond) != 0)
+            return false;
+        sums.distance += sumOfLanes(distance);
+        sums.delta += sumOfLanes(delta);
+        count -= pixels;
+    }
+    return true;
+}
+#endif
+
+} // namespace
+
+bool addRow(const unsigned char* a, const unsigned char* b, int count, int threshold,
+            PixelSums& sums) {
+#if defined(__SSE2__)
+    if (!addPixelsInFours(a, b, count, threshold, sums))
+        return false;
+#endif
+    for (; count > 0; --count, a += 4, b += 4) {
+        const int distance = colourDistance(a, b);
+        if (distance >= threshold)
+            return false;
+        sums.distance += distance;
+        sums.delta += (a[0] - b[0]) + (a[1] - b[1]) + (a[2] - b[2]);
+    }
+    return true;
+}
+
+PixelMeans meansOf(const PixelSums& sums, int width, int height) {
+    const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
+    return PixelMeans { static_cast<int>(sums.delta / pixels),
+                        static_cast<int>(sums.distance / pixels) };
+}
+
+} // namespace varnock
