@@ -13,6 +13,10 @@ was made and what it holds).
     onesize N    N files of one size (640x480) with a few hundred byte copies and re-encodes
     onesize320 N N crops of 320x240 with their own colours, 2 % of them copies
     camera N     N distinct 12-megapixel photographs in year/month folders with copies
+    wallpapers N N photographs at 2560x1600, each with byte copies, re-encodes at quality 80-95
+                 and slightly brightened copies, so that most have several similar partners
+    nearclusters N  N crops of 320x240 in clusters of one picture with small colour changes,
+                 some with a patch in the bottom rows, which the sample grid passes over
     damaged N    N pictures of 1024x768 in near-duplicate pairs, some of them truncated
     progressive-scans N  N 12-megapixel progressive files with hundreds of scans each
     samebytes N  N distinct pictures of one pixel size, padded to one byte size
@@ -712,6 +716,141 @@ def make_progressive_scans(arguments, corpus):
 
 
 # ---------------------------------------------------------------------------------------------
+# wallpapers and nearclusters: pictures with many near partners
+
+WALLPAPER_SIZE = (2560, 1600)
+WALLPAPER_REENCODE_QUALITIES = (80, 95)
+WALLPAPER_BRIGHTEN_LEVELS = (1, 4)
+
+
+def wallpapers_worker(task):
+    folder, index, seed, source, name, options = task
+    generator = random.Random(f"{seed}:wallpaper:{index}")
+    group = f"w{index:04d}"
+    size = WALLPAPER_SIZE
+    original = f"photos/{name}.jpg"
+    write_jpeg(photograph(source, size), os.path.join(folder, original), options["quality"],
+               picture_stamp(index))
+    picture = load_rgb(os.path.join(folder, original))
+    rows = []
+    copies = [("byte-copy", f"backup{number + 1}/{name}.jpg")
+              for number in range(generator.randint(1, 2))]
+    rows.extend(write_copies(folder, index, group, original, size, copies, options))
+    number = len(copies)
+    for copy in range(generator.randint(2, 3)):
+        quality = generator.randint(*WALLPAPER_REENCODE_QUALITIES)
+        relative = f"exported/{name}_q{quality}_{copy}.jpg"
+        write_jpeg(picture, os.path.join(folder, relative), quality, copy_stamp(index, number))
+        rows.append((relative, "re-encode", group, size[0], size[1], original))
+        number += 1
+    for copy in range(generator.randint(1, 2)):
+        levels = generator.randint(*WALLPAPER_BRIGHTEN_LEVELS) * generator.choice((-1, 1))
+        relative = f"edited/{name}_{levels:+d}.JPG"
+        edited = picture.point(lambda value: max(0, min(255, value + levels)))
+        write_jpeg(edited, os.path.join(folder, relative), options["quality"],
+                   copy_stamp(index, number))
+        rows.append((relative, "brightened", group, size[0], size[1], original))
+        number += 1
+    return picture_rows(original, group, size, rows) + rows
+
+
+def make_wallpapers(arguments, corpus):
+    sources = find_sources()
+    if arguments.count > len(sources):
+        fail(f"wallpapers makes at most {len(sources)} pictures, one per wallpaper")
+    options = {"quality": arguments.quality}
+    tasks = [(corpus.folder, index, arguments.seed, sources[index],
+              picture_name(index, sources[index]), options) for index in range(arguments.count)]
+    for rows in run_tasks(wallpapers_worker, tasks, arguments.jobs):
+        corpus.add_rows(rows)
+    return {"count": arguments.count, "seed": arguments.seed, "size": size_text(WALLPAPER_SIZE),
+            "reencode_qualities": WALLPAPER_REENCODE_QUALITIES,
+            "brighten_levels": WALLPAPER_BRIGHTEN_LEVELS, **options}
+
+
+NEAR_SIZE = (320, 240)
+# Offsets of each channel of a near picture: the pictures of a cluster stay alike everywhere.
+NEAR_OFFSET = 4
+# Gain of one channel of a tinted picture: alike in the dark, apart in the bright parts.
+TINT_GAINS = (1.08, 1.2)
+# A square in the bottom rows, below the last sampled row of 240, brighter or darker by this.
+PATCH_SIDE = 5
+PATCH_LEVELS = 90
+
+
+def grid_end(side):
+    """Just past the last sampled row or column of a side, as the search's sample grid has it."""
+    if side <= 32:
+        return side
+    step = side // 32
+    return (side - 32 * step) // 2 + 32 * step
+
+
+def shifted_colours(picture, offsets, gains=(1.0, 1.0, 1.0)):
+    bands = [band.point(lambda value, gain=gain, offset=offset:
+                        max(0, min(255, round(value * gain + offset))))
+             for band, gain, offset in zip(picture.split(), gains, offsets)]
+    return Image.merge("RGB", bands)
+
+
+def with_patch(picture, generator):
+    """A square in the rows below the sample grid's last row, at a column of its own."""
+    width, height = picture.size
+    top = grid_end(height) + 1
+    left = generator.randrange(width - PATCH_SIDE)
+    box = (left, top, left + PATCH_SIDE, min(height, top + PATCH_SIDE))
+    patch = picture.crop(box).point(
+        lambda value: max(0, min(255, value + generator.choice((-1, 1)) * PATCH_LEVELS)))
+    picture = picture.copy()
+    picture.paste(patch, box)
+    return picture
+
+
+def nearclusters_worker(task):
+    folder, cluster, seed, members, options = task
+    generator = random.Random(f"{seed}:near:{cluster}")
+    group = f"c{cluster:06d}"
+    size = NEAR_SIZE
+    base = generated_picture(seed, cluster, size)
+    original = spread_path("pictures", cluster)
+    write_jpeg(base, os.path.join(folder, original), options["quality"], picture_stamp(cluster))
+    rows = []
+    for member in range(1, members):
+        offsets = [generator.randint(-NEAR_OFFSET, NEAR_OFFSET) for _ in range(3)]
+        kind = generator.choice(("near", "patched", "patched", "tinted"))
+        gains = [1.0, 1.0, 1.0]
+        if kind == "tinted":
+            gains[generator.randrange(3)] = generator.uniform(*TINT_GAINS)
+        picture = shifted_colours(base, offsets, gains)
+        if kind == "patched":
+            picture = with_patch(picture, generator)
+        relative = f"{kind}/{cluster // FILES_PER_FOLDER:03d}/c{cluster:06d}_{member}.jpg"
+        write_jpeg(picture, os.path.join(folder, relative), options["quality"],
+                   copy_stamp(cluster, member))
+        rows.append((relative, kind, group, size[0], size[1], original))
+    return picture_rows(original, group, size, rows) + rows
+
+
+def make_nearclusters(arguments, corpus):
+    size = arguments.cluster_size
+    if size < 2 or arguments.count < size:
+        fail("nearclusters: give at least one cluster of at least two files")
+    clusters = arguments.count // size
+    options = {"quality": arguments.quality}
+    tasks = [(corpus.folder, cluster, arguments.seed,
+              size + (1 if cluster < arguments.count % size else 0), options)
+             for cluster in range(clusters)]
+    sources = pick_small_sources(find_sources())
+    for rows in run_tasks(nearclusters_worker, tasks, arguments.jobs, load_small_sources,
+                          (sources,)):
+        corpus.add_rows(rows)
+    return {"count": arguments.count, "seed": arguments.seed, "cluster_size": size,
+            "size": size_text(NEAR_SIZE), "near_offset": NEAR_OFFSET, "tint_gains": TINT_GAINS,
+            "patch_side": PATCH_SIDE, "patch_levels": PATCH_LEVELS, "sources": sources,
+            **options}
+
+
+# ---------------------------------------------------------------------------------------------
 # damaged and samebytes: generated pictures of one size, then changed
 
 
@@ -836,7 +975,9 @@ def parse_arguments(argv):
                             ("samebytes", "pictures of one pixel size and one byte size"),
                             ("camera", "12-megapixel photographs and their copies"),
                             ("progressive-scans", "12-megapixel files with many scans"),
-                            ("huge", "pairs of 12000x12000 pictures")):
+                            ("huge", "pairs of 12000x12000 pictures"),
+                            ("wallpapers", "2560x1600 photographs with many near copies"),
+                            ("nearclusters", "320x240 clusters of near pictures")):
         command = commands.add_parser(name, help=help_text)
         command.add_argument("count", type=int, help="files to write, copies included")
         command.add_argument("--seed", type=int, default=1)
@@ -861,6 +1002,9 @@ def parse_arguments(argv):
                                       "smoother pictures in fewer bytes)")
         if name == "progressive-scans":
             command.add_argument("--scans", type=int, default=490)
+        if name == "nearclusters":
+            command.add_argument("--cluster-size", type=int, default=8,
+                                 help="files made from each picture")
 
 
     diamond = commands.add_parser("diamond", help="levels of folders linked twice to the next")
@@ -878,7 +1022,9 @@ def main(argv):
               "scale": make_scale, "onesize": make_onesize, "onesize320": make_onesize320,
               "camera": make_camera, "damaged": make_damaged,
               "progressive-scans": make_progressive_scans, "samebytes": make_samebytes,
-              "huge": make_huge, "diamond": make_diamond, "trashchain": make_trashchain}
+              "huge": make_huge, "wallpapers": make_wallpapers,
+              "nearclusters": make_nearclusters, "diamond": make_diamond,
+              "trashchain": make_trashchain}
     options = makers[arguments.command](arguments, corpus)
     description = corpus.finish(arguments.command, options)
     kinds = ", ".join(f"{count} {kind}" for kind, count in description["kinds"].items())
