@@ -3,6 +3,7 @@
 #include "recording_window.h"
 #include "search/compare_images.h"
 #include "search/fast/worker_pool.h"
+#include "search/group_full_test.h"
 #include "search/policies.h"
 #include "search/sample_buffer.h"
 #include "search/sample_grid.h"
@@ -422,6 +423,83 @@ TEST(CompareDecodedRows, GiveWhatTheWholePicturesGive) {
     // Equal bytes under no tolerance at all pass neither way.
     MemoryGate memory(1);
     EXPECT_FALSE(compareDecodedRows(base, base, key, 0, decoder, memory, nullptr));
+}
+
+// A group of files, many of them partners of many: re-encodes, a progressive file, byte copies,
+// pictures that differ only in the last row or only in the first, files cut short or missing
+// their end marker, and a picture of another size. Each pair, asked for in either order, has the
+// outcome of comparing its two whole pictures, with the sign of its differences as asked.
+TEST(GroupFullTest, GivesEachPairWhatItsOwnTestGives) {
+    constexpr int WIDTH = 40;
+    constexpr int HEIGHT = 34;
+    const auto gradient = testing::gradientPicture(2);
+    const auto brighter = [&](int x, int y) {
+        Colour colour = gradient(x, y);
+        colour.green = static_cast<std::uint8_t>(std::min(255, colour.green + 6));
+        return colour;
+    };
+    const auto base = jpegBytes(WIDTH, HEIGHT, gradient, { .quality = 95 });
+    auto truncated = base;
+    truncated.resize(base.size() * 19 / 20);
+    auto unended = base;
+    unended.resize(base.size() - 2);
+    const Colour white { 255, 255, 255 };
+    const std::vector<std::vector<unsigned char>> files = {
+        base,
+        base,
+        jpegBytes(WIDTH, HEIGHT, gradient, { .quality = 80 }),
+        jpegBytes(WIDTH, HEIGHT, brighter, { .quality = 90 }),
+        jpegBytes(WIDTH, HEIGHT, gradient, { .quality = 85, .progressive = true }),
+        jpegBytes(WIDTH, HEIGHT, withRow(HEIGHT - 1, white), { .quality = 95 }),
+        jpegBytes(WIDTH, HEIGHT, withRow(0, white), { .quality = 95 }),
+        truncated,
+        unended,
+        unended,
+        jpegBytes(WIDTH, HEIGHT + 1, gradient),
+    };
+    std::vector<std::span<const unsigned char>> spans(files.begin(), files.end());
+    std::vector<GroupPair> pairs;
+    for (std::size_t a = 0; a < files.size(); ++a) {
+        for (std::size_t b = 0; b < files.size(); ++b) {
+            if (a != b && (a + b) % 3 != 0)
+                pairs.push_back({ a, b });
+        }
+    }
+    const JpegDecoder decoder;
+    std::vector<FullTestPicture> pictures;
+    for (const auto& bytes : files) {
+        auto bitmap = decoder.decodeBytes(bytes);
+        pictures.push_back(
+            { bitmap ? std::make_shared<const Bitmap>(std::move(*bitmap)) : nullptr, {}, nullptr });
+    }
+    WorkerPool helpers(3);
+    const SizeKey key = makeSizeKey(WIDTH, HEIGHT);
+    for (const int threshold : { 0, squaredDistanceLimit(Tolerance::Within32),
+                                 squaredDistanceLimit(Tolerance::Within96) }) {
+        for (WorkerPool* workers : { static_cast<WorkerPool*>(nullptr), &helpers }) {
+            GroupFullTest group(spans, pairs, key, threshold, decoder);
+            const auto outcomes = group.run(workers);
+            ASSERT_EQ(outcomes.size(), pairs.size());
+            int similar = 0;
+            for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
+                const auto alone = comparePictures(pictures[pairs[pair].a], pictures[pairs[pair].b],
+                                                   key, threshold, nullptr);
+                const std::string name = std::to_string(pairs[pair].a) + " against " +
+                                         std::to_string(pairs[pair].b) + " at " +
+                                         std::to_string(threshold);
+                ASSERT_EQ(outcomes[pair].has_value(), alone.has_value()) << name;
+                if (!alone)
+                    continue;
+                ++similar;
+                EXPECT_EQ(outcomes[pair]->delta, alone->delta) << name;
+                EXPECT_EQ(outcomes[pair]->distance, alone->distance) << name;
+            }
+            // The cases are what they say: the sound near pictures pass, the rest do not.
+            if (threshold == squaredDistanceLimit(Tolerance::Within32)) {
+                EXPECT_GT(similar, 8);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -69,6 +69,7 @@ const Policies POLICY_SETS[] = {
 
 const SearchTuning TUNINGS[] = {
     { WalkMethod::Fast, 1, PairPictures::Shown },
+    { WalkMethod::Fast, 1, PairPictures::NotShown },
     { WalkMethod::Fast, 8, PairPictures::Shown },
     { WalkMethod::Fast, 8, PairPictures::NotShown },
 };
@@ -350,6 +351,62 @@ TEST_P(WalkEquivalence, DenseRunOfOneSizeGivesThePlainWalksResults) {
                     shifted(file % 3, (file / 3) % 6 * 13, file % 11 == 4));
     const Transcript plain = expectSameEverywhere(fakeDecoder, { "dense" }, { "other" });
     EXPECT_FALSE(plain.recycled.empty());
+}
+
+// The hits and deletions of every pass's final line, added up.
+std::pair<int, int> hitsAndDeletions(const Transcript& transcript) {
+    std::pair<int, int> total { 0, 0 };
+    const std::string hitsName = "ヒットテスト=";
+    const std::string deletedName = "削除=";
+    for (const std::string& call : transcript.calls) {
+        const auto hits = call.find(hitsName);
+        const auto deleted = call.find(deletedName);
+        if (!call.starts_with("result: ") || hits == std::string::npos ||
+            deleted == std::string::npos)
+            continue;
+        total.first += std::stoi(call.substr(hits + hitsName.size()));
+        total.second += std::stoi(call.substr(deleted + deletedName.size()));
+    }
+    return total;
+}
+
+// Many near copies of one picture, each with its own small colour shift and half of them with a
+// dark spot of their own in the last row, which the sample grid passes over: their pairs pass the
+// sample test and fail the full test only in the last row. Among them byte copies, progressive
+// files and copies cut short, in both lists, so that pass 3 meets the same groups again.
+TEST_P(WalkEquivalence, ManyPartnersApartOnlyInTheLastRowGiveThePlainWalksResults) {
+    constexpr int WIDTH = 96;
+    constexpr int HEIGHT = 72; // rows 68 to 71 are below the grid's last row
+    const PixelFunction scene = testing::gradientPicture(5);
+    const auto near = [&](int copy) -> PixelFunction {
+        return [=](int x, int y) {
+            const int column = copy * 7 % (WIDTH - 4);
+            if (copy % 2 == 1 && y == HEIGHT - 1 && x >= column && x < column + 4)
+                return Colour { 0, 0, 0 };
+            return brightened(scene, copy % 4)(x, y);
+        };
+    };
+    for (int copy = 0; copy < 24; ++copy)
+        jpegPicture("near/n" + std::to_string(copy) + ".jpg", WIDTH, HEIGHT, near(copy),
+                    { .quality = 95, .progressive = copy % 6 == 5 });
+    for (int copy = 0; copy < 8; ++copy)
+        jpegPicture("other/o" + std::to_string(copy) + ".jpg", WIDTH, HEIGHT, near(copy + 3),
+                    { .quality = 90 });
+    copyFile("near/n1.jpg", "near/copies/n1.jpg");
+    copyFile("near/n4.jpg", "other/n4.jpg");
+    for (const int copy : { 3, 6, 9 }) {
+        const std::string whole =
+            testing::readWholeFile(temp.file("near/n" + std::to_string(copy) + ".jpg"));
+        const std::string cut = "near/cut/n" + std::to_string(copy) + ".jpg";
+        temp.writeFile(cut, whole.substr(0, copy == 6 ? whole.size() - 2 : whole.size() * 9 / 10));
+        stamp(temp.file(cut));
+    }
+    const Transcript plain =
+        expectSameEverywhere(jpegDecoder, { "near" }, { "other", "near/copies" });
+    EXPECT_FALSE(plain.recycled.empty());
+    // Pairs pass the sample test that the full test then parts.
+    const auto [hits, deleted] = hitsAndDeletions(plain);
+    EXPECT_GT(hits, 10 * deleted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Policies, WalkEquivalence, ::testing::ValuesIn(POLICY_SETS),
