@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace varnock {
 
@@ -71,10 +74,64 @@ bool addPixelsInFours(const unsigned char*& a, const unsigned char*& b, int& cou
 }
 #endif
 
+#if defined(__x86_64__)
+const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+
+[[gnu::target("avx2")]] std::int64_t sumOfLanes(__m256i lanes) {
+    return sumOfLanes(
+        _mm_add_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1)));
+}
+
+// Eight pixels at a time, as addPixelsInFours four: the comparisons of a group's many pairs take a
+// good part of its time.
+[[gnu::target("avx2")]] bool addPixelsInEights(const unsigned char*& a, const unsigned char*& b,
+                                               int& count, int threshold, PixelSums& sums) {
+    const __m256i colourOnly =
+        _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+    const __m256i ones = _mm256_set1_epi16(1);
+    const __m256i highestBelow = _mm256_set1_epi32(threshold - 1);
+    while (count >= 8) {
+        const int pixels = std::min(count / 8 * 8, PIXELS_PER_PIECE);
+        __m256i distance = _mm256_setzero_si256();
+        __m256i delta = _mm256_setzero_si256();
+        __m256i beyond = _mm256_setzero_si256();
+        for (int x = 0; x < pixels; x += 8, a += 32, b += 32) {
+            const __m256i eightA = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+            const __m256i eightB = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+            const __m256i low = _mm256_and_si256(
+                _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(eightA)),
+                                 _mm256_cvtepu8_epi16(_mm256_castsi256_si128(eightB))),
+                colourOnly);
+            const __m256i high = _mm256_and_si256(
+                _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(eightA, 1)),
+                                 _mm256_cvtepu8_epi16(_mm256_extracti128_si256(eightB, 1))),
+                colourOnly);
+            // Each pixel's two lanes of squares added into one.
+            const __m256i pixelDistance =
+                _mm256_hadd_epi32(_mm256_madd_epi16(low, low), _mm256_madd_epi16(high, high));
+            beyond = _mm256_or_si256(beyond, _mm256_cmpgt_epi32(pixelDistance, highestBelow));
+            distance = _mm256_add_epi32(distance, pixelDistance);
+            delta = _mm256_add_epi32(delta, _mm256_add_epi32(_mm256_madd_epi16(low, ones),
+                                                             _mm256_madd_epi16(high, ones)));
+        }
+        if (_mm256_movemask_epi8(beyond) != 0)
+            return false;
+        sums.distance += sumOfLanes(distance);
+        sums.delta += sumOfLanes(delta);
+        count -= pixels;
+    }
+    return true;
+}
+#endif
+
 } // namespace
 
 bool addRow(const unsigned char* a, const unsigned char* b, int count, int threshold,
             PixelSums& sums) {
+#if defined(__x86_64__)
+    if (HAS_AVX2 && !addPixelsInEights(a, b, count, threshold, sums))
+        return false;
+#endif
 #if defined(__SSE2__)
     if (!addPixelsInFours(a, b, count, threshold, sums))
         return false;
