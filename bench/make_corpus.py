@@ -15,8 +15,8 @@ was made and what it holds).
     camera N     N distinct 12-megapixel photographs in year/month folders with copies
     wallpapers N N photographs at 2560x1600, each with byte copies, re-encodes at quality 80-95
                  and slightly brightened copies, so that most have several similar partners
-    nearclusters N  N crops of 320x240 in clusters of one picture with small colour changes,
-                 some with a patch in the bottom rows, which the sample grid passes over
+    nearclusters N  N crops of 320x240 (--size) in clusters of one picture with small colour
+                 changes, some with a patch in the bottom rows, which the sample grid passes over
     damaged N    N pictures of 1024x768 in near-duplicate pairs, some of them truncated
     progressive-scans N  N 12-megapixel progressive files with hundreds of scans each
     samebytes N  N distinct pictures of one pixel size, padded to one byte size
@@ -807,10 +807,9 @@ def with_patch(picture, generator):
 
 
 def nearclusters_worker(task):
-    folder, cluster, seed, members, options = task
+    folder, cluster, seed, members, size, options = task
     generator = random.Random(f"{seed}:near:{cluster}")
     group = f"c{cluster:06d}"
-    size = NEAR_SIZE
     base = generated_picture(seed, cluster, size)
     original = spread_path("pictures", cluster)
     write_jpeg(base, os.path.join(folder, original), options["quality"], picture_stamp(cluster))
@@ -838,14 +837,14 @@ def make_nearclusters(arguments, corpus):
     clusters = arguments.count // size
     options = {"quality": arguments.quality}
     tasks = [(corpus.folder, cluster, arguments.seed,
-              size + (1 if cluster < arguments.count % size else 0), options)
+              size + (1 if cluster < arguments.count % size else 0), arguments.size, options)
              for cluster in range(clusters)]
     sources = pick_small_sources(find_sources())
     for rows in run_tasks(nearclusters_worker, tasks, arguments.jobs, load_small_sources,
                           (sources,)):
         corpus.add_rows(rows)
     return {"count": arguments.count, "seed": arguments.seed, "cluster_size": size,
-            "size": size_text(NEAR_SIZE), "near_offset": NEAR_OFFSET, "tint_gains": TINT_GAINS,
+            "size": size_text(arguments.size), "near_offset": NEAR_OFFSET, "tint_gains": TINT_GAINS,
             "patch_side": PATCH_SIDE, "patch_levels": PATCH_LEVELS, "sources": sources,
             **options}
 
@@ -1005,6 +1004,7 @@ def parse_arguments(argv):
         if name == "nearclusters":
             command.add_argument("--cluster-size", type=int, default=8,
                                  help="files made from each picture")
+            command.add_argument("--size", type=parse_size, default=NEAR_SIZE)
 
 
     diamond = commands.add_parser("diamond", help="levels of folders linked twice to the next")

@@ -13,6 +13,10 @@
 #   camera       make_corpus.py -o DIR/camera camera 200
 #   onesize320_10k, _30k, _100k, _300k
 #                make_corpus.py -o DIR/onesize320_10k onesize320 10000 (and so on)
+#   nearclusters10k  make_corpus.py -o DIR/nearclusters10k nearclusters 10000
+#   nearclusters100k make_corpus.py -o DIR/nearclusters100k nearclusters 100000
+#   nearcamera   make_corpus.py -o DIR/nearcamera nearclusters 240 --size 4032x3024 --cluster-size 6
+#   wallpapers   make_corpus.py -o DIR/wallpapers wallpapers 30
 # A missing one is left out of the report.
 #
 # Environment:
@@ -305,4 +309,55 @@ if [[ ${#onesize320[@]} -gt 0 ]]; then
             "$(ratio "$(wall o320-300k-one)" "$(wall o320-100k-one)")× on one thread; peak memory" \
             "$(kib_a_file o320-300k o320-100k 200000) KiB a file between 100k and 300k."
     fi
+fi
+
+# One corpus of near pictures: every core and one thread against one decode of every file.
+near_section() {
+    local name=$1 corpus=$2 title=$3 memory_goal=$4
+    local cores files
+    cores=$(nproc)
+    warm_cache "$corpus"
+    find "$corpus/" -iname '*.jpg' | LC_ALL=C sort >"$WORK/$name.txt"
+    files=$(wc -l <"$WORK/$name.txt")
+    timed "$name-fast" /dev/null "$CLI" find --a "$corpus" --json
+    timed "$name-one" /dev/null "$CLI" find --a "$corpus" --json --threads 1
+    timed "$name-decode" "$WORK/$name.txt" "$DECODE_FLOOR"
+    echo
+    echo "### $title"
+    echo
+    echo "Goals: one thread ≤ 1.1 × one libjpeg-turbo decode of every file on one core; on every"
+    echo "core CPU ≤ 1.2 × the one-thread CPU and wall ≤ 1.5 × (one-thread wall / cores); $memory_goal."
+    table_head "× full decode"
+    row "$name-fast" "varnock-cli ($cores threads)" "$name-decode"
+    row "$name-one" "varnock-cli --threads 1" "$name-decode"
+    row "$name-decode" "floor: libjpeg-turbo decode of every file, one core" "$name-decode"
+    echo
+    echo "One thread against the full decode: $(ratio "$(cpu "$name-one")" "$(cpu "$name-decode")")× (CPU);" \
+        "CPU on every core against one thread: $(ratio "$(cpu "$name-fast")" "$(cpu "$name-one")")×;" \
+        "wall on every core against one thread / $cores:" \
+        "$(ratio "$(wall "$name-fast")" "$(awk -v w="$(wall "$name-one")" -v n="$cores" 'BEGIN { print w / n }')")×;" \
+        "peak memory $(awk -v kb="$(field "$name-fast" 3)" -v n="$files" 'BEGIN { printf "%.2f", kb / n }') KiB a file."
+    grep -m 1 '"pass":1' "$WORK/$name-fast.out" || true
+    same_output "$name-one" "$name-fast"
+}
+
+if [[ -d $CORPORA/nearclusters10k ]]; then
+    near_section near10k "$CORPORA/nearclusters10k" \
+        "Clusters of near pictures (\`nearclusters10k\`: 10,000 files of 320×240)" \
+        "peak memory ≤ 4 KiB a file"
+fi
+if [[ -d $CORPORA/nearclusters100k ]]; then
+    near_section near100k "$CORPORA/nearclusters100k" \
+        "Clusters of near pictures (\`nearclusters100k\`: 100,000 files of 320×240)" \
+        "peak memory ≤ 4 KiB a file"
+fi
+if [[ -d $CORPORA/nearcamera ]]; then
+    near_section nearcam "$CORPORA/nearcamera" \
+        "Clusters of near camera-size photos (\`nearcamera\`: 240 files of 4032×3024)" \
+        "peak memory < 1 GiB"
+fi
+if [[ -d $CORPORA/wallpapers ]]; then
+    near_section wallpapers "$CORPORA/wallpapers" \
+        "Wallpapers with many near copies (\`wallpapers\`: 2560×1600)" \
+        "against the build before the full tests that compare as they decode (b58396c), wall on every core and one thread at most its (\`bench/run_alternating.sh\`)"
 fi
