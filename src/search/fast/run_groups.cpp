@@ -128,7 +128,7 @@ std::optional<RunGroups::Outcome> RunGroups::take(std::size_t pair) {
     if (!group.outcomes[slot])
         return std::nullopt;
     const GroupPair ends = group.pairs[slot];
-    return Outcome { group.read[ends.a]->stamp, group.read[ends.b]->stamp, *group.outcomes[slot] };
+    return Outcome { *group.read[ends.a], *group.read[ends.b], *group.outcomes[slot] };
 }
 
 void RunGroups::run(Group& group) const {
@@ -144,29 +144,32 @@ void RunGroups::run(Group& group) const {
 // Files recycled by now are not read: the walk asks for none of their pairs.
 void RunGroups::compare(Group& group) const {
     std::optional<MemoryGate::Pass> held(m_context.decodeMemory().enter(group.estimate));
-    group.read.resize(group.files.size());
-    group.outcomes.resize(group.pairs.size());
+    std::vector<std::optional<FileBytes>> read(group.files.size());
+    std::vector<std::span<const unsigned char>> spans(group.files.size());
     std::uint64_t bytes = 0;
     for (std::size_t local = 0; local < group.files.size(); ++local) {
         const GroupedFile& file = m_files[group.files[local]];
         const CatalogFile catalogued = file.catalog->fileAt(file.position);
         if (m_context.removedFiles.contains(catalogued.identity))
             continue;
-        group.read[local] = readWholeFile(catalogued, m_key, m_context);
-        if (group.read[local])
-            bytes += group.read[local]->bytes->size();
+        read[local] = readWholeFile(catalogued, m_key, m_context);
+        if (!read[local])
+            continue;
+        spans[local] = *read[local]->bytes;
+        bytes += read[local]->bytes->size();
     }
-    std::vector<std::span<const unsigned char>> spans(group.files.size());
+    group.read.resize(group.files.size());
     for (std::size_t local = 0; local < group.files.size(); ++local) {
-        if (group.read[local])
-            spans[local] = *group.read[local]->bytes;
+        if (read[local])
+            group.read[local] = read[local]->stamp;
     }
+    group.outcomes.resize(group.pairs.size());
     std::vector<GroupPair> compared;
     std::vector<std::size_t> slots;
     for (std::size_t slot = 0; slot < group.pairs.size(); ++slot) {
         const GroupPair pair = group.pairs[slot];
-        const auto& a = group.read[pair.a];
-        const auto& b = group.read[pair.b];
+        const auto& a = read[pair.a];
+        const auto& b = read[pair.b];
         if (!a || !b)
             continue;
         if (passesUndecoded(*a, *b, m_files[group.files[pair.a]].sampled,

@@ -64,8 +64,8 @@ private:
         std::atomic<bool> taken { false };
         std::promise<void> finished;
         std::shared_future<void> done { finished.get_future().share() };
-        // Once done: the files as read, and each pair's outcome.
-        std::vector<std::optional<FileBytes>> read;
+        // Once done: the files as they were read, none where one was not, and each pair's outcome.
+        std::vector<std::optional<FileStamp>> read;
         std::vector<std::optional<std::optional<PixelMeans>>> outcomes;
 
         bool take() { return !taken.exchange(true); }
