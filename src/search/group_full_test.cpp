@@ -24,17 +24,6 @@ bool sameBytes(std::span<const unsigned char> a, std::span<const unsigned char> 
            (a.data() == b.data() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
-// The next count rows of a picture into band; false once the picture turns out not to decode.
-bool readBand(PictureRows& rows, Bitmap& band, int count) {
-    for (int y = 0; y < count; ++y) {
-        const unsigned char* row = rows.nextRow();
-        if (!row)
-            return false;
-        std::memcpy(band.row(y), row, 4 * static_cast<std::size_t>(band.width));
-    }
-    return true;
-}
-
 // Calls body for every index below count, on the workers where there are any and more than one.
 void eachOf(std::size_t count, WorkerPool* workers, const std::function<void(std::size_t)>& body) {
     if (workers && count > 1) {
@@ -51,6 +40,8 @@ void eachOf(std::size_t count, WorkerPool* workers, const std::function<void(std
 struct GroupFullTest::Content {
     std::span<const unsigned char> bytes;
     std::unique_ptr<PictureRows> rows; // while it decodes
+    // The band's rows: the decoder's own row where the band is one row, else copies in band.
+    std::vector<const unsigned char*> lines;
     std::optional<Bitmap> band;
     std::vector<std::size_t> pairs; // its content pairs
     // Pairs of it still undecided, those of two files of this content included.
@@ -124,6 +115,22 @@ GroupFullTest::GroupFullTest(std::span<const std::span<const unsigned char>> fil
 
 GroupFullTest::~GroupFullTest() = default;
 
+// The next count rows of the content's picture; false once the picture turns out not to decode.
+bool GroupFullTest::readBand(Content& content, int count) {
+    for (int y = 0; y < count; ++y) {
+        const unsigned char* row = content.rows->nextRow();
+        if (!row)
+            return false;
+        if (content.band) {
+            std::memcpy(content.band->row(y), row,
+                        4 * static_cast<std::size_t>(content.band->width));
+            row = content.band->row(y);
+        }
+        content.lines[static_cast<std::size_t>(y)] = row;
+    }
+    return true;
+}
+
 std::vector<std::optional<PixelMeans>> GroupFullTest::run(WorkerPool* workers) {
     const int width = keyWidth(m_key);
     const int height = keyHeight(m_key);
@@ -150,9 +157,19 @@ std::vector<std::optional<PixelMeans>> GroupFullTest::run(WorkerPool* workers) {
         }
     };
     settle();
+    // Bands of one row, compared straight from the decoders' rows, unless helpers decode them.
+    const auto decodes = static_cast<std::uint64_t>(
+        std::count_if(m_contents.begin(), m_contents.end(),
+                      [](const auto& content) { return content->rows != nullptr; }));
+    const bool sharing = workers && decodes * static_cast<std::uint64_t>(width) * ROWS_PER_BAND >=
+                                        SHARED_DECODE_PIXELS;
+    const int bandRows = sharing ? std::min(height, ROWS_PER_BAND) : 1;
     for (const auto& content : m_contents) {
-        if (content->rows) {
-            content->band = Bitmap::tryAllocate(width, std::min(height, ROWS_PER_BAND));
+        if (!content->rows)
+            continue;
+        content->lines.resize(static_cast<std::size_t>(bandRows));
+        if (sharing) {
+            content->band = Bitmap::tryAllocate(width, bandRows);
             content->failed = !content->band;
         }
     }
@@ -160,8 +177,8 @@ std::vector<std::optional<PixelMeans>> GroupFullTest::run(WorkerPool* workers) {
     std::vector<Content*> decoding;
     std::vector<ContentPair*> comparing;
     std::vector<char> apart;
-    for (int first = 0; first < height; first += ROWS_PER_BAND) {
-        const int count = std::min(ROWS_PER_BAND, height - first);
+    for (int first = 0; first < height; first += bandRows) {
+        const int count = std::min(bandRows, height - first);
         decoding.clear();
         for (const auto& content : m_contents) {
             if (content->rows)
@@ -171,12 +188,12 @@ std::vector<std::optional<PixelMeans>> GroupFullTest::run(WorkerPool* workers) {
             break;
         const std::uint64_t bandPixels = static_cast<std::uint64_t>(width) * count;
         const auto shared = [&](std::size_t pieces, std::uint64_t worth) {
-            return pieces * bandPixels >= worth ? workers : nullptr;
+            return sharing && pieces * bandPixels >= worth ? workers : nullptr;
         };
         eachOf(decoding.size(), shared(decoding.size(), SHARED_DECODE_PIXELS),
                [&](std::size_t index) {
                    Content& content = *decoding[index];
-                   content.failed = !readBand(*content.rows, *content.band, count);
+                   content.failed = !readBand(content, count);
                });
         settle();
         comparing.clear();
@@ -188,11 +205,11 @@ std::vector<std::optional<PixelMeans>> GroupFullTest::run(WorkerPool* workers) {
         eachOf(comparing.size(), shared(comparing.size(), SHARED_COMPARE_PIXELS),
                [&](std::size_t index) {
                    ContentPair& pair = *comparing[index];
-                   const Bitmap& a = *m_contents[pair.a]->band;
-                   const Bitmap& b = *m_contents[pair.b]->band;
-                   for (int y = 0; y < count && !apart[index]; ++y)
-                       apart[index] =
-                           !addRow(a.pixel(0, y), b.pixel(0, y), width, m_threshold, pair.sums);
+                   const auto& a = m_contents[pair.a]->lines;
+                   const auto& b = m_contents[pair.b]->lines;
+                   for (std::size_t y = 0; y < static_cast<std::size_t>(count) && !apart[index];
+                        ++y)
+                       apart[index] = !addRow(a[y], b[y], width, m_threshold, pair.sums);
                });
         for (std::size_t index = 0; index < comparing.size(); ++index) {
             if (apart[index])

@@ -48,6 +48,8 @@ private:
     struct Content;
     struct ContentPair;
 
+    static bool readBand(Content& content, int count);
+
     std::vector<std::unique_ptr<Content>> m_contents;
     std::vector<ContentPair> m_contentPairs;
     // For each pair given: its content pair, or none for two files of one content.

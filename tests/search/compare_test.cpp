@@ -428,9 +428,10 @@ TEST(CompareDecodedRows, GiveWhatTheWholePicturesGive) {
 // A group of files, many of them partners of many: re-encodes, a progressive file, byte copies,
 // pictures that differ only in the last row or only in the first, files cut short or missing
 // their end marker, and a picture of another size. Each pair, asked for in either order, has the
-// outcome of comparing its two whole pictures, with the sign of its differences as asked.
+// outcome of comparing its two whole pictures, with the sign of its differences as asked. The
+// pictures are wide enough that helpers, when given, decode their bands side by side.
 TEST(GroupFullTest, GivesEachPairWhatItsOwnTestGives) {
-    constexpr int WIDTH = 40;
+    constexpr int WIDTH = 640;
     constexpr int HEIGHT = 34;
     const auto gradient = testing::gradientPicture(2);
     const auto brighter = [&](int x, int y) {
