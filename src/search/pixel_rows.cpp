@@ -1,5 +1,7 @@
 #include "search/pixel_rows.h"
 
+#include "platform/compiler.h"
+
 #include <algorithm>
 
 #if defined(__SSE2__)
@@ -75,17 +77,17 @@ bool addPixelsInFours(const unsigned char*& a, const unsigned char*& b, int& cou
 #endif
 
 #if defined(__x86_64__)
-const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+const bool HAS_AVX2 = processorHasAvx2();
 
-[[gnu::target("avx2")]] std::int64_t sumOfLanes(__m256i lanes) {
+VARNOCK_TARGET_AVX2 std::int64_t sumOfLanes(__m256i lanes) {
     return sumOfLanes(
         _mm_add_epi32(_mm256_castsi256_si128(lanes), _mm256_extracti128_si256(lanes, 1)));
 }
 
 // Eight pixels at a time, as addPixelsInFours four: the comparisons of a group's many pairs take a
 // good part of its time.
-[[gnu::target("avx2")]] bool addPixelsInEights(const unsigned char*& a, const unsigned char*& b,
-                                               int& count, int threshold, PixelSums& sums) {
+VARNOCK_TARGET_AVX2 bool addPixelsInEights(const unsigned char*& a, const unsigned char*& b,
+                                           int& count, int threshold, PixelSums& sums) {
     const __m256i colourOnly =
         _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
     const __m256i ones = _mm256_set1_epi16(1);
