@@ -337,27 +337,21 @@ near_section() {
         "wall on every core against one thread / $cores:" \
         "$(ratio "$(wall "$name-fast")" "$(awk -v w="$(wall "$name-one")" -v n="$cores" 'BEGIN { print w / n }')")×;" \
         "peak memory $(awk -v kb="$(field "$name-fast" 3)" -v n="$files" 'BEGIN { printf "%.2f", kb / n }') KiB a file."
-    grep -m 1 '"pass":1' "$WORK/$name-fast.out" || true
+    echo
+    grep -m 1 '"event":"pass","pass":1' "$WORK/$name-fast.out" || true
     same_output "$name-one" "$name-fast"
 }
 
-if [[ -d $CORPORA/nearclusters10k ]]; then
-    near_section near10k "$CORPORA/nearclusters10k" \
-        "Clusters of near pictures (\`nearclusters10k\`: 10,000 files of 320×240)" \
-        "peak memory ≤ 4 KiB a file"
-fi
-if [[ -d $CORPORA/nearclusters100k ]]; then
-    near_section near100k "$CORPORA/nearclusters100k" \
-        "Clusters of near pictures (\`nearclusters100k\`: 100,000 files of 320×240)" \
-        "peak memory ≤ 4 KiB a file"
-fi
-if [[ -d $CORPORA/nearcamera ]]; then
-    near_section nearcam "$CORPORA/nearcamera" \
-        "Clusters of near camera-size photos (\`nearcamera\`: 240 files of 4032×3024)" \
-        "peak memory < 1 GiB"
-fi
-if [[ -d $CORPORA/wallpapers ]]; then
-    near_section wallpapers "$CORPORA/wallpapers" \
-        "Wallpapers with many near copies (\`wallpapers\`: 2560×1600)" \
-        "against the build before the full tests that compare as they decode (b58396c), wall on every core and one thread at most its (\`bench/run_alternating.sh\`)"
-fi
+# Folder under CORPORA_DIR, short name, title and memory goal of each corpus of near pictures.
+near_corpora=(
+    "nearclusters10k|near10k|Clusters of near pictures (\`nearclusters10k\`: 10,000 files of 320×240)|peak memory ≤ 4 KiB a file"
+    "nearclusters100k|near100k|Clusters of near pictures (\`nearclusters100k\`: 100,000 files of 320×240)|peak memory ≤ 4 KiB a file"
+    "nearcamera|nearcam|Clusters of near camera-size photos (\`nearcamera\`: 240 files of 4032×3024)|peak memory < 1 GiB"
+    "wallpapers|wallpapers|Wallpapers with many near copies (\`wallpapers\`: 2560×1600)|against the build before the full tests that compare as they decode (b58396c), wall on every core and one thread at most its (\`bench/run_alternating.sh\`)"
+)
+for entry in "${near_corpora[@]}"; do
+    IFS='|' read -r folder name title goal <<<"$entry"
+    if [[ -d $CORPORA/$folder ]]; then
+        near_section "$name" "$CORPORA/$folder" "$title" "$goal"
+    fi
+done
