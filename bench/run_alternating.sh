@@ -8,7 +8,9 @@
 # setting to time, "-" for none (default: "- --threads=1", every core and one thread); the
 # outputs of both builds must be identical for each.
 #
-# Environment: BENCH_RUNS (default 5), BENCH_CALM and BENCH_CALM_WAIT as for run_speed.sh.
+# Environment: BENCH_RUNS (default 5), BENCH_CALM and BENCH_CALM_WAIT as for run_speed.sh;
+# BENCH_OUTPUT_FILTER, a sed script both outputs go through before they are compared, for builds
+# whose outputs differ only in a field one of them lacks (for example 's/,"by":"[a-z]*"//').
 set -euo pipefail
 
 BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -69,8 +71,9 @@ for setting in "${settings[@]}"; do
     done
     first=0${setting//[^a-z0-9]/_}
     second=1${setting//[^a-z0-9]/_}
-    if cmp -s "$WORK/$first.out" "$WORK/$second.out"; then
-        echo "| | $setting: outputs identical byte for byte | | | | | |"
+    if cmp -s <(sed -e "${BENCH_OUTPUT_FILTER:-}" "$WORK/$first.out") \
+        <(sed -e "${BENCH_OUTPUT_FILTER:-}" "$WORK/$second.out"); then
+        echo "| | $setting: outputs identical byte for byte${BENCH_OUTPUT_FILTER:+ after \`$BENCH_OUTPUT_FILTER\`} | | | | | |"
     else
         echo "| | **$setting: the outputs differ** | | | | | |"
     fi
