@@ -20,11 +20,11 @@ _varnock_cli() {
     fi
 
     case $prev in
-        --a | --b)
+        --a | --b | -a | -b)
             _filedir -d
             return
             ;;
-        --tolerance)
+        --tolerance | -t)
             COMPREPLY=($(compgen -W '32 64 96' -- "$cur"))
             return
             ;;
@@ -36,7 +36,11 @@ _varnock_cli() {
             COMPREPLY=($(compgen -W 'a b smaller none' -- "$cur"))
             return
             ;;
-        --threads | --since)
+        --format)
+            COMPREPLY=($(compgen -W 'text json csv' -- "$cur"))
+            return
+            ;;
+        --threads | --since | --exclude)
             return
             ;;
     esac
@@ -44,18 +48,17 @@ _varnock_cli() {
 
     local options
     case $command in
-        catalog) options= ;;
+        catalog) options='--json --quiet' ;;
         find)
-            options='--a --b --tolerance --inside-a --inside-b --between --threads --plain
-                --groups --json --delete'
+            options='--a --b --tolerance --inside-a --inside-b --between --exclude --threads
+                --plain --groups --json --quiet --format --dry-run --delete'
             ;;
-        restore) options='--since --apply' ;;
-        empty-subfolders) options='--json --delete' ;;
-        created-oldest | modified-newest) options='--json --apply' ;;
+        restore) options='--since --json --quiet --apply' ;;
+        empty-subfolders) options='--json --quiet --delete' ;;
+        created-oldest | modified-newest) options='--json --quiet --apply' ;;
         *) return ;;
     esac
-    # find takes its folders only as values of --a and --b.
-    if [[ $cur == -* || $command == find ]]; then
+    if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
         return
     fi

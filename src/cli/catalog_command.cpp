@@ -1,6 +1,7 @@
 #include "cli/cli_window.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/json_text.h"
 #include "cli/standard_output.h"
 #include "cli/terminal_text.h"
 #include "cli/walk_summary.h"
@@ -14,9 +15,9 @@ namespace varnock {
 
 namespace {
 
-int runCatalog(const std::vector<std::string>& folders) {
+int runCatalog(const std::vector<std::string>& folders, OutputFormat format) {
     SearchProgress progress;
-    CliWindow window(OutputFormat::Human, JobEffects::DryRun);
+    CliWindow window(format, JobEffects::DryRun);
     JpegDecoder decoder;
     // Cataloguing reads no rows and moves nothing.
     SearchContext context { &window, nullptr, nullptr, &decoder, {} };
@@ -29,11 +30,17 @@ int runCatalog(const std::vector<std::string>& folders) {
     completeCatalog(catalog);
     for (std::size_t position = 0; position < catalog.size(); ++position) {
         const SizeKey key = catalog.sortedKeys[position];
-        writeOutputLine(formatText("%d\t%d\t%s", keyWidth(key), keyHeight(key),
-                                   terminalText(catalog.pathAt(position)).c_str()));
+        if (format == OutputFormat::Json)
+            writeOutputLine(formatText(
+                "{\"event\":\"file\",\"path\":%s,\"width\":%d,\"height\":%d}",
+                jsonString(catalog.pathAt(position)).c_str(), keyWidth(key), keyHeight(key)));
+        else if (format == OutputFormat::Human)
+            writeOutputLine(formatText("%d\t%d\t%s", keyWidth(key), keyHeight(key),
+                                       terminalText(catalog.pathAt(position)).c_str()));
     }
-    writeOutputLine(formatText("catalogued %zu", catalog.size()));
-    printNotFollowed(OutputFormat::Human, progress);
+    if (format != OutputFormat::Json)
+        writeOutputLine(formatText("catalogued %zu", catalog.size()));
+    printNotFollowed(format, progress);
     releaseCatalog(catalog);
     return window.anythingFailed() ? EXIT_FAILED : EXIT_DONE;
 }
@@ -42,13 +49,15 @@ int runCatalog(const std::vector<std::string>& folders) {
 
 void addCatalogCommand(CLI::App& program, int& status) {
     auto folders = std::make_shared<std::vector<std::string>>();
+    auto format = std::make_shared<OutputFormat>(OutputFormat::Human);
     CLI::App* command = program.add_subcommand(
         "catalog", "List the JPEG files found below the folders, with their sizes.");
     command->add_option("DIR", *folders, "a folder to catalogue, with its subfolders")
         ->required()
         ->type_name("")
         ->check(existingFolder());
-    command->callback([folders, &status] { status = runCatalog(*folders); });
+    addFormatOptions(*command, *format, TEXT_OR_JSON, "print one JSON object a line");
+    command->callback([folders, format, &status] { status = runCatalog(*folders, *format); });
 }
 
 } // namespace varnock

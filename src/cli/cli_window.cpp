@@ -1,5 +1,6 @@
 #include "cli/cli_window.h"
 
+#include "cli/csv_text.h"
 #include "cli/json_text.h"
 #include "cli/standard_output.h"
 #include "cli/terminal_text.h"
@@ -147,6 +148,8 @@ void CliWindow::folderDatesChanged(const FolderDatesUpdate& update) {
                                  : "null"));
         return;
     }
+    if (m_format != OutputFormat::Human)
+        return;
     const std::string created = update.times.creationTime
                                     ? formatDateText(*update.times.creationTime)
                                     : std::string(translated("(このファイルシステムは保持しない)"));
@@ -185,8 +188,15 @@ void CliWindow::printDeletion(const RecycleRequest& request, std::string_view re
             static_cast<int>(result.size()), result.data(), reasonField.c_str()));
         return;
     }
+    if (m_format == OutputFormat::Csv) {
+        printLine(
+            csvRow({ std::to_string(request.passNumber), request.path, request.keptPath,
+                     std::to_string(keyWidth(request.key)), std::to_string(keyHeight(request.key)),
+                     std::to_string(request.size), std::string(result), std::string(reason) }));
+        return;
+    }
     // Standard error has named a failed move already.
-    if (!reason.empty())
+    if (!reason.empty() || m_format != OutputFormat::Human)
         return;
     std::string line = (m_effects == JobEffects::DryRun ? "would move " : "moved ") +
                        terminalText(request.path) + " to the trash";
@@ -243,12 +253,14 @@ void CliWindow::folderStamped(const FolderStamp& stamp) {
                              jsonString(formatDateText(stamp.time)).c_str(), result));
         return;
     }
+    if (m_format != OutputFormat::Human)
+        return;
     printLine(formatText("%s %s %s: %s", result, timeName(stamp.which),
                          formatDateText(stamp.time).c_str(), terminalText(stamp.folder).c_str()));
 }
 
 void CliWindow::printTotals(TotalsOf totals) {
-    if (m_format != OutputFormat::Human)
+    if (m_format != OutputFormat::Human && m_format != OutputFormat::Quiet)
         return;
     const bool dryRun = m_effects == JobEffects::DryRun;
     std::string dryRunLine = "dry run: nothing was moved";

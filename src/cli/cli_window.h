@@ -10,12 +10,13 @@
 
 namespace varnock {
 
-enum class OutputFormat { Human, Json };
+// Text lines; only what went wrong and the totals; JSON lines; a CSV table of the moves.
+enum class OutputFormat { Human, Quiet, Json, Csv };
 
 // What a job's last text line adds up.
 enum class TotalsOf { Pictures, Folders, Times };
 
-// The headless front end's window: prints what a job reports, as text or as JSON lines.
+// The headless front end's window: prints what a job reports in the format asked for.
 class CliWindow final : public JobEvents {
 public:
     // effects: whether the job changes the disk, or only a recording trash takes what it moves.
@@ -35,7 +36,8 @@ public:
 
     // The text output's last lines: that a dry run is one, with --groups each file that stays and
     // the files that went for it, a line of totals per pass of a search, and what the job did (or
-    // would do) of what totals names. Nothing in JSON, whose events add up to the same.
+    // would do) of what totals names. Nothing in JSON or CSV, whose lines add up to
+    // the same.
     void printTotals(TotalsOf totals);
     void showGroups() { m_showsGroups = true; }
     // The passes of a search whose policy moves files, which each get a summary.

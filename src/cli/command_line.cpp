@@ -48,6 +48,14 @@ std::string reasonOf(const CLI::App& program, const CLI::App& command,
 
 } // namespace
 
+std::string HelpFormatter::make_option_opts(const CLI::Option* option) const {
+    std::string opts = CLI::Formatter::make_option_opts(option);
+    const auto excludes = opts.find(" " + get_label("Excludes") + ":");
+    if (excludes != std::string::npos)
+        opts.erase(excludes);
+    return opts;
+}
+
 const CLI::Validator& existingFolder() {
     static const CLI::Validator validator(
         [](const std::string& path) -> std::string {
@@ -72,6 +80,23 @@ CLI::Option* addCount(CLI::App& command, const std::string& name, int& target, i
             description)
         ->type_name("N")
         ->check(CLI::Validator(check, ""));
+}
+
+void addFormatOptions(CLI::App& command, OutputFormat& format,
+                      const ChoiceTable<OutputFormat>& formats,
+                      const std::string& jsonDescription) {
+    CLI::Option* json = command.add_flag_callback(
+        "--json", [&format] { format = OutputFormat::Json; }, jsonDescription);
+    CLI::Option* quiet = command.add_flag_callback(
+        "-q,--quiet", [&format] { format = OutputFormat::Quiet; },
+        "print only what went wrong and the totals; not with --json");
+    quiet->excludes(json);
+    if (formats.size() <= 2)
+        return;
+    CLI::Option* chosen =
+        addChoice(command, "--format", format, formats, "what to print; csv: a table of the moves");
+    chosen->excludes(json);
+    chosen->excludes(quiet);
 }
 
 int answerParseError(const CLI::App& program, const CLI::ParseError& error) {

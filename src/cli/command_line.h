@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/cli_window.h"
+
 #include <CLI/CLI.hpp>
 #include <string>
 #include <utility>
@@ -9,6 +11,13 @@ namespace varnock {
 
 // The words an option accepts, in the order the help lists them, and what each stands for.
 template <typename Value> using ChoiceTable = std::vector<std::pair<std::string, Value>>;
+
+// The help of every command. Options that exclude each other say so in their descriptions, not
+// in a list of names beside them.
+class HelpFormatter final : public CLI::Formatter {
+public:
+    std::string make_option_opts(const CLI::Option* option) const override;
+};
 
 // Accepts a path that names a folder that is no trash folder and lies in none.
 const CLI::Validator& existingFolder();
@@ -37,6 +46,14 @@ CLI::Option* addChoice(CLI::App& command, const std::string& name, Value& target
         ->type_name(CLI::detail::join(words, "|"))
         ->check(CLI::IsMember(words).description(""));
 }
+
+inline const ChoiceTable<OutputFormat> TEXT_OR_JSON { { "text", OutputFormat::Human },
+                                                      { "json", OutputFormat::Json } };
+
+// "--json" (jsonDescription says what its lines are) and "-q,--quiet", and "--format WORD" when
+// formats offers more than text and JSON. Any two of them are refused together.
+void addFormatOptions(CLI::App& command, OutputFormat& format,
+                      const ChoiceTable<OutputFormat>& formats, const std::string& jsonDescription);
 
 // "--name N" setting target to a count from 1 to most, written in decimal digits.
 CLI::Option* addCount(CLI::App& command, const std::string& name, int& target, int most,

@@ -1,11 +1,15 @@
 #include "cli/cli_window.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/csv_text.h"
 #include "cli/job_session.h"
+#include "cli/progress_estimate.h"
+#include "cli/standard_output.h"
 #include "cli/walk_summary.h"
 #include "platform/console.h"
 #include "platform/image_decoder.h"
 #include "search/counters_text.h"
+#include "search/path_patterns.h"
 #include "search/policies.h"
 
 #include <memory>
@@ -16,6 +20,8 @@ namespace {
 
 struct FindOptions {
     std::vector<std::string> foldersA;
+    // Folders named without --a, which belong to list A as well.
+    std::vector<std::string> foldersNamed;
     std::vector<std::string> foldersB;
     Tolerance tolerance { Tolerance::Within32 };
     SearchPolicies policies { InsidePolicy::DeleteOlder, InsidePolicy::None,
@@ -24,8 +30,12 @@ struct FindOptions {
     OutputFormat format { OutputFormat::Human };
     bool groups { false };
     SearchTuning tuning;
+    std::vector<std::string> excluded;
 };
 
+const ChoiceTable<OutputFormat> FORMATS { { "text", OutputFormat::Human },
+                                          { "json", OutputFormat::Json },
+                                          { "csv", OutputFormat::Csv } };
 const ChoiceTable<Tolerance> TOLERANCES { { "32", Tolerance::Within32 },
                                           { "64", Tolerance::Within64 },
                                           { "96", Tolerance::Within96 } };
@@ -59,8 +69,10 @@ int runFind(const FindOptions& options) {
     }
     window.setDecidingPasses(std::move(decidingPasses));
     FolderTable rows;
-    for (const auto& folder : options.foldersA)
-        rows.add(ListId::A, folder);
+    for (const auto* folders : { &options.foldersA, &options.foldersNamed }) {
+        for (const auto& folder : *folders)
+            rows.add(ListId::A, folder);
+    }
     for (const auto& folder : options.foldersB)
         rows.add(ListId::B, folder);
     JpegDecoder decoder;
@@ -69,14 +81,23 @@ int runFind(const FindOptions& options) {
     SearchRequest work = makeSearchRequest(options.policies, options.tolerance, decoder, rows,
                                            tools.trash(), options.tuning);
     work.view = &tools.view();
+    const PathPatterns excluded(options.excluded);
+    work.excluded = &excluded;
     if (options.effects == JobEffects::DryRun)
         work.movesWording = MovesWording::WouldMove;
     // Nothing here shows a pair's pictures.
     work.tuning.pictures = PairPictures::NotShown;
     auto request = std::make_unique<JobRequest>(JobRequest { work, &flags, &window, &progress });
+    if (options.format == OutputFormat::Csv)
+        writeOutputLine(moveTableHeader());
     // A progress line is for someone watching; a log or a program reading JSON gets none.
     const bool showsProgress = options.format == OutputFormat::Human && standardErrorIsTerminal();
-    const auto showProgress = [&] { window.showProgress(progressText(progress)); };
+    ProgressEstimate estimate(options.policies, Clock::now());
+    const auto showProgress = [&] {
+        const std::string text = progressText(progress);
+        // Outside a pass, as between the catalogue and the walk, there is nothing to estimate.
+        window.showProgress(text.empty() ? text : text + estimate.text(progress, Clock::now()));
+    };
     const JobRun run =
         runJobToEnd(std::move(request), flags,
                     showsProgress ? std::function<void()>(showProgress) : std::function<void()> {});
@@ -97,9 +118,12 @@ void addFindCommand(CLI::App& program, int& status) {
         "Find similar pictures below the folders and move the surplus copies to the trash.");
     command->footer("Without --delete nothing is touched: the command shows what a real run "
                     "would do.");
+    command->add_option("DIR", options->foldersNamed, "a folder of list A, as with --a")
+        ->type_name("")
+        ->check(existingFolder());
     for (auto [name, folders, description] :
-         { std::tuple { "--a", &options->foldersA, "a folder of list A; may be given again" },
-           std::tuple { "--b", &options->foldersB, "a folder of list B; may be given again" } })
+         { std::tuple { "-a,--a", &options->foldersA, "a folder of list A; may be given again" },
+           std::tuple { "-b,--b", &options->foldersB, "a folder of list B; may be given again" } })
         command->add_option(name, *folders, description)
             ->type_name("DIR")
             // One folder each time the option is given, as often as it is given.
@@ -107,7 +131,7 @@ void addFindCommand(CLI::App& program, int& status) {
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->allow_extra_args(false)
             ->check(existingFolder());
-    addChoice(*command, "--tolerance", options->tolerance, TOLERANCES,
+    addChoice(*command, "-t,--tolerance", options->tolerance, TOLERANCES,
               "how far apart two pictures' colours may be");
     addChoice(*command, "--inside-a", options->policies.insideA, INSIDE_POLICIES,
               "which copy of a pair inside list A goes; smaller: the file of fewer bytes, "
@@ -117,12 +141,23 @@ void addFindCommand(CLI::App& program, int& status) {
     addChoice(*command, "--between", options->policies.between, BETWEEN_POLICIES,
               "which list's copy of a pair between the lists goes; smaller: the file of "
               "fewer bytes, the copy in B of two of one size");
-    command->add_flag_callback(
+    CLI::Option* apply = command->add_flag_callback(
         "--delete", [options] { options->effects = JobEffects::Apply; },
         "move the surplus copies to the trash");
-    command->add_flag_callback(
-        "--json", [options] { options->format = OutputFormat::Json; },
-        "print each deletion and pass as one JSON object a line");
+    command
+        ->add_flag_callback(
+            "-n,--dry-run", [] {}, "change nothing, as without --delete; not with it")
+        ->excludes(apply);
+    command
+        ->add_option("--exclude", options->excluded,
+                     "leave out what below the folders matches GLOB (a name, or a path below a "
+                     "folder when GLOB holds a /); may be given again")
+        ->type_name("GLOB")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->allow_extra_args(false);
+    addFormatOptions(*command, options->format, FORMATS,
+                     "print each deletion and pass as one JSON object a line");
     command->add_flag_callback(
         "--groups", [options] { options->groups = true; },
         "at the end, each file that stays and the files that went for it");
@@ -132,8 +167,8 @@ void addFindCommand(CLI::App& program, int& status) {
         "--plain", [options] { options->tuning.method = WalkMethod::Plain; },
         "test every pair one by one on one thread; the fast search gives the same results");
     command->callback([options, &status] {
-        if (options->foldersA.empty() && options->foldersB.empty())
-            throw CLI::RequiredError("a folder (--a DIR or --b DIR)");
+        if (options->foldersA.empty() && options->foldersB.empty() && options->foldersNamed.empty())
+            throw CLI::RequiredError("a folder (DIR, --a DIR or --b DIR)");
         status = runFind(*options);
     });
 }

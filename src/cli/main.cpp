@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     program.set_help_flag("-h,--help", "print this help and exit");
     program.require_subcommand(1);
     // The commands share the formatter; the longest option with its words fits the column.
+    program.formatter(std::make_shared<HelpFormatter>());
     program.get_formatter()->column_width(34);
     int status = EXIT_DONE;
     addCatalogCommand(program, status);

@@ -65,9 +65,7 @@ void addFolderJobCommand(CLI::App& program, int& status, const FolderJobCommand&
         ->check(existingFolder());
     command->add_flag_callback(
         job.applyFlag, [options] { options->effects = JobEffects::Apply; }, job.applyDescription);
-    command->add_flag_callback(
-        "--json", [options] { options->format = OutputFormat::Json; },
-        "print one JSON object a line");
+    addFormatOptions(*command, options->format, TEXT_OR_JSON, "print one JSON object a line");
     command->callback(
         [options, &status, kind = job.kind] { status = runFolderJob(kind, *options); });
 }

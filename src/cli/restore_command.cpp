@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/json_text.h"
 #include "cli/standard_output.h"
 #include "cli/terminal_text.h"
 #include "jobs/restore_job.h"
@@ -13,16 +14,47 @@ namespace varnock {
 
 namespace {
 
-void printItem(const RestoreItem& item) {
+const char* resultName(RestoreOutcome outcome) {
+    switch (outcome) {
+    case RestoreOutcome::Restored:
+        return "restored";
+    case RestoreOutcome::WouldRestore:
+        return "dry-run";
+    case RestoreOutcome::SkippedExists:
+        return "exists";
+    case RestoreOutcome::Damaged:
+        return "damaged";
+    case RestoreOutcome::Failed:
+        break;
+    }
+    return "failed";
+}
+
+void printJsonItem(const RestoreItem& item) {
+    const std::string path =
+        item.originalPath.empty() ? std::string("null") : jsonString(item.originalPath);
+    const std::string reason = item.reason.empty() ? "" : ",\"reason\":" + jsonString(item.reason);
+    writeOutputLine(formatText(
+        "{\"event\":\"restore\",\"path\":%s,\"record\":%s,\"result\":\"%s\"%s}", path.c_str(),
+        jsonString(item.infoPath).c_str(), resultName(item.outcome), reason.c_str()));
+}
+
+// Standard error names what was left, in every format.
+void printItem(const RestoreItem& item, OutputFormat format) {
     const std::string path = terminalText(item.originalPath);
+    if (format == OutputFormat::Json)
+        printJsonItem(item);
+    const bool listed = format == OutputFormat::Human;
     switch (item.outcome) {
     case RestoreOutcome::Restored:
-        writeOutputLine("restored " + path);
+        if (listed)
+            writeOutputLine("restored " + path);
         if (!item.reason.empty())
             std::fprintf(stderr, "%s: %s\n", path.c_str(), terminalText(item.reason).c_str());
         return;
     case RestoreOutcome::WouldRestore:
-        writeOutputLine("would restore " + path);
+        if (listed)
+            writeOutputLine("would restore " + path);
         return;
     case RestoreOutcome::SkippedExists:
         std::fprintf(stderr, "not restored, already exists: %s\n", path.c_str());
@@ -38,14 +70,17 @@ void printItem(const RestoreItem& item) {
     }
 }
 
-int runRestore(RestoreRequest& request) {
+int runRestore(RestoreRequest& request, OutputFormat format) {
     request.trashes = trashFoldersFor(request.folders);
     const bool dryRun = request.effects == JobEffects::DryRun;
     std::atomic<bool> stop { false };
     request.stop = &stop;
     stopOnOutputFailure(&stop);
-    const RestoreTotals totals = restoreFromTrash(request, printItem);
+    const RestoreTotals totals =
+        restoreFromTrash(request, [format](const RestoreItem& item) { printItem(item, format); });
     stopOnOutputFailure(nullptr);
+    if (format == OutputFormat::Json)
+        return totals.allDone() ? EXIT_DONE : EXIT_FAILED;
     if (dryRun)
         writeOutputLine("dry run: nothing was moved");
     writeOutputLine(formatText("%s %d, already exist %d, damaged records %d, failed %d",
@@ -85,7 +120,9 @@ void addRestoreCommand(CLI::App& program, int& status) {
     command->add_flag_callback(
         "--apply", [request] { request->effects = JobEffects::Apply; },
         "put them back; without it the command only lists them");
-    command->callback([request, &status] { status = runRestore(*request); });
+    auto format = std::make_shared<OutputFormat>(OutputFormat::Human);
+    addFormatOptions(*command, *format, TEXT_OR_JSON, "print one JSON object a line");
+    command->callback([request, format, &status] { status = runRestore(*request, *format); });
 }
 
 } // namespace varnock

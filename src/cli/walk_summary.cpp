@@ -7,7 +7,8 @@ namespace varnock {
 
 void printNotFollowed(OutputFormat format, const SearchProgress& progress) {
     const NotFollowed passedOver = progress.notFollowed();
-    if (!passedOver.any())
+    // A CSV table holds the moves and nothing else.
+    if (!passedOver.any() || format == OutputFormat::Csv)
         return;
     if (format == OutputFormat::Json)
         writeOutputLine(formatText("{\"event\":\"not-followed\",\"links\":%d,\"mountPoints\":%d}",

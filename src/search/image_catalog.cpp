@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <numeric>
+#include <unordered_map>
 #include <utility>
 
 namespace varnock {
@@ -87,14 +88,33 @@ const FileSystemView& viewOf(const ImageCatalog& catalog) {
     return catalog.context ? *catalog.context->view : systemFileSystem();
 }
 
-// Subfolders first, then the folder's own files.
+// Subfolders first, then the folder's own files. What the job excludes is taken out of each
+// listing, so an excluded folder is never entered.
 class CatalogueWalk final : public FolderVisitor {
 public:
     CatalogueWalk(ImageCatalog& catalog, SearchProgress& progress)
-        : m_catalog(catalog), m_progress(progress) {}
+        : m_catalog(catalog), m_progress(progress),
+          m_excluded(catalog.context ? catalog.context->excluded : nullptr) {}
 
     std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
-        return viewOf(m_catalog).listDirectory(folder, EntryTimes::Skip);
+        auto entries = viewOf(m_catalog).listDirectory(folder, EntryTimes::Skip);
+        if (!entries || !m_excluded || m_excluded->empty())
+            return entries;
+        // The starting folder is the first listed; each subfolder's path below it was made
+        // when its parent was listed.
+        const auto below = m_pathsBelow.extract(folder);
+        const std::string parent = below ? below.mapped() : std::string();
+        std::erase_if(*entries, [&](const DirectoryEntry& entry) {
+            const std::string path = parent.empty() ? entry.name : parent + "/" + entry.name;
+            if (m_excluded->matches(path, entry.name))
+                return true;
+            if (entry.isDirectory && !entry.isLink) {
+                if (auto full = joinPath(folder, entry.name))
+                    m_pathsBelow.emplace(std::move(*full), path);
+            }
+            return false;
+        });
+        return entries;
     }
 
     void leaveFolder(const std::string& folder,
@@ -110,6 +130,9 @@ public:
 private:
     ImageCatalog& m_catalog;
     SearchProgress& m_progress;
+    const PathPatterns* m_excluded;
+    // Folders listed but not yet entered, and their paths below the starting folder.
+    std::unordered_map<std::string, std::string> m_pathsBelow;
 };
 
 const std::atomic<bool> NEVER_STOPPED { false };

@@ -56,6 +56,8 @@ struct SearchContext {
     // What every listing and look of the job goes through; not owned.
     const FileSystemView* view { &systemFileSystem() };
     MovesWording movesWording { MovesWording::Moved };
+    // Left out of every walk, folders with all they hold; none when null. Not owned.
+    const PathPatterns* excluded { nullptr };
     // Files recycled during this job. They count as gone for every later pair, whichever path
     // reaches them, in a dry run as in a real one. Written by the job thread only.
     RemovedFiles removedFiles;

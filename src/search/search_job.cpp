@@ -23,6 +23,7 @@ void runSearch(const SearchRequest& request, const std::atomic<bool>& stop, JobE
                             request.decoder, {},           request.tuning };
     context.view = request.view;
     context.movesWording = request.movesWording;
+    context.excluded = request.excluded;
     const SearchPolicies& policies = request.policies;
     const int threshold = squaredDistanceLimit(request.tolerance);
     ImageCatalog catalogA = makeCatalog(stop, context, ListId::A);

@@ -4,6 +4,7 @@
 #include "platform/image_decoder.h"
 #include "platform/trash.h"
 #include "search/folder_rows.h"
+#include "search/path_patterns.h"
 #include "search/policies.h"
 #include "search/search_tuning.h"
 
@@ -38,6 +39,8 @@ struct SearchRequest {
     const FileSystemView* view { &systemFileSystem() };
     // WouldMove in a dry run, whose trash only records.
     MovesWording movesWording { MovesWording::Moved };
+    // What the walks leave out below the ticked folders; none when null. Not owned.
+    const PathPatterns* excluded { nullptr };
 };
 
 // The one way every front end and test asks for a search: the choices, then what the job works

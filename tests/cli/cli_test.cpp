@@ -1,5 +1,7 @@
 #include "child_process.h"
+#include "cli/csv_text.h"
 #include "cli/json_text.h"
+#include "cli/progress_estimate.h"
 #include "cli/terminal_text.h"
 #include "jpeg_writer.h"
 #include "run_command.h"
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -583,6 +586,156 @@ TEST_F(CliTest, RestoreBadArgumentsExitWithTwo) {
          { "restore", "restore --apply", "restore --since", "restore --since 2024-01-01 .",
            "restore --since 2024-01-01T00:00:00", "restore --delete ." })
         EXPECT_EQ(runCli(arguments).exitCode, 2) << arguments;
+}
+
+} // namespace
+} // namespace varnock
+
+namespace varnock {
+namespace {
+
+TEST(CsvRow, QuotesOnlyWhatWouldBreakTheTable) {
+    EXPECT_EQ(csvRow({ "1", "/a/b.jpg", "" }), "1,/a/b.jpg,");
+    EXPECT_EQ(csvRow({ "a,b", "say \"hi\"", "line\nbreak", " lead", "trail ", "写真" }),
+              "\"a,b\",\"say \"\"hi\"\"\",\"line\nbreak\",\" lead\",\"trail \",写真");
+    EXPECT_EQ(moveTableHeader(), "pass,deleted,kept,width,height,bytes,result,reason");
+}
+
+TEST(EstimateText, TellsTheShareAndTheTimeLeftOnceKnown) {
+    using std::chrono::seconds;
+    EXPECT_EQ(estimateText(0, std::nullopt), " 0%");
+    EXPECT_EQ(estimateText(0.4299, seconds(65)), " 42% 1:05 left");
+    EXPECT_EQ(estimateText(0.5, seconds(3725)), " 50% 1:02:05 left");
+    EXPECT_EQ(estimateText(1.2, seconds(0)), " 100% 0:00 left");
+}
+
+// Each pass that compares is an equal share; the pace is told only once a walk has run a while.
+TEST(ProgressEstimate, SharesTheSearchOutAmongTheComparingPasses) {
+    const Clock::time_point start;
+    ProgressEstimate estimate(
+        { InsidePolicy::DeleteOlder, InsidePolicy::None, BetweenPolicy::DeleteB }, start);
+    SearchProgress progress;
+    progress.passNumber = 1;
+    EXPECT_EQ(estimate.text(progress, start), " 0%");
+    progress.walkLength = 10;
+    progress.comparedCount = 5;
+    EXPECT_EQ(estimate.text(progress, start + std::chrono::seconds(1)), " 25%");
+    // Three seconds into the walk, a quarter done in four: twelve to go.
+    EXPECT_EQ(estimate.text(progress, start + std::chrono::seconds(4)), " 25% 0:12 left");
+    // Pass 2 compares nothing here: pass 1's half is done.
+    progress.passNumber = 2;
+    progress.walkLength = 0;
+    progress.comparedCount = 0;
+    EXPECT_EQ(estimate.text(progress, start + std::chrono::seconds(8)), " 50%");
+    progress.passNumber = 3;
+    progress.walkLength = 4;
+    progress.comparedCount = 2;
+    EXPECT_EQ(estimate.text(progress, start + std::chrono::seconds(9)), " 75%");
+}
+
+class FindOptionsTest : public ::testing::Test {
+protected:
+    testing::TempFolder temp;
+
+    FindOptionsTest() {
+        const auto picture = testing::encodeJpeg(64, 48, testing::gradientPicture(1));
+        temp.writeFile("A/one.jpg", picture);
+        temp.writeFile("A/thumbs/one.jpg", picture);
+        temp.writeFile("A/2019/raw/one.jpg", picture);
+        temp.writeFile("A/2019/one, \"copy\".jpg", picture);
+        temp.writeFile("B/one.jpg", picture);
+    }
+
+    CommandResult run(const std::string& arguments) const {
+        return runCli(arguments, "HOME=" + quoted(temp.path()) +
+                                     " XDG_DATA_HOME=" + quoted(temp.file("data")));
+    }
+    std::string folder(const std::string& name) const { return quoted(temp.file(name)); }
+};
+
+TEST_F(FindOptionsTest, ShortOptionsAndFoldersWithoutAnOptionMeanWhatTheLongOnesDo) {
+    const std::string longForm =
+        run("find --a " + folder("A") + " --b " + folder("B") + " --tolerance 64 --json").output;
+    ASSERT_NE(longForm.find("\"event\":\"delete\""), std::string::npos);
+    for (const std::string& arguments :
+         { "find " + folder("A") + " -b " + folder("B") + " -t 64 --json",
+           "find -a " + folder("A") + " -b " + folder("B") + " -t 64 -n --json",
+           "find -b " + folder("B") + " --json -t64 -- " + folder("A") }) {
+        const auto result = run(arguments);
+        EXPECT_EQ(result.exitCode, 0) << arguments;
+        EXPECT_EQ(result.output, longForm) << arguments;
+    }
+    EXPECT_TRUE(std::filesystem::exists(temp.file("A/thumbs/one.jpg")));
+    for (const std::string& contradiction :
+         { "find -n --delete " + folder("A"), "find --json --quiet " + folder("A"),
+           "find --format csv --json " + folder("A"), "find --format xml " + folder("A"),
+           "find --exclude " + folder("A") + " --exclude",
+           "catalog --quiet --json " + folder("A") })
+        EXPECT_EQ(run(contradiction).exitCode, 2) << contradiction;
+}
+
+TEST_F(FindOptionsTest, ExcludedNamesAndPathsAreLeftOutWithAllTheyHold) {
+    const auto rows = [this](const std::string& excludes) {
+        const auto result =
+            run("find --inside-a newer --format csv " + excludes + " " + folder("A"));
+        EXPECT_EQ(result.exitCode, 0) << excludes;
+        // The files named in the table, moved or kept.
+        std::set<std::string> named;
+        for (const std::string name :
+             { "one.jpg", "thumbs/one.jpg", "2019/raw/one.jpg", "2019/one, \"\"copy\"\".jpg" })
+            if (result.output.find(temp.file("A/" + name)) != std::string::npos)
+                named.insert(name);
+        return named;
+    };
+    EXPECT_EQ(rows("").size(), 4u);
+    EXPECT_EQ(rows("--exclude thumbs --exclude 2019/raw"),
+              (std::set<std::string> { "one.jpg", "2019/one, \"\"copy\"\".jpg" }));
+    // "raw" as a path is only the one right below the folder, which there is not.
+    EXPECT_EQ(rows("--exclude /raw --exclude '*.jpg'"), std::set<std::string> {});
+    EXPECT_EQ(rows("--exclude '2019/*'").count("2019/raw/one.jpg"), 0u);
+}
+
+TEST_F(FindOptionsTest, CsvHasOneRowPerMoveUnderItsHeader) {
+    const auto result = run("find --format csv " + folder("A") + " -b " + folder("B"));
+    ASSERT_EQ(result.exitCode, 0);
+    const auto lines = countOf(result.output, "\n");
+    // Four copies in A make three moves, B's copy one more.
+    ASSERT_EQ(lines, 1u + 4u) << result.output;
+    EXPECT_TRUE(result.output.starts_with(moveTableHeader() + "\n"));
+    EXPECT_NE(result.output.find(",64,48,"), std::string::npos);
+    EXPECT_NE(result.output.find("\"" + temp.file("A/2019/one, \"\"copy\"\".jpg") + "\""),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("3," + temp.file("B/one.jpg") + ","), std::string::npos);
+    EXPECT_NE(result.output.find(",dry-run,\n"), std::string::npos);
+}
+
+TEST_F(FindOptionsTest, QuietPrintsOnlyTheTotals) {
+    for (const std::string& command :
+         { "find -q " + folder("A"), "empty-subfolders --quiet " + folder("A") }) {
+        const auto result = run(command);
+        EXPECT_EQ(result.exitCode, 0) << command;
+        EXPECT_TRUE(result.output.starts_with("dry run: nothing was moved\nwould move "))
+            << result.output;
+        EXPECT_EQ(countOf(result.output, "\n"), 2u) << result.output;
+    }
+}
+
+TEST_F(FindOptionsTest, CatalogAndRestoreSpeakJsonLines) {
+    const auto catalog = run("catalog --json " + folder("B"));
+    EXPECT_EQ(catalog.output, "{\"event\":\"file\",\"path\":" + jsonString(temp.file("B/one.jpg")) +
+                                  ",\"width\":64,\"height\":48}\n");
+    ASSERT_EQ(run("find --delete " + folder("A")).exitCode, 0);
+    const auto restore = run("restore --json " + folder("A"));
+    EXPECT_EQ(restore.exitCode, 0);
+    EXPECT_EQ(countOf(restore.output, "{\"event\":\"restore\",\"path\":\"" + temp.file("A/")), 3u)
+        << restore.output;
+    EXPECT_EQ(countOf(restore.output, "\"record\":\"" + temp.file("data/Trash/info/")), 3u);
+    EXPECT_EQ(countOf(restore.output, "\"result\":\"dry-run\"}\n"), 3u);
+    EXPECT_EQ(
+        countOf(run("restore --json --apply " + folder("A")).output, "\"result\":\"restored\"}\n"),
+        3u);
+    EXPECT_EQ(countOf(run("restore --json " + folder("A")).output, "\n"), 0u);
 }
 
 } // namespace

@@ -35,7 +35,11 @@ done <<'CASES'
 varnock-cli |--help --version catalog created-oldest empty-subfolders find modified-newest restore
 varnock-cli fi|find
 varnock-cli --version |
-varnock-cli find |--a --b --between --delete --groups --help --inside-a --inside-b --json --plain --threads --tolerance
+varnock-cli find |photos prints
+varnock-cli find --|--a --b --between --delete --dry-run --exclude --format --groups --help --inside-a --inside-b --json --plain --quiet --threads --tolerance
+varnock-cli find -t |32 64 96
+varnock-cli find --format |csv json text
+varnock-cli find -a |photos prints
 varnock-cli find --tol|--tolerance
 varnock-cli find --tolerance |32 64 96
 varnock-cli find --inside-a |newer none older smaller
@@ -44,14 +48,14 @@ varnock-cli find --between |a b none smaller
 varnock-cli find --threads |
 varnock-cli find --a |photos prints
 varnock-cli find --a photos --b p|photos prints
-varnock-cli find --a photos --d|--delete
+varnock-cli find --a photos --de|--delete
 varnock-cli catalog |photos prints
 varnock-cli catalog photos |photos prints
 varnock-cli restore |photos prints
-varnock-cli restore --|--apply --help --since
+varnock-cli restore --|--apply --help --json --quiet --since
 varnock-cli restore --since |
-varnock-cli empty-subfolders --|--delete --help --json
-varnock-cli created-oldest --|--apply --help --json
+varnock-cli empty-subfolders --|--delete --help --json --quiet
+varnock-cli created-oldest --|--apply --help --json --quiet
 varnock-cli modified-newest ph|photos
 CASES
 exit $failed
