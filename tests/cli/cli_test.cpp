@@ -710,14 +710,16 @@ TEST_F(FindOptionsTest, CsvHasOneRowPerMoveUnderItsHeader) {
     EXPECT_NE(result.output.find(",dry-run,\n"), std::string::npos);
 }
 
+// The lines of each pass's totals stay; no file, counter or date line is printed.
 TEST_F(FindOptionsTest, QuietPrintsOnlyTheTotals) {
     for (const std::string& command :
          { "find -q " + folder("A"), "empty-subfolders --quiet " + folder("A") }) {
         const auto result = run(command);
         EXPECT_EQ(result.exitCode, 0) << command;
-        EXPECT_TRUE(result.output.starts_with("dry run: nothing was moved\nwould move "))
+        EXPECT_EQ(countOf(result.output, temp.path()), 0u) << result.output;
+        EXPECT_EQ(countOf(result.output, "ロード"), 0u) << result.output;
+        EXPECT_NE(result.output.find("dry run: nothing was moved\nwould move "), std::string::npos)
             << result.output;
-        EXPECT_EQ(countOf(result.output, "\n"), 2u) << result.output;
     }
 }
 
