@@ -60,7 +60,7 @@ if [ ! -e "$DEPS/jpeg/.installed" ]; then
         -DWITH_SIMD=ON -DREQUIRE_SIMD=ON
     rm -rf "$DEPS/source"
 fi
-cross_build /usr/src/googletest gtest -DBUILD_GMOCK=ON
+cross_build /usr/src/googletest gtest -DBUILD_GMOCK=OFF
 
 # Header-only libraries, each in a folder of its own, so that the cross build never searches
 # /usr/include, where the build machine's own headers are.
@@ -70,7 +70,8 @@ cp -p /usr/include/xxhash.h /usr/include/xxh3.h "$DEPS/xxhash/include/"
 cp -rp /usr/include/CLI "$DEPS/cli11/include/"
 cp -rp /usr/share/cmake/CLI11 "$DEPS/cli11/share/cmake/"
 
+# Without debug information, which would only slow the build: the tests run under Wine, not gdb.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOCK_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DVARNOCK_BENCH=OFF \
     -DCMAKE_PREFIX_PATH="$DEPS/jpeg;$DEPS/gtest;$DEPS/xxhash;$DEPS/cli11" "$@" >/dev/null
 ninja -C "$BUILD" -j "${VARNOCK_JOBS:-3}"
