@@ -23,9 +23,13 @@ stop_wine() {
 trap stop_wine EXIT
 
 rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
 # One server for every test, and the prefix's services started before the first test: otherwise
 # each test starts them again and they hold ctest's output pipe open for seconds after the test.
 wineserver -p
 wine wineboot </dev/null >/dev/null 2>&1
+# The prefix itself never writes menu entries, also for a program run in it by hand later.
+wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /t REG_SZ /d '' /f \
+    </dev/null >/dev/null 2>&1
 # With address randomisation about one Wine process in thousands fails to start (c0000018).
 setarch x86_64 -R ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@"
