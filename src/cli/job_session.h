@@ -33,7 +33,7 @@ private:
     const JobEffects m_effects;
     DesktopTrash m_desktopTrash;
     DryRunFileSystem m_dryRunView;
-    RecordingTrash m_recordingTrash { m_dryRunView };
+    RecordingTrash m_recordingTrash { m_dryRunView, &m_desktopTrash };
     SystemFileTimes m_systemTimes;
     DryRunFileTimes m_dryRunTimes { m_dryRunView };
 };

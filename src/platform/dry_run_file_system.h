@@ -48,13 +48,17 @@ private:
     std::map<FileIdentity, FolderTimes> m_changedTimes;
 };
 
-// For a dry run: takes every item without touching it, remembers what it was given, and has the
-// view see it gone.
+// For a dry run: takes every item without touching it that the real trash would not refuse as
+// far as it can tell beforehand, remembers what it was given, and has the view see it gone.
 class RecordingTrash final : public Trash {
 public:
-    explicit RecordingTrash(DryRunFileSystem& view) : m_view(view) {}
+    // real: the trash a real run would move to (may be null: then every item is taken).
+    explicit RecordingTrash(DryRunFileSystem& view, const Trash* real = nullptr)
+        : m_view(view), m_real(real) {}
 
     TrashResult moveToTrash(const std::string& path) override {
+        if (const auto reason = foreseenRefusal(path))
+            return { false, "would fail: " + *reason, {} };
         const std::lock_guard lock(m_mutex);
         m_view.remove(path);
         m_paths.push_back(path);
@@ -63,6 +67,9 @@ public:
         result.item.originalPath = path;
         return result;
     }
+    std::optional<std::string> foreseenRefusal(const std::string& path) const override {
+        return m_real ? m_real->foreseenRefusal(path) : std::nullopt;
+    }
     std::vector<std::string> paths() const {
         const std::lock_guard lock(m_mutex);
         return m_paths;
@@ -70,6 +77,7 @@ public:
 
 private:
     DryRunFileSystem& m_view;
+    const Trash* m_real;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_paths;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace varnock {
@@ -24,6 +25,11 @@ class Trash {
 public:
     virtual ~Trash() = default;
     virtual TrashResult moveToTrash(const std::string& path) = 0;
+    // Why moveToTrash would refuse path, as far as the trash can tell without moving anything;
+    // none when it sees no reason. The real move asks the same first.
+    virtual std::optional<std::string> foreseenRefusal(const std::string& /*path*/) const {
+        return std::nullopt;
+    }
 };
 
 // The desktop's trash (freedesktop.org Trash specification, through GIO): the home trash, or the
@@ -33,6 +39,9 @@ public:
 class DesktopTrash final : public Trash {
 public:
     TrashResult moveToTrash(const std::string& path) override;
+    // A read-only file system, a folder the file cannot be taken from, no trash that exists or can
+    // be made for the file's file system, a system-internal mount, too little room for the record.
+    std::optional<std::string> foreseenRefusal(const std::string& path) const override;
 };
 
 } // namespace varnock

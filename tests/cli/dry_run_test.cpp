@@ -3,12 +3,14 @@
 
 #include "jpeg_writer.h"
 #include "run_command.h"
+#include "scoped_mount.h"
 #include "temp_folder.h"
 
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sys/stat.h>
@@ -232,6 +234,63 @@ TEST(FolderJobDryRuns, DoWhatTheRealRunsDo) {
         EXPECT_NE(real.find(deletes ? "\"event\":\"delete-folder\"" : "\"event\":\"stamp\""),
                   std::string::npos)
             << real;
+    }
+}
+
+// Where the trash refuses what it is given (a read-only mount, a tmpfs where no trash is kept),
+// the dry run asks what the real move asks first and fails the same moves, saying why.
+TEST(RefusingTrashDryRuns, FailWhereTheRealRunFails) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    for (const Case& refusing : { Case { "read-only", "The file lies on a read-only file system." },
+                                  Case { "tmpfs", "where no trash is kept" } }) {
+        SCOPED_TRACE(refusing.name);
+        TempFolder temp;
+        const std::string disk = temp.makeFolder("disk");
+        const bool readOnly = std::string(refusing.name) == "read-only";
+        std::optional<testing::ScopedMount> mount;
+        if (readOnly) {
+            mount.emplace(temp.makeFolder("source"), disk, nullptr, MS_BIND, nullptr);
+        } else {
+            mount.emplace("varnock-test", disk, "tmpfs", 0, "size=1m");
+        }
+        ASSERT_TRUE(mount->mounted());
+        const std::string tree = readOnly ? temp.file("source") : disk;
+        std::filesystem::create_directories(tree + "/sub/deeper");
+        std::filesystem::create_directories(tree + "/empty/inner");
+        for (const char* name : { "one.jpg", "sub/one.jpg", "sub/deeper/one.jpg" })
+            testing::writeJpegFile(tree + "/" + name, 32, 24, testing::gradientPicture(1));
+        if (readOnly) {
+            ASSERT_EQ(
+                ::mount(nullptr, disk.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr),
+                0);
+        }
+        const std::string environment = "HOME=" + testing::shellQuoted(temp.path()) +
+                                        " XDG_DATA_HOME=" + testing::shellQuoted(temp.file("data"));
+        for (const auto& [command, apply] :
+             { std::pair<std::string, std::string> { "find --a " + testing::shellQuoted(disk),
+                                                     "--delete" },
+               { "empty-subfolders " + testing::shellQuoted(disk), "--delete" } }) {
+            SCOPED_TRACE(command);
+            const auto run = [&](const std::string& flag) {
+                return testing::runCommand(environment + " " + VARNOCK_CLI + " " + command +
+                                           " --json " + flag + " 2>/dev/null");
+            };
+            const auto dry = run("");
+            const auto real = run(apply);
+            EXPECT_EQ(dry.exitCode, 1);
+            EXPECT_EQ(real.exitCode, 1);
+            static const std::regex WOULD { "would fail: " };
+            EXPECT_EQ(DryAndReal::withoutResults(std::regex_replace(dry.output, WOULD, "")),
+                      DryAndReal::withoutResults(real.output));
+            EXPECT_NE(dry.output.find("\"reason\":\"would fail: "), std::string::npos)
+                << dry.output;
+            EXPECT_NE(real.output.find(refusing.reason), std::string::npos) << real.output;
+        }
     }
 }
 

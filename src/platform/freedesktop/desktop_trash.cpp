@@ -1,13 +1,18 @@
 #include "platform/file_system.h"
 #include "platform/freedesktop/gio_handles.h"
 #include "platform/trash.h"
+#include "platform/trash_folders.h"
 #include "platform/trash_read_back.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <gio/gunixmounts.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace varnock {
 
@@ -33,35 +38,80 @@ std::optional<struct statvfs> fileSystemAt(std::string path) {
 }
 
 // Why the trash could not keep a record at path, or none. File systems that keep no count of
-// file entries (btrfs) report none at all.
+// file entries (btrfs) report none at all, and some FUSE file systems no count of blocks: what is
+// not known is not full.
 std::optional<std::string> noRoomForRecord(const std::string& path) {
     const auto status = fileSystemAt(path);
     if (!status)
         return std::nullopt;
-    if (static_cast<unsigned long long>(status->f_bavail) * status->f_frsize <
-        MIN_FREE_BYTES_FOR_RECORD)
+    if (status->f_blocks != 0 &&
+        static_cast<unsigned long long>(status->f_bavail) * status->f_frsize <
+            MIN_FREE_BYTES_FOR_RECORD)
         return "Not enough free space for the trash to keep a record of the file.";
     if (status->f_files != 0 && status->f_favail < MIN_FREE_INODES_FOR_RECORD)
         return "No free file entries (inodes) for the trash to keep a record of the file.";
     return std::nullopt;
 }
 
+struct UnixMountFree {
+    void operator()(GUnixMountEntry* mount) const { g_unix_mount_free(mount); }
+};
+
+// GIO keeps no trash on a mount it counts as the system's own (tmpfs at /tmp, /proc, ...).
+bool isSystemInternalMount(const std::string& topdir) {
+    const std::unique_ptr<GUnixMountEntry, UnixMountFree> mount { g_unix_mount_at(topdir.c_str(),
+                                                                                  nullptr) };
+    return !mount || g_unix_mount_is_system_internal(mount.get());
+}
+
+// Where GIO would put the record of a file on file system `device`, as GIO chooses: the home
+// trash when the file shares the home folder's file system, else a trash at the top of its own.
+std::optional<std::string> noTrashFor(const std::string& path, dev_t device,
+                                      const std::string& dataHome) {
+    struct stat home {};
+    if (stat(g_get_home_dir(), &home) != 0)
+        return std::string("The home folder cannot be looked at: ") + g_get_home_dir() + ": " +
+               std::strerror(errno);
+    if (home.st_dev == device)
+        return noRoomForRecord(dataHome);
+    const std::string topdir = topDirectory(path);
+    if (isSystemInternalMount(topdir))
+        return "The file system at " + topdir + " is the system's own, where no trash is kept.";
+    const auto trashes = trashFoldersFor({ path });
+    const bool topTrashExists =
+        std::any_of(trashes.begin(), trashes.end(),
+                    [&](const TrashFolder& trash) { return trash.base == topdir; });
+    if (!topTrashExists && access(topdir.c_str(), W_OK) != 0)
+        return "No trash on the file system at " + topdir +
+               ", and none can be made there: " + std::strerror(errno);
+    return noRoomForRecord(topdir);
+}
+
 } // namespace
 
-TrashResult DesktopTrash::moveToTrash(const std::string& path) {
+std::optional<std::string> DesktopTrash::foreseenRefusal(const std::string& path) const {
     // GIO takes a relative XDG_DATA_HOME as it stands, and would set up a trash below whatever
     // the current folder happens to be, where no desktop finds it again.
     const char* dataHome = g_get_user_data_dir();
     if (!g_path_is_absolute(dataHome))
-        return { false, std::string("The data folder is not an absolute path: ") + dataHome, {} };
+        return std::string("The data folder is not an absolute path: ") + dataHome;
+    struct stat file {};
+    if (lstat(path.c_str(), &file) != 0)
+        return std::string(std::strerror(errno));
+    const std::string folder = parentFolder(path);
+    const auto fileSystem = fileSystemAt(folder);
+    if (fileSystem && (fileSystem->f_flag & ST_RDONLY))
+        return "The file lies on a read-only file system.";
+    if (access(folder.c_str(), W_OK) != 0)
+        return "The file cannot be taken from its folder " + folder + ": " + std::strerror(errno);
     // GLib 2.74 does not check the write of the .trashinfo record: on a full disk, or with one
-    // free inode, it reports success and leaves a file no desktop can put back. The record goes
-    // beside the file (a top-directory trash) or into the data folder (the home trash), so both
-    // need room.
-    for (const std::string& place : { parentFolder(path), std::string(dataHome) }) {
-        if (const auto reason = noRoomForRecord(place))
-            return { false, *reason, {} };
-    }
+    // free inode, it reports success and leaves a file no desktop can put back.
+    return noTrashFor(path, file.st_dev, dataHome);
+}
+
+TrashResult DesktopTrash::moveToTrash(const std::string& path) {
+    if (auto reason = foreseenRefusal(path))
+        return { false, std::move(*reason), {} };
     FileHandle file { g_file_new_for_path(path.c_str()) };
     const CharHandle canonical { g_file_get_path(file.get()) };
     struct stat before {};
