@@ -51,7 +51,7 @@ _varnock_cli() {
         catalog) options='--json --quiet' ;;
         find)
             options='--a --b --tolerance --inside-a --inside-b --between --exclude --threads
-                --plain --groups --json --quiet --format --dry-run --delete'
+                --plain --groups --verbose --json --quiet --format --dry-run --delete'
             ;;
         restore) options='--since --json --quiet --apply' ;;
         empty-subfolders) options='--json --quiet --delete' ;;

@@ -344,7 +344,7 @@ void MainWindow::showJobProgress() {
     m_runningPass.reset();
     placePassProgress();
     m_resultsWindow->setJobRunning(false);
-    m_statusBar->setPassedOverText(fromUtf8(notFollowedText(m_progress)));
+    m_statusBar->setPassedOverText(fromUtf8(passedOverText(m_progress)));
     if (m_results.anyMoved())
         m_resultsWindow->showResults();
 }

@@ -40,7 +40,7 @@ int runCatalog(const std::vector<std::string>& folders, OutputFormat format) {
     }
     if (format != OutputFormat::Json)
         writeOutputLine(formatText("catalogued %zu", catalog.size()));
-    printNotFollowed(format, progress);
+    printWalkSummary(format, progress, true);
     releaseCatalog(catalog);
     return window.anythingFailed() ? EXIT_FAILED : EXIT_DONE;
 }

@@ -29,6 +29,7 @@ struct FindOptions {
     JobEffects effects { JobEffects::DryRun };
     OutputFormat format { OutputFormat::Human };
     bool groups { false };
+    bool verbose { false };
     SearchTuning tuning;
     std::vector<std::string> excluded;
 };
@@ -104,7 +105,7 @@ int runFind(const FindOptions& options) {
     window.endProgress();
     if (run.started) {
         window.printTotals(TotalsOf::Pictures);
-        printNotFollowed(options.format, progress);
+        printWalkSummary(options.format, progress, options.verbose);
     }
     return exitStatus(run, window);
 }
@@ -158,6 +159,10 @@ void addFindCommand(CLI::App& program, int& status) {
         ->allow_extra_args(false);
     addFormatOptions(*command, options->format, FORMATS,
                      "print each deletion and pass as one JSON object a line");
+    command->add_flag_callback(
+        "--verbose", [options] { options->verbose = true; },
+        "name each file passed over: .jpeg, .jpe and .jfif files, and .jpg files that cannot be "
+        "read");
     command->add_flag_callback(
         "--groups", [options] { options->groups = true; },
         "at the end, each file that stays and the files that went for it");

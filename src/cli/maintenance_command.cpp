@@ -30,7 +30,7 @@ int runFolderJob(MaintenanceKind kind, const FolderJobOptions& options) {
     if (run.started) {
         window.printTotals(kind == MaintenanceKind::DeleteEmptySubfolders ? TotalsOf::Folders
                                                                           : TotalsOf::Times);
-        printNotFollowed(options.format, progress);
+        printWalkSummary(options.format, progress);
     }
     return exitStatus(run, window);
 }

@@ -64,6 +64,17 @@ std::string notFollowedText(const SearchProgress& progress) {
                       passedOver.mountPoints);
 }
 
+std::string passedOverText(const SearchProgress& progress) {
+    std::string text = notFollowedText(progress);
+    const PassedOverFiles files = progress.passedOverFiles();
+    if (!files.any())
+        return text;
+    if (!text.empty())
+        text += ' ';
+    return text + formatText(translated("読めない.jpg=%zu .jpg以外の名前のJPEG=%zu は対象外"),
+                             files.unreadable.size(), files.notNamedJpg.size());
+}
+
 PassCounters passCounters(const SearchProgress& progress) {
     return PassCounters { progress.passNumber, progress.loadedCount,  progress.comparedCount,
                           progress.hitCount,   progress.deletedCount, progress.failedCount };

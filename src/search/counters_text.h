@@ -35,6 +35,10 @@ std::optional<double> walkedShare(const SearchProgress& progress);
 // "リンク=2 マウントポイント=1 をたどらず": what the job's walks passed over, empty when nothing.
 std::string notFollowedText(const SearchProgress& progress);
 
+// What a job passed over, for the end of the job: notFollowedText and "読めない.jpg=2
+// .jpg以外の名前のJPEG=3 は対象外" for the files its catalogues could not take; empty when nothing.
+std::string passedOverText(const SearchProgress& progress);
+
 // The five counters of the pass under way.
 PassCounters passCounters(const SearchProgress& progress);
 

@@ -7,6 +7,7 @@
 #include "search/walk_method.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <numeric>
 #include <unordered_map>
@@ -51,8 +52,30 @@ void addFile(const std::string& folder, const std::string& name, const FoundHead
 }
 
 // A link to a file is passed over as a link to a folder is: it may lead anywhere.
+bool isFile(const DirectoryEntry& entry) {
+    return !entry.isDirectory && !entry.isLink;
+}
+
 bool isCandidate(const DirectoryEntry& entry) {
-    return !entry.isDirectory && !entry.isLink && matchesJpegPattern(entry.name);
+    return isFile(entry) && matchesJpegPattern(entry.name);
+}
+
+bool endsWithIgnoringCase(std::string_view name, std::string_view extension) {
+    return name.size() >= extension.size() &&
+           equalIgnoringAsciiCase(name.substr(name.size() - extension.size()), extension);
+}
+
+// Names JPEG files go by that "*.jpg" does not take.
+bool hasOtherJpegName(std::string_view name) {
+    return std::ranges::any_of(
+        std::array<std::string_view, 3> { ".jpeg", ".jpe", ".jfif" },
+        [&](std::string_view extension) { return endsWithIgnoringCase(name, extension); });
+}
+
+void notePassedOver(const std::string& folder, const std::string& name, PassedOverReason reason,
+                    SearchProgress& progress) {
+    if (const auto path = joinPath(folder, name))
+        progress.addPassedOver(reason, *path);
 }
 
 // The folder's own "*.jpg" files, in listing order. The fast walk's workers read the headers
@@ -75,11 +98,16 @@ void catalogueFolderFiles(const std::string& folder, const std::vector<Directory
             if (catalog.stopRequested())
                 return;
             const DirectoryEntry& entry = entries[index];
-            if (!isCandidate(entry))
+            if (!isCandidate(entry)) {
+                if (isFile(entry) && hasOtherJpegName(entry.name))
+                    notePassedOver(folder, entry.name, PassedOverReason::NotNamedJpg, progress);
                 continue;
+            }
             const auto header = readers ? found[index - first] : readHeaderOf(folder, entry.name);
             if (header)
                 addFile(folder, entry.name, *header, catalog, progress);
+            else
+                notePassedOver(folder, entry.name, PassedOverReason::Unreadable, progress);
         }
     }
 }
@@ -140,9 +168,7 @@ const std::atomic<bool> NEVER_STOPPED { false };
 } // namespace
 
 bool matchesJpegPattern(std::string_view name) {
-    static constexpr std::string_view EXTENSION = ".jpg";
-    return name.size() >= EXTENSION.size() &&
-           equalIgnoringAsciiCase(name.substr(name.size() - EXTENSION.size()), EXTENSION);
+    return endsWithIgnoringCase(name, ".jpg");
 }
 
 std::string ImageCatalog::pathAt(std::size_t position) const {

@@ -55,6 +55,27 @@ void SearchProgress::addNotFollowed(const NotFollowed& passedOver) {
     mountPointsNotFollowed += passedOver.mountPoints;
 }
 
+void SearchProgress::resetNotFollowed() {
+    linksNotFollowed = 0;
+    mountPointsNotFollowed = 0;
+    std::lock_guard lock(passedOverMutex);
+    passedOver = {};
+    passedOverPaths.clear();
+}
+
+void SearchProgress::addPassedOver(PassedOverReason reason, const std::string& path) {
+    std::lock_guard lock(passedOverMutex);
+    if (!passedOverPaths.insert(path).second)
+        return;
+    (reason == PassedOverReason::Unreadable ? passedOver.unreadable : passedOver.notNamedJpg)
+        .push_back(path);
+}
+
+PassedOverFiles SearchProgress::passedOverFiles() const {
+    std::lock_guard lock(passedOverMutex);
+    return passedOver;
+}
+
 void SearchProgress::storePair(Bitmap left, std::string leftFile, Bitmap right,
                                std::string rightFile) {
     storePair(std::make_shared<const Bitmap>(std::move(left)), std::move(leftFile),

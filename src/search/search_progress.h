@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace varnock {
 
@@ -22,6 +24,19 @@ inline constexpr std::array<const char*, 4> PASS_PREFIXES { "", translatable("ï¼
 // The pictures of a similar pair are kept as copies within this many pixels a side: the viewer
 // shows them shrunk anyway, and the whole pictures can then go as soon as the pair is decided.
 inline constexpr int SHOWN_PICTURE_MAX_SIDE = 2048;
+
+// Why a catalogue passed over a file that looks like a JPEG.
+enum class PassedOverReason {
+    Unreadable,  // a "*.jpg" file whose header gives no size, or that could not be read
+    NotNamedJpg, // a file named .jpeg, .jpe or .jfif, which the pattern "*.jpg" leaves out
+};
+
+// The files the catalogues of a job passed over, each once however often its folder was met.
+struct PassedOverFiles {
+    std::vector<std::string> unreadable;
+    std::vector<std::string> notNamedJpg;
+    bool any() const { return !unreadable.empty() || !notNamedJpg.empty(); }
+};
 
 // The one record the search, the jobs and the viewer share. The job thread writes the counters
 // while the window thread may read them for the statistics line, hence atomics.
@@ -47,6 +62,10 @@ struct SearchProgress {
     // What the walks of the current job passed over; the passes leave them be.
     std::atomic<int> linksNotFollowed { 0 };
     std::atomic<int> mountPointsNotFollowed { 0 };
+    // The job's catalogues write these while a front end may read them, under passedOverMutex.
+    mutable std::mutex passedOverMutex;
+    PassedOverFiles passedOver;
+    std::unordered_set<std::string> passedOverPaths;
 
     // The last similar pair. The job thread replaces the pictures while the viewer may be painting
     // them; both sides hold bitmapMutex while they touch these six fields. Each bitmap is the
@@ -66,10 +85,10 @@ struct SearchProgress {
     void resetPassCounters();
     void addNotFollowed(const NotFollowed& passedOver);
     NotFollowed notFollowed() const { return { linksNotFollowed, mountPointsNotFollowed }; }
-    void resetNotFollowed() {
-        linksNotFollowed = 0;
-        mountPointsNotFollowed = 0;
-    }
+    // Also forgets the files passed over.
+    void resetNotFollowed();
+    void addPassedOver(PassedOverReason reason, const std::string& path);
+    PassedOverFiles passedOverFiles() const;
     // Either picture may be null. Copies of large ones are made here, on the caller's thread,
     // so that the caller may free the pictures once this returns.
     void storePair(Bitmap left, std::string leftFile, Bitmap right, std::string rightFile);

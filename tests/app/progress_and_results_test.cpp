@@ -307,6 +307,18 @@ private slots:
                  QStringLiteral("/p/a3.jpg"));
     }
 
+    // The status bar says at the end of the job what its catalogues could not take.
+    void passedOverFilesInTheStatusBar() {
+        const TempFolder folder;
+        const CopiedPhotos photos(folder);
+        std::filesystem::copy_file(photos.older, photos.photos + "/c.jpeg");
+        folder.writeFile("photos/broken.jpg", "not a picture");
+        const auto window = runSearch(photos);
+        waitForTheEnd(*window);
+        QCOMPARE(window->statusBar().passedOverText(),
+                 QStringLiteral("読めない.jpg=1 .jpg以外の名前のJPEG=1 は対象外"));
+    }
+
     void putBackRestoresBytesAndTime_data() {
         QTest::addColumn<bool>("all");
         QTest::newRow("元に戻す") << false;

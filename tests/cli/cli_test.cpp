@@ -214,8 +214,48 @@ TEST_F(CliTest, CatalogPrintsSizesInSortedOrder) {
     temp.writeFile("F/broken.jpg", "garbage");
     const auto result = runCli("catalog " + quoted(temp.file("F")));
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.output, "16\t8\t" + temp.file("F/IMG_1.JPG") + "\n64\t8\t" +
-                                 temp.file("F/wide.jpg") + "\ncatalogued 2\n");
+    EXPECT_EQ(result.output,
+              "16\t8\t" + temp.file("F/IMG_1.JPG") + "\n64\t8\t" + temp.file("F/wide.jpg") +
+                  "\ncatalogued 2\npassed over, unreadable: " + temp.file("F/broken.jpg") +
+                  "\npassed over: 1 unreadable .jpg file\n");
+}
+
+// What "*.jpg" leaves out, counted once however often a folder is met: JPEG files named
+// otherwise, and .jpg files whose header gives no size. Folders, links and other files are not
+// among them.
+TEST_F(CliTest, FindSaysWhatItPassedOverAndVerboseNamesIt) {
+    temp.makeFolder("F/album.jpeg");
+    temp.makeFolder("F/sub");
+    for (const char* name : { "F/a.jpeg", "F/b.JPEG", "F/c.jpe", "F/d.jfif", "F/sub/e.Jfif" })
+        testing::writeJpegFile(temp.file(name), 16, 8, testing::patternPicture(1));
+    temp.writeFile("F/broken.jpg", "garbage");
+    temp.writeFile("F/empty.jpg", "");
+    temp.writeFile("F/notes.txt", "x");
+    temp.writeFile("F/jpeg", "x");
+    std::filesystem::create_symlink("a.jpeg", temp.file("F/link.jpeg"));
+    const std::string folder = quoted(temp.file("F"));
+    const std::string twice = "find --a " + folder + " --b " + folder + " --inside-b older";
+    const auto text = runCli(twice, environment());
+    EXPECT_EQ(text.exitCode, 0);
+    // The link is passed over as a link, in each of the two walks.
+    EXPECT_TRUE(text.output.ends_with("\npassed over: 2 files named .jpeg, 1 file named .jpe, 2 "
+                                      "files named .jfif, 2 unreadable .jpg files\nnot followed: 2 "
+                                      "links, 0 mount points\n"))
+        << text.output;
+    EXPECT_EQ(text.output.find("passed over, "), std::string::npos);
+
+    const auto verbose = runCli(twice + " --verbose", environment());
+    EXPECT_EQ(countOf(verbose.output, "\npassed over, not named .jpg: "), 5u) << verbose.output;
+    EXPECT_NE(verbose.output.find("\npassed over, not named .jpg: " + temp.file("F/sub/e.Jfif")),
+              std::string::npos);
+    EXPECT_EQ(countOf(verbose.output, "\npassed over, unreadable: "), 2u);
+    EXPECT_NE(verbose.output.find("\npassed over, unreadable: " + temp.file("F/empty.jpg")),
+              std::string::npos);
+
+    const auto json = runCli(twice + " --json", environment());
+    EXPECT_TRUE(json.output.ends_with("{\"event\":\"not-followed\",\"links\":2,\"mountPoints\":0,"
+                                      "\"notNamedJpg\":5,\"unreadableJpg\":2}\n"))
+        << json.output;
 }
 
 TEST_F(CliTest, BadArgumentsExitWithTwo) {
@@ -275,8 +315,8 @@ TEST_F(CliTest, EveryRunEndsNamingWhatItDidNotFollow) {
         EXPECT_TRUE(result.output.ends_with(line)) << command << ": " << result.output;
     }
     const auto json = runCli("find --json --a " + folder, environment());
-    EXPECT_TRUE(
-        json.output.ends_with("{\"event\":\"not-followed\",\"links\":2,\"mountPoints\":0}\n"))
+    EXPECT_TRUE(json.output.ends_with("{\"event\":\"not-followed\",\"links\":2,\"mountPoints\":0,"
+                                      "\"notNamedJpg\":0,\"unreadableJpg\":0}\n"))
         << json.output;
 }
 

@@ -36,7 +36,7 @@ varnock-cli |--help --version catalog created-oldest empty-subfolders find modif
 varnock-cli fi|find
 varnock-cli --version |
 varnock-cli find |photos prints
-varnock-cli find --|--a --b --between --delete --dry-run --exclude --format --groups --help --inside-a --inside-b --json --plain --quiet --threads --tolerance
+varnock-cli find --|--a --b --between --delete --dry-run --exclude --format --groups --help --inside-a --inside-b --json --plain --quiet --threads --tolerance --verbose
 varnock-cli find -t |32 64 96
 varnock-cli find --format |csv json text
 varnock-cli find -a |photos prints

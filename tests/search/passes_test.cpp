@@ -453,5 +453,21 @@ TEST(NotFollowedText, SaysWhatTheWalksPassedOver) {
     EXPECT_EQ(notFollowedText(progress), "リンク=2 マウントポイント=1 をたどらず");
 }
 
+TEST(PassedOverText, AddsTheFilesTheCataloguesCouldNotTakeEachOnce) {
+    SearchProgress progress;
+    EXPECT_EQ(passedOverText(progress), "");
+    progress.addPassedOver(PassedOverReason::NotNamedJpg, "/p/a.jpeg");
+    EXPECT_EQ(passedOverText(progress), "読めない.jpg=0 .jpg以外の名前のJPEG=1 は対象外");
+    progress.addPassedOver(PassedOverReason::NotNamedJpg, "/p/a.jpeg");
+    progress.addPassedOver(PassedOverReason::Unreadable, "/p/b.jpg");
+    progress.addNotFollowed({ 1, 0 });
+    EXPECT_EQ(
+        passedOverText(progress),
+        "リンク=1 マウントポイント=0 をたどらず 読めない.jpg=1 .jpg以外の名前のJPEG=1 は対象外");
+    // A new job starts from nothing.
+    progress.resetNotFollowed();
+    EXPECT_EQ(passedOverText(progress), "");
+}
+
 } // namespace
 } // namespace varnock
