@@ -409,6 +409,24 @@ TEST_P(WalkEquivalence, ManyPartnersApartOnlyInTheLastRowGiveThePlainWalksResult
     EXPECT_GT(hits, 10 * deleted);
 }
 
+// A run so alike that its pairs passing the sample test are too many to hold for its groups:
+// its full tests run pair by pair, with the same results. One policy set is enough for the shape.
+TEST_P(WalkEquivalence, RunTooAlikeForGroupsGivesThePlainWalksResults) {
+    if (std::string(GetParam().name) != "OlderAThenB")
+        GTEST_SKIP() << "one policy set is enough";
+    const std::string flatFile = testing::encodeJpeg(8, 8, flat(90, 120, 30));
+    for (int file = 0; file < 1460; ++file) {
+        const std::string path = temp.writeFile(
+            "flat/" + std::to_string(file / 100) + "/f" + std::to_string(file) + ".jpg",
+            file % 3 == 0
+                ? flatFile
+                : testing::encodeJpeg(8, 8, flat(90, 120, 30), { .quality = 60 + file % 37 }));
+        stamp(path);
+    }
+    const Transcript plain = expectSameEverywhere(jpegDecoder, { "flat" }, {});
+    EXPECT_EQ(plain.recycled.size(), 1459u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Policies, WalkEquivalence, ::testing::ValuesIn(POLICY_SETS),
                          [](const auto& info) { return std::string(info.param.name); });
 
