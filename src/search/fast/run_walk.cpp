@@ -186,15 +186,22 @@ void RunWalk::groupPairs() {
         std::make_unique<RunGroups>(context(), m_key, m_pass.threshold, std::move(files), pairs);
 }
 
-// The outcome of the turn's pair with k, when its group has one.
-std::optional<RunWalk::FullTestResult> RunWalk::groupResult(std::size_t k) {
+// The turn's pair with k among the grouped ones, by its place in m_pairPartners.
+std::optional<std::size_t> RunWalk::groupedPair(std::size_t k) const {
+    if (!m_groups)
+        return std::nullopt;
     const std::size_t turn = m_turnPosition - m_left.first;
     const auto begin = m_pairPartners.begin() + static_cast<std::ptrdiff_t>(m_pairStarts[turn]);
     const auto end = m_pairPartners.begin() + static_cast<std::ptrdiff_t>(m_pairStarts[turn + 1]);
     const auto found = std::lower_bound(begin, end, k);
     if (found == end || *found != k)
         return std::nullopt;
-    auto outcome = m_groups->take(static_cast<std::size_t>(found - m_pairPartners.begin()));
+    return static_cast<std::size_t>(found - m_pairPartners.begin());
+}
+
+// The outcome of a grouped pair, when its group has one.
+std::optional<RunWalk::FullTestResult> RunWalk::groupResult(std::size_t pair) {
+    auto outcome = m_groups->take(pair);
     if (!outcome)
         return std::nullopt;
     FullTestResult result;
@@ -576,7 +583,10 @@ void RunWalk::testPair(std::size_t k) {
     const SampleBuffer* samplesK = sampleAt(partners, k);
     if (!samplesI || !samplesK)
         return;
-    if (!passesSampleTest(*samplesI, *samplesK, m_grid.sampleCount, m_pass.threshold))
+    // A grouped pair passed with these very samples when the run was made: a sample is only
+    // ever dropped, never replaced.
+    const std::optional<std::size_t> grouped = groupedPair(k);
+    if (!grouped && !passesSampleTest(*samplesI, *samplesK, m_grid.sampleCount, m_pass.threshold))
         return;
     ++m_progress.hitCount;
     const CatalogFile& fileI = turnFile();
@@ -585,7 +595,9 @@ void RunWalk::testPair(std::size_t k) {
     if (search.removedFiles.contains(fileI.identity) ||
         search.removedFiles.contains(fileK.identity))
         return;
-    auto speculated = m_groups ? groupResult(k) : speculatedResult(k);
+    auto speculated = grouped    ? groupResult(*grouped)
+                      : m_groups ? std::nullopt
+                                 : speculatedResult(k);
     const FullTestResult result =
         speculated
             ? std::move(*speculated)

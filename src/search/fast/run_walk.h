@@ -129,7 +129,8 @@ private:
     void makeIndex();
     void groupPairs();
     std::vector<TurnPlan> lookUpFrom(std::size_t position);
-    std::optional<FullTestResult> groupResult(std::size_t k);
+    std::optional<std::size_t> groupedPair(std::size_t k) const;
+    std::optional<FullTestResult> groupResult(std::size_t pair);
     void lookUp(TurnPlan& plan) const;
     void planFrom(std::size_t position);
     const TurnPlan* planOf(std::size_t position);
