@@ -79,6 +79,10 @@
         <translation>Start</translation>
     </message>
     <message>
+        <source>下見</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
         <source>中止</source>
         <translation>Stop</translation>
     </message>
@@ -321,6 +325,30 @@
     <message>
         <source>全部元に戻す</source>
         <translation>Put all back</translation>
+    </message>
+    <message>
+        <source>この通り実行</source>
+        <translation>Carry out</translation>
+    </message>
+    <message>
+        <source>移動予定</source>
+        <translation>Would move</translation>
+    </message>
+    <message>
+        <source>移動した</source>
+        <translation>Moved as previewed</translation>
+    </message>
+    <message>
+        <source>予定と違う: 別のファイルを残して移動した</source>
+        <translation>Not as previewed: moved, keeping another file</translation>
+    </message>
+    <message>
+        <source>予定と違う: 移動しなかった</source>
+        <translation>Not as previewed: not moved</translation>
+    </message>
+    <message>
+        <source>予定外: %1</source>
+        <translation>Not in the preview: %1</translation>
     </message>
     <message>
         <source>残すファイルごとに表示(&amp;G)</source>

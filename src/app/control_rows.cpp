@@ -45,10 +45,11 @@ const std::array<ControlSpec, 6> PASS_AB_ROW { {
     { 18, "", RESULT_LINE_AB, StaticText, 0 },
 } };
 
-const std::array<ControlSpec, 7> BUTTON_ROW { {
+const std::array<ControlSpec, 8> BUTTON_ROW { {
     { 1, QT_TRANSLATE_NOOP("ControlRows", "Ａフォルダ"), FOLDER_A_BUTTON, PushButton, 0 },
     { 1, QT_TRANSLATE_NOOP("ControlRows", "Ｂフォルダ"), FOLDER_B_BUTTON, PushButton, 0 },
     { 1, QT_TRANSLATE_NOOP("ControlRows", "開始"), START_BUTTON, PushButton, 0 },
+    { 1, QT_TRANSLATE_NOOP("ControlRows", "下見"), PREVIEW_BUTTON, PushButton, 0 },
     { 1, QT_TRANSLATE_NOOP("ControlRows", "中止"), STOP_BUTTON, PushButton, 0 },
     { 1, QT_TRANSLATE_NOOP("ControlRows", "終了"), EXIT_BUTTON, PushButton, 0 },
     { 1, QT_TRANSLATE_NOOP("ControlRows", "ポップアップ"), POPUP_COMMAND, PushButton, 0 },

@@ -14,6 +14,7 @@ inline constexpr int FOLDER_A_BUTTON = 1024;
 inline constexpr int FOLDER_B_BUTTON = 1025;
 inline constexpr int START_BUTTON = 1028;
 inline constexpr int POPUP_COMMAND = 1029;
+inline constexpr int PREVIEW_BUTTON = 1030;
 inline constexpr int PASS_A_DELETE_OLDER = 1056;
 inline constexpr int PASS_A_DELETE_NEWER = 1057;
 inline constexpr int PASS_A_NOTHING = 1058;
@@ -59,7 +60,7 @@ extern const std::array<ControlSpec, 5> TOLERANCE_ROW;
 extern const std::array<ControlSpec, 6> PASS_A_ROW;
 extern const std::array<ControlSpec, 6> PASS_B_ROW;
 extern const std::array<ControlSpec, 6> PASS_AB_ROW;
-extern const std::array<ControlSpec, 7> BUTTON_ROW;
+extern const std::array<ControlSpec, 8> BUTTON_ROW;
 
 // The five rows from top to bottom.
 extern const std::array<std::span<const ControlSpec>, CONTROL_ROW_COUNT> CONTROL_ROWS;

@@ -31,6 +31,7 @@ bool mayPutBack(const MoveEntry& entry) {
     case MoveState::Refused:
     case MoveState::Restored:
     case MoveState::NotInTrash:
+    case MoveState::Planned:
         return false;
     }
     return false;
@@ -45,6 +46,59 @@ void JobResults::refused(const RecycleRequest& request, std::string_view reason,
                          std::string statistics) {
     m_entries.push_back(
         MoveEntry { request, {}, MoveState::Refused, std::string(reason), std::move(statistics) });
+}
+
+void JobResults::planned(const RecycleRequest& request, std::string statistics) {
+    m_entries.push_back(MoveEntry {
+        request, {}, MoveState::Planned, {}, std::move(statistics), PlanOutcome::Planned });
+}
+
+MoveEntry* JobResults::plannedEntry(const std::string& path) {
+    const auto found = std::ranges::find_if(m_entries, [&](const MoveEntry& entry) {
+        return entry.plan == PlanOutcome::Planned && entry.request.path == path;
+    });
+    return found == m_entries.end() ? nullptr : &*found;
+}
+
+void JobResults::carriedOut(const RecycleRequest& request, const TrashedItem& item,
+                            std::string statistics) {
+    MoveEntry* entry = plannedEntry(request.path);
+    if (!entry) {
+        moved(request, item, std::move(statistics));
+        m_entries.back().plan = PlanOutcome::Unplanned;
+        return;
+    }
+    entry->plan = entry->request.keptPath == request.keptPath ? PlanOutcome::AsPlanned
+                                                              : PlanOutcome::OtherKept;
+    *entry = MoveEntry { request, item, MoveState::Moved, {}, std::move(statistics), entry->plan };
+}
+
+void JobResults::refusedInCarryOut(const RecycleRequest& request, std::string_view reason,
+                                   std::string statistics) {
+    MoveEntry* entry = plannedEntry(request.path);
+    if (!entry) {
+        refused(request, reason, std::move(statistics));
+        m_entries.back().plan = PlanOutcome::Unplanned;
+        return;
+    }
+    *entry = MoveEntry { request,
+                         {},
+                         MoveState::Refused,
+                         std::string(reason),
+                         std::move(statistics),
+                         PlanOutcome::NotDone };
+}
+
+void JobResults::endCarryOut() {
+    for (MoveEntry& entry : m_entries) {
+        if (entry.plan == PlanOutcome::Planned)
+            entry.plan = PlanOutcome::NotDone;
+    }
+}
+
+bool JobResults::anyPlanned() const {
+    return std::ranges::any_of(
+        m_entries, [](const MoveEntry& entry) { return entry.plan == PlanOutcome::Planned; });
 }
 
 bool JobResults::anyMoved() const {

@@ -19,8 +19,15 @@ enum class MoveState {
     // refused (the reason says why).
     NotInTrash,
     OriginalExists,
-    NotRestored
+    NotRestored,
+    // A preview's: the real job would move it; nothing has moved.
+    Planned
 };
+
+// How the real job that carried out a preview treated a row: as the preview said, moving the
+// file for another kept file, not at all (the file changed in between), or a move the preview did
+// not show. None outside a preview.
+enum class PlanOutcome { None, Planned, AsPlanned, OtherKept, NotDone, Unplanned };
 
 // One item the last job moved to the trash or meant to.
 struct MoveEntry {
@@ -30,6 +37,7 @@ struct MoveEntry {
     std::string reason; // the system's or the job's reason, when it gave one
     // The viewer's statistics line of the pair as its pass stood at the move; empty for a folder.
     std::string statistics;
+    PlanOutcome plan { PlanOutcome::None };
 };
 
 // Whether putting the entry back may still change anything: it is in the trash as far as known,
@@ -49,6 +57,17 @@ public:
     // The job kept the item back, or put it back at once after its move, or the trash refused.
     void refused(const RecycleRequest& request, std::string_view reason,
                  std::string statistics = {});
+    // A preview's move: what the real job would do.
+    void planned(const RecycleRequest& request, std::string statistics = {});
+    // The real job carrying out a preview moved the item, or kept it (reason given): the planned
+    // row of the same file takes the outcome, or a row is added when none was planned.
+    void carriedOut(const RecycleRequest& request, const TrashedItem& item,
+                    std::string statistics = {});
+    void refusedInCarryOut(const RecycleRequest& request, std::string_view reason,
+                           std::string statistics = {});
+    // The real job has ended: the rows it never reached did not go.
+    void endCarryOut();
+    bool anyPlanned() const;
     const std::vector<MoveEntry>& entries() const { return m_entries; }
     bool anyMoved() const;
     bool anyToPutBack() const;
@@ -61,6 +80,9 @@ public:
     PutBackTotals putBack(const std::vector<std::size_t>& indexes);
 
 private:
+    // The planned row of the file, if the preview had one that is not carried out yet.
+    MoveEntry* plannedEntry(const std::string& path);
+
     std::vector<MoveEntry> m_entries;
 };
 

@@ -163,6 +163,18 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
     connect(m_resultsWindow, &ResultsWindow::entryActivated, this, &MainWindow::showResultsPair);
     connect(m_resultsWindow, &ResultsWindow::itemsPutBack, m_lists,
             &FolderLists::refreshFolderDates);
+    connect(m_resultsWindow, &ResultsWindow::carryOutRequested, this, &MainWindow::carryOut);
+    // A preview holds only for the settings and folder rows it ran with.
+    for (const ListId list : { ListId::A, ListId::B }) {
+        const QAbstractItemModel* rows = &m_lists->view(list).folderModel();
+        connect(rows, &QAbstractItemModel::dataChanged, this, &MainWindow::offerCarryOut);
+        for (const auto changed :
+             { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+            connect(rows, changed, this, &MainWindow::offerCarryOut);
+        connect(rows, &QAbstractItemModel::rowsMoved, this, &MainWindow::offerCarryOut);
+        connect(rows, &QAbstractItemModel::modelReset, this, &MainWindow::offerCarryOut);
+        connect(rows, &QAbstractItemModel::layoutChanged, this, &MainWindow::offerCarryOut);
+    }
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(PROGRESS_INTERVAL_MS);
     connect(m_progressTimer, &QTimer::timeout, this, &MainWindow::showJobProgress);
@@ -190,6 +202,8 @@ void MainWindow::createControlRows() {
                 group->addButton(button, spec.id);
             connect(button, &QAbstractButton::clicked, this,
                     [this, id = spec.id] { runCommand(id); });
+            if (spec.style != ControlStyle::PushButton)
+                connect(button, &QAbstractButton::toggled, this, &MainWindow::offerCarryOut);
         }
         if (group)
             keepTabStopOnChecked(*group);
@@ -268,7 +282,9 @@ void MainWindow::runCommand(int id) {
     case FOLDER_B_BUTTON:
         return m_lists->browseForFolder(ListId::B);
     case START_BUTTON:
-        return startSearch();
+        return startSearch(SearchKind::Real);
+    case PREVIEW_BUTTON:
+        return startSearch(SearchKind::Preview);
     case POPUP_COMMAND:
         return m_viewer->showViewerStatistics();
     case TOLERANCE_32:
@@ -282,12 +298,22 @@ void MainWindow::runCommand(int id) {
     }
 }
 
-void MainWindow::startSearch() {
-    if (m_flags.busy)
-        return m_statusBar->showNotice(busyText().replace('\n', ' '));
-    m_progress.passNumber = 0;
-    m_viewer->releaseAndHide();
-    SearchPolicies policies;
+bool MainWindow::SearchSettings::operator==(const SearchSettings& other) const {
+    const auto sameRows = [](const std::vector<FolderRow>& left,
+                             const std::vector<FolderRow>& right) {
+        return std::ranges::equal(left, right, [](const FolderRow& one, const FolderRow& two) {
+            return one.folder == two.folder && one.ticked == two.ticked;
+        });
+    };
+    return policies.insideA == other.policies.insideA &&
+           policies.insideB == other.policies.insideB &&
+           policies.between == other.policies.between && tolerance == other.tolerance &&
+           sameRows(rowsA, other.rowsA) && sameRows(rowsB, other.rowsB);
+}
+
+MainWindow::SearchSettings MainWindow::currentSettings() const {
+    SearchSettings settings;
+    SearchPolicies& policies = settings.policies;
     policies.insideA = checkedChoice({ { PASS_A_DELETE_OLDER, InsidePolicy::DeleteOlder },
                                        { PASS_A_DELETE_NEWER, InsidePolicy::DeleteNewer },
                                        { PASS_A_DELETE_SMALLER, InsidePolicy::DeleteSmaller } },
@@ -300,37 +326,83 @@ void MainWindow::startSearch() {
                                        { PASS_AB_DELETE_A, BetweenPolicy::DeleteA },
                                        { PASS_AB_DELETE_SMALLER, BetweenPolicy::DeleteSmaller } },
                                      BetweenPolicy::None);
-    const Tolerance tolerance = checkedChoice(
+    settings.tolerance = checkedChoice(
         { { TOLERANCE_32, Tolerance::Within32 }, { TOLERANCE_64, Tolerance::Within64 } },
         Tolerance::Within96);
-    if (!policies.searchesAnything())
+    for (const ListId list : { ListId::A, ListId::B }) {
+        auto& rows = list == ListId::A ? settings.rowsA : settings.rowsB;
+        for (int row = 0; row < m_lists->rowCount(list); ++row)
+            rows.push_back(m_lists->folderRow(list, row));
+    }
+    return settings;
+}
+
+void MainWindow::startSearch(SearchKind kind) {
+    if (m_flags.busy)
+        return m_statusBar->showNotice(busyText().replace('\n', ' '));
+    m_progress.passNumber = 0;
+    m_viewer->releaseAndHide();
+    const SearchSettings settings = currentSettings();
+    if (!settings.policies.searchesAnything())
         return m_statusBar->showNotice(windowText(NOTHING_TO_DO_TEXT));
-    SearchRequest work = makeSearchRequest(policies, tolerance, m_decoder, *this, *m_trash);
-    startRequest(std::move(work));
+    SearchRequest work =
+        makeSearchRequest(settings.policies, settings.tolerance, m_decoder, *this, *m_trash);
+    if (kind == SearchKind::Preview) {
+        // The real run's decisions, moving nothing: a trash that only records, foreseeing what
+        // the real one would refuse, and a view of the disk in which those moves happened.
+        m_previewTools = std::make_unique<PreviewTools>(m_trash.get());
+        work.trash = &m_previewTools->trash;
+        work.view = &m_previewTools->view;
+        work.movesWording = MovesWording::WouldMove;
+    }
+    if (startRequest(std::move(work), kind) && kind == SearchKind::Preview)
+        m_previewSettings = settings;
+}
+
+void MainWindow::offerCarryOut() {
+    using enum ResultsWindow::CarryOut;
+    if (!m_previewSettings || m_flags.busy)
+        return m_resultsWindow->offerCarryOut(NotOffered);
+    m_resultsWindow->offerCarryOut(currentSettings() == *m_previewSettings ? Offered
+                                                                           : SettingsChanged);
+}
+
+void MainWindow::carryOut() {
+    // The button may have been pressed as a setting changed.
+    if (!m_previewSettings || m_flags.busy || !(currentSettings() == *m_previewSettings))
+        return offerCarryOut();
+    m_previewSettings.reset();
+    startSearch(SearchKind::CarryOut);
 }
 
 void MainWindow::startMaintenanceJob(MaintenanceKind kind, const std::string& folder, ListId list) {
     startRequest(maintenanceWork(kind, folder, list, { m_trash.get(), &m_fileTimes }));
 }
 
-void MainWindow::startRequest(JobWork work) {
+bool MainWindow::startRequest(JobWork work, SearchKind kind) {
     auto request =
         std::make_unique<JobRequest>(JobRequest { std::move(work), &m_flags, this, &m_progress });
-    // The list is of the last job; until the job reports, it has moved nothing.
+    // The list is of the last job; until the job reports, it has moved nothing. Carrying out a
+    // preview turns the preview's rows into its moves.
     if (!m_flags.busy) {
-        m_results.clear();
+        m_searchKind = kind;
+        m_previewSettings.reset();
+        offerCarryOut();
+        if (kind != SearchKind::CarryOut)
+            m_results.clear();
         m_resultsWindow->refresh();
     }
     const JobStart start = m_starter(std::move(request));
     if (start == JobStart::Failed)
         showMessage(this, QString::fromUtf8(WINDOW_TITLE), windowText(THREAD_FAILED_TEXT));
     if (start != JobStart::Started)
-        return;
+        return false;
     m_resultsWindow->setJobRunning(true);
     // What the last job left there would read as this one's until it says something.
     m_statusBar->setStatusText({});
     m_statusBar->setPassedOverText({});
     m_progressTimer->start();
+    return true;
 }
 
 void MainWindow::showJobProgress() {
@@ -345,7 +417,10 @@ void MainWindow::showJobProgress() {
     placePassProgress();
     m_resultsWindow->setJobRunning(false);
     m_statusBar->setPassedOverText(fromUtf8(passedOverText(m_progress)));
-    if (m_results.anyMoved())
+    if (m_searchKind == SearchKind::CarryOut)
+        m_results.endCarryOut();
+    offerCarryOut();
+    if (m_results.anyMoved() || m_results.anyPlanned() || m_searchKind == SearchKind::CarryOut)
         m_resultsWindow->showResults();
 }
 
@@ -425,7 +500,13 @@ void MainWindow::pairFound() {
 
 void MainWindow::fileMoved(const RecycleRequest& request, const TrashedItem& item) {
     onWindowThread([&] {
-        m_results.moved(request, item, pairStatistics(m_progress, request));
+        std::string statistics = pairStatistics(m_progress, request);
+        if (m_searchKind == SearchKind::Preview)
+            m_results.planned(request, std::move(statistics));
+        else if (m_searchKind == SearchKind::CarryOut)
+            m_results.carriedOut(request, item, std::move(statistics));
+        else
+            m_results.moved(request, item, std::move(statistics));
         if (m_resultsWindow->isVisible())
             m_resultsWindow->addNewRows();
     });
@@ -433,7 +514,11 @@ void MainWindow::fileMoved(const RecycleRequest& request, const TrashedItem& ite
 
 void MainWindow::fileRefused(const RecycleRequest& request, RefusedBy, std::string_view reason) {
     onWindowThread([&] {
-        m_results.refused(request, reason, pairStatistics(m_progress, request));
+        std::string statistics = pairStatistics(m_progress, request);
+        if (m_searchKind == SearchKind::CarryOut)
+            m_results.refusedInCarryOut(request, reason, std::move(statistics));
+        else
+            m_results.refused(request, reason, std::move(statistics));
         if (m_resultsWindow->isVisible())
             m_resultsWindow->addNewRows();
     });

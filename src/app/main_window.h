@@ -13,11 +13,13 @@
 #include "lists/context_menu.h"
 #include "lists/folder_lists.h"
 #include "platform/desktop_shell.h"
+#include "platform/dry_run_file_system.h"
 #include "platform/image_decoder.h"
 #include "platform/trash.h"
 #include "search/folder_rows.h"
 #include "search/job_events.h"
 #include "search/search_progress.h"
+#include "search/search_request.h"
 #endif
 
 #include <QHash>
@@ -84,12 +86,34 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What a search is asked for: the choices of the control rows and the folder rows.
+    struct SearchSettings {
+        SearchPolicies policies;
+        Tolerance tolerance { Tolerance::Within32 };
+        std::vector<FolderRow> rowsA;
+        std::vector<FolderRow> rowsB;
+        bool operator==(const SearchSettings& other) const;
+    };
+    // A dry run's own trash and view of the disk, new for each preview.
+    struct PreviewTools {
+        DryRunFileSystem view;
+        RecordingTrash trash;
+        explicit PreviewTools(const Trash* real) : trash(view, real) {}
+    };
+    // A search starts as it always has, as a preview, or as the preview's real run.
+    enum class SearchKind { Real, Preview, CarryOut };
+
     void createControlRows();
     void layoutWindow();
-    void startSearch();
+    SearchSettings currentSettings() const;
+    void startSearch(SearchKind kind);
+    // "この通り実行" as the preview and the current settings allow.
+    void offerCarryOut();
+    void carryOut();
     void startMaintenanceJob(MaintenanceKind kind, const std::string& folder, ListId list);
     // Gives the work what every job needs and starts it; says so when no thread could start.
-    void startRequest(JobWork work);
+    // Whether it started.
+    bool startRequest(JobWork work, SearchKind kind = SearchKind::Real);
     // Polled while a job runs: where it is, and at its end what it passed over and moved.
     void showJobProgress();
     void showResultsPair(std::size_t index);
@@ -131,6 +155,11 @@ private:
     PassProgressBar* m_passProgress { nullptr };
     // The result line of the pass under way, which the progress bar covers; none between passes.
     std::optional<ResultLine> m_runningPass;
+    // Of the job last started; the job thread's reports read it on the window thread.
+    SearchKind m_searchKind { SearchKind::Real };
+    std::unique_ptr<PreviewTools> m_previewTools;
+    // The settings of the preview the results show, until it is carried out or another job runs.
+    std::optional<SearchSettings> m_previewSettings;
 };
 
 } // namespace varnock

@@ -36,6 +36,7 @@ constexpr std::array<const char*, ResultsWindow::COLUMN_COUNT> COLUMN_TITLES {
 constexpr const char* FOLDER_PASS_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "空サブフォルダ削除");
 constexpr const char* PUT_BACK_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "元に戻す");
 constexpr const char* PUT_BACK_ALL_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "全部元に戻す");
+constexpr const char* CARRY_OUT_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "この通り実行");
 constexpr const char* GROUPED_TEXT =
     QT_TRANSLATE_NOOP("ResultsWindow", "残すファイルごとに表示(&G)");
 constexpr const char* GROUP_ROW_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "残す: %1（%2件）");
@@ -66,7 +67,7 @@ QString fromUtf8(const std::string& text) {
 }
 
 // The state in the program's language, followed by the reason as the system or the job gave it.
-QString resultText(const MoveEntry& entry) {
+QString stateText(const MoveEntry& entry) {
     const auto withReason = [&](const char* head) {
         return entry.reason.empty() ? windowText(head)
                                     : windowText(head) + ": " + fromUtf8(entry.reason);
@@ -85,8 +86,38 @@ QString resultText(const MoveEntry& entry) {
             QT_TRANSLATE_NOOP("ResultsWindow", "戻せない: 元の場所に別のものがあります"));
     case MoveState::NotRestored:
         return withReason(QT_TRANSLATE_NOOP("ResultsWindow", "戻せない"));
+    case MoveState::Planned:
+        return windowText(QT_TRANSLATE_NOOP("ResultsWindow", "移動予定"));
     }
     return {};
+}
+
+// After a preview was carried out, whether the row went as planned; a put-back since says so
+// itself.
+QString resultText(const MoveEntry& entry) {
+    const bool moved = entry.state == MoveState::Moved;
+    switch (entry.plan) {
+    case PlanOutcome::None:
+    case PlanOutcome::Planned:
+        break;
+    case PlanOutcome::AsPlanned:
+        if (moved)
+            return windowText(QT_TRANSLATE_NOOP("ResultsWindow", "移動した"));
+        break;
+    case PlanOutcome::OtherKept:
+        if (moved)
+            return windowText(
+                QT_TRANSLATE_NOOP("ResultsWindow", "予定と違う: 別のファイルを残して移動した"));
+        break;
+    case PlanOutcome::NotDone: {
+        const QString text =
+            windowText(QT_TRANSLATE_NOOP("ResultsWindow", "予定と違う: 移動しなかった"));
+        return entry.reason.empty() ? text : text + ": " + fromUtf8(entry.reason);
+    }
+    case PlanOutcome::Unplanned:
+        return windowText(QT_TRANSLATE_NOOP("ResultsWindow", "予定外: %1")).arg(stateText(entry));
+    }
+    return stateText(entry);
 }
 
 QStringList rowTexts(const MoveEntry& entry) {
@@ -119,7 +150,8 @@ ResultsWindow::ResultsWindow(JobResults& results, QWidget* owner)
       m_summary(new QLabel(this)),
       m_putBackSelected(new QPushButton(windowText(PUT_BACK_TEXT), this)),
       m_putBackAll(new QPushButton(windowText(PUT_BACK_ALL_TEXT), this)),
-      m_grouped(new QCheckBox(windowText(GROUPED_TEXT), this)) {
+      m_grouped(new QCheckBox(windowText(GROUPED_TEXT), this)),
+      m_carryOut(new QPushButton(windowText(CARRY_OUT_TEXT), this)) {
     setWindowTitle(windowText(WINDOW_TITLE));
     setAttribute(Qt::WA_QuitOnClose, false);
     QStringList titles;
@@ -133,12 +165,14 @@ ResultsWindow::ResultsWindow(JobResults& results, QWidget* owner)
     m_list->setTextElideMode(Qt::ElideMiddle);
     m_list->header()->setStretchLastSection(true);
     m_summary->setTextFormat(Qt::PlainText);
-    for (QPushButton* button : { m_putBackSelected, m_putBackAll })
+    for (QPushButton* button : { m_carryOut, m_putBackSelected, m_putBackAll })
         button->setAutoDefault(true);
+    m_carryOut->hide();
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_grouped);
     buttons->addWidget(m_summary, 1);
+    buttons->addWidget(m_carryOut);
     buttons->addWidget(m_putBackSelected);
     buttons->addWidget(m_putBackAll);
     auto* layout = new QVBoxLayout(this);
@@ -157,6 +191,7 @@ ResultsWindow::ResultsWindow(JobResults& results, QWidget* owner)
         selectEntries(selected);
     });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &ResultsWindow::enableButtons);
+    connect(m_carryOut, &QPushButton::clicked, this, &ResultsWindow::carryOutRequested);
     connect(m_putBackSelected, &QPushButton::clicked, this, [this] { putBack(selectedIndexes()); });
     connect(m_putBackAll, &QPushButton::clicked, this, [this] {
         std::vector<std::size_t> indexes(m_results.entries().size());
@@ -322,6 +357,11 @@ std::optional<std::size_t> ResultsWindow::entryOf(const QTreeWidgetItem& item) {
     if (!index.isValid())
         return std::nullopt;
     return static_cast<std::size_t>(index.toULongLong());
+}
+
+void ResultsWindow::offerCarryOut(CarryOut offer) {
+    m_carryOut->setVisible(offer != CarryOut::NotOffered);
+    m_carryOut->setEnabled(offer == CarryOut::Offered);
 }
 
 void ResultsWindow::setJobRunning(bool running) {

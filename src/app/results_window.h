@@ -36,6 +36,11 @@ public:
     void addNewRows();
     // Nothing is put back while a job runs: it may be moving or reading the same files.
     void setJobRunning(bool running);
+    // "この通り実行" after a preview: offered, shown but not to be pressed since a setting changed,
+    // or not there at all.
+    enum class CarryOut { NotOffered, SettingsChanged, Offered };
+    void offerCarryOut(CarryOut offer);
+    QPushButton& carryOutButton() const { return *m_carryOut; }
     // Shares the list's width out so that paths show whole where the window has room for them.
     void fitColumns();
     QTreeWidget& list() const { return *m_list; }
@@ -52,6 +57,8 @@ signals:
     void entryActivated(std::size_t index);
     // Items went back into their folders, whose dates changed.
     void itemsPutBack();
+    // "この通り実行": run the previewed job for real.
+    void carryOutRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -77,6 +84,7 @@ private:
     QPushButton* m_putBackSelected { nullptr };
     QPushButton* m_putBackAll { nullptr };
     QCheckBox* m_grouped { nullptr };
+    QPushButton* m_carryOut { nullptr };
     bool m_jobRunning { false };
     bool m_shownBefore { false };
 };

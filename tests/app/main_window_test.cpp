@@ -120,7 +120,8 @@ private slots:
                 << row << 884 << QList<int> { 0, 184, 276, 368, 460, 552 }
                 << QList<int> { 184, 92, 92, 92, 92, 331 };
         QTest::newRow("button row across 884")
-            << 4 << 884 << QList<int> { 0, 126, 252, 378, 504, 630, 756 } << QList<int>(7, 126);
+            << 4 << 884 << QList<int> { 0, 110, 220, 330, 440, 550, 660, 770 }
+            << QList<int>(8, 110);
     }
 
     void rowWidths() {

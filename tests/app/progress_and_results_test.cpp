@@ -307,6 +307,62 @@ private slots:
                  QStringLiteral("/p/a3.jpg"));
     }
 
+    // "下見" moves nothing and lists what would go; "この通り実行" then runs the same search for
+    // real, and each row says how it went: c.jpg changed in between, so it stayed.
+    void previewThenCarryOut() {
+        const TempFolder folder;
+        const CopiedPhotos photos(folder);
+        const std::string older = photos.photos + "/c.jpg";
+        const std::string newer = photos.photos + "/d.jpg";
+        varnock::testing::writeJpegFile(older, 64, 48, varnock::testing::patternPicture(2));
+        std::filesystem::copy_file(older, newer);
+        setLastWriteTime(older, CopiedPhotos::OLDER_TIME);
+        AppState state;
+        state.startFolders = { photos.photos };
+        MainWindow window(state, g_flags, startJob, browseWithFolderDialog);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        clickButton(window.control(PREVIEW_BUTTON));
+        waitForTheEnd(window);
+        ResultsWindow& results = window.resultsWindow();
+        QCOMPARE(results.list().topLevelItemCount(), 2);
+        QStringList moved;
+        for (const int row : { 0, 1 }) {
+            QCOMPARE(cell(results, row, ResultsWindow::ResultColumn), QStringLiteral("移動予定"));
+            moved << cell(results, row, ResultsWindow::MovedColumn);
+        }
+        moved.sort();
+        QCOMPARE(moved, (QStringList { QString::fromStdString(photos.older),
+                                       QString::fromStdString(older) }));
+        QVERIFY(std::filesystem::exists(photos.older) && std::filesystem::exists(older));
+        QVERIFY(!results.putBackAllButton().isEnabled());
+        QVERIFY(results.carryOutButton().isVisible() && results.carryOutButton().isEnabled());
+
+        // Another setting would be another search; back as it was, the preview holds again.
+        clickButton(window.control(PASS_A_DELETE_SMALLER));
+        QVERIFY(results.carryOutButton().isVisible() && !results.carryOutButton().isEnabled());
+        clickButton(window.control(PASS_A_DELETE_OLDER));
+        QVERIFY(results.carryOutButton().isEnabled());
+
+        varnock::testing::writeJpegFile(older, 64, 48, varnock::testing::patternPicture(3));
+        setLastWriteTime(older, CopiedPhotos::OLDER_TIME);
+        clickButton(&results.carryOutButton());
+        QTRY_VERIFY_WITH_TIMEOUT(!g_flags.busy, 60'000);
+        QVERIFY(!results.carryOutButton().isVisible());
+        QCOMPARE(results.list().topLevelItemCount(), 2);
+        for (const int row : { 0, 1 }) {
+            const bool isA = cell(results, row, ResultsWindow::MovedColumn) ==
+                             QString::fromStdString(photos.older);
+            // The window notices the end at its next look at the job.
+            QTRY_COMPARE(cell(results, row, ResultsWindow::ResultColumn),
+                         isA ? QStringLiteral("移動した")
+                             : QStringLiteral("予定と違う: 移動しなかった"));
+        }
+        QVERIFY(!std::filesystem::exists(photos.older));
+        QVERIFY(std::filesystem::exists(older) && std::filesystem::exists(newer));
+        QVERIFY(results.putBackAllButton().isEnabled());
+    }
+
     // The status bar says at the end of the job what its catalogues could not take.
     void passedOverFilesInTheStatusBar() {
         const TempFolder folder;

@@ -68,6 +68,9 @@ void fillResults(JobResults& results, const std::string& folder) {
     const std::string first = "IMG_20190811_193001.jpg";
     results.moved(pairMove(coast + first, folder + "/backup/2019/" + first, 3),
                   TrashedItem { coast + first, "/trash/files/" + first, {} });
+    // And the rows of a preview, as "下見" leaves them.
+    for (const char* name : { "IMG_20190816_080000.jpg", "IMG_20190817_080000.jpg" })
+        results.planned(pairMove(camera + name, coast + name, 1));
 }
 
 } // namespace
@@ -115,6 +118,7 @@ int main(int argc, char** argv) {
     window.viewer().showViewerStatistics();
     fillResults(window.results(), folder);
     window.resultsWindow().showResults();
+    window.resultsWindow().offerCarryOut(ResultsWindow::CarryOut::Offered);
     const int exitCode = application.exec();
     job.join();
     return exitCode;
