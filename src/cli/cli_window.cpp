@@ -246,11 +246,19 @@ void CliWindow::folderStamped(const FolderStamp& stamp) {
         else if (stamp.result == SetTimeResult::Failed)
             ++m_failedStamps;
     }
+    if (stamp.result == SetTimeResult::Failed)
+        printError(formatText("not set: %s %s: %s", timeName(stamp.which),
+                              terminalText(stamp.folder).c_str(),
+                              terminalText(stamp.reason).c_str()));
     if (m_format == OutputFormat::Json) {
+        const std::string reasonField = stamp.result == SetTimeResult::Failed
+                                            ? ",\"reason\":" + jsonString(stamp.reason)
+                                            : std::string();
         printLine(formatText("{\"event\":\"stamp\",\"folder\":%s,\"time\":\"%s\",\"value\":%s,"
-                             "\"result\":\"%s\"}",
+                             "\"result\":\"%s\"%s}",
                              jsonString(stamp.folder).c_str(), timeName(stamp.which),
-                             jsonString(formatDateText(stamp.time)).c_str(), result));
+                             jsonString(formatDateText(stamp.time)).c_str(), result,
+                             reasonField.c_str()));
         return;
     }
     if (m_format != OutputFormat::Human)

@@ -78,8 +78,8 @@ bool isCreationTimeJob(const FolderTimesRequest& work) {
     return work.which == FolderTime::Creation;
 }
 
-SetTimeResult setFolderTime(const FolderTimesRequest& work, const std::string& folder,
-                            FileTime time) {
+SetTimeOutcome setFolderTime(const FolderTimesRequest& work, const std::string& folder,
+                             FileTime time) {
     if (work.which == FolderTime::Creation && !work.times->canSetCreationTime())
         return SetTimeResult::Unsupported;
     return work.times->setTime(folder, work.which, time);
@@ -88,9 +88,10 @@ SetTimeResult setFolderTime(const FolderTimesRequest& work, const std::string& f
 // Sets the job's time on folder through the request's setter and reports it.
 SetTimeResult stampFolder(const FolderTimesRequest& work, const JobRequest& job,
                           const std::string& folder, FileTime time) {
-    const SetTimeResult result = setFolderTime(work, folder, time);
-    job.events->folderStamped(FolderStamp { folder, work.which, time, result });
-    return result;
+    SetTimeOutcome outcome = setFolderTime(work, folder, time);
+    job.events->folderStamped(
+        FolderStamp { folder, work.which, time, outcome.result, std::move(outcome.reason) });
+    return outcome.result;
 }
 
 // Creation times keep the oldest, modification times the newest; a time of 0 is no time.
@@ -191,7 +192,8 @@ void runFolderTimesJob(const FolderTimesRequest& work, const JobRequest& job) {
         return;
     if (!found.isSet())
         return;
-    if (stampFolder(work, job, work.folder, found) != SetTimeResult::Done)
+    // The folder's own times end the job also when its stamp failed, which said why.
+    if (stampFolder(work, job, work.folder, found) == SetTimeResult::Unsupported)
         return;
     sendFolderDates(job, *work.view, work.list, work.folder);
 }

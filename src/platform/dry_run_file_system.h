@@ -90,7 +90,7 @@ public:
     explicit DryRunFileTimes(DryRunFileSystem& view) : m_view(view) {}
 
     bool canSetCreationTime() const override { return varnock::canSetCreationTime(); }
-    SetTimeResult setTime(const std::string& folder, FolderTime which, FileTime time) override {
+    SetTimeOutcome setTime(const std::string& folder, FolderTime which, FileTime time) override {
         m_view.setTime(folder, which, time);
         return SetTimeResult::Done;
     }

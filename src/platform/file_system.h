@@ -101,9 +101,17 @@ struct FolderTimes {
 std::optional<FolderTimes> readFolderTimes(const std::string& path);
 
 enum class SetTimeResult { Done, Failed, Unsupported };
-SetTimeResult setLastWriteTime(const std::string& path, FileTime time);
+// How setting a time went, and for a failure the platform's reason.
+struct SetTimeOutcome {
+    SetTimeOutcome(SetTimeResult result, std::string reason = {})
+        : result(result), reason(std::move(reason)) {}
+    bool operator==(SetTimeResult other) const { return result == other; }
+    SetTimeResult result;
+    std::string reason;
+};
+SetTimeOutcome setLastWriteTime(const std::string& path, FileTime time);
 // Linux offers no way to set a creation time; the answer there is always Unsupported.
-SetTimeResult setCreationTime(const std::string& path, FileTime time);
+SetTimeOutcome setCreationTime(const std::string& path, FileTime time);
 bool canSetCreationTime();
 
 } // namespace varnock

@@ -14,6 +14,7 @@ struct FolderStamp {
     FolderTime which { FolderTime::LastWrite };
     FileTime time;
     SetTimeResult result { SetTimeResult::Done };
+    std::string reason; // why it failed
 };
 
 // Sets folder times for the folder jobs.
@@ -21,14 +22,14 @@ class FileTimeSetter {
 public:
     virtual ~FileTimeSetter() = default;
     virtual bool canSetCreationTime() const = 0;
-    virtual SetTimeResult setTime(const std::string& folder, FolderTime which, FileTime time) = 0;
+    virtual SetTimeOutcome setTime(const std::string& folder, FolderTime which, FileTime time) = 0;
 };
 
 // The file system's own times.
 class SystemFileTimes final : public FileTimeSetter {
 public:
     bool canSetCreationTime() const override { return varnock::canSetCreationTime(); }
-    SetTimeResult setTime(const std::string& folder, FolderTime which, FileTime time) override {
+    SetTimeOutcome setTime(const std::string& folder, FolderTime which, FileTime time) override {
         return which == FolderTime::Creation ? setCreationTime(folder, time)
                                              : setLastWriteTime(folder, time);
     }

@@ -5,6 +5,7 @@
 #include "cli/terminal_text.h"
 #include "jpeg_writer.h"
 #include "run_command.h"
+#include "scoped_mount.h"
 #include "temp_folder.h"
 #include "texts/byte_size_text.h"
 #include "trash_info.h"
@@ -468,6 +469,36 @@ TEST_F(CliTest, FolderJobsEndWithTheirTotals) {
         EXPECT_TRUE(result.output.ends_with(job.lastLines)) << job.command << ": " << result.output;
     }
     EXPECT_FALSE(std::filesystem::exists(temp.file("F/S")));
+}
+
+// A folder whose time cannot be set (here: on a read-only mount) says why, on standard error and
+// in its JSON event, and the job still ends with the folder's own dates.
+TEST_F(CliTest, AFailedFolderTimeSaysWhyAndTheDatesStillCome) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    temp.makeFolder("F/sub");
+    testing::writeJpegFile(temp.file("F/sub/a.jpg"), 16, 8, testing::patternPicture(1));
+    const std::string folder = temp.file("F");
+    const testing::ScopedMount bind(folder, folder, nullptr, MS_BIND, nullptr);
+    ASSERT_TRUE(bind.mounted());
+    ASSERT_EQ(mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr),
+              0);
+    const std::string errors = temp.file("errors.txt");
+    const auto json =
+        runCliWithErrors("modified-newest --json --apply " + quoted(folder), environment(), errors);
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_EQ(countOf(json.output, "\"result\":\"failed\",\"reason\":\"Read-only file system\"}"),
+              2u)
+        << json.output;
+    EXPECT_NE(json.output.find("{\"event\":\"dates\",\"folder\":" + jsonString(folder)),
+              std::string::npos)
+        << json.output;
+    EXPECT_EQ(json.errors, "not set: modified " + folder + "/sub: Read-only file system\n" +
+                               "not set: modified " + folder + ": Read-only file system\n");
+    const auto text =
+        runCliWithErrors("modified-newest --apply " + quoted(folder), environment(), errors);
+    EXPECT_NE(text.output.find(folder + ": 更新日 "), std::string::npos) << text.output;
+    EXPECT_TRUE(text.output.ends_with("set 0, failed 2\n")) << text.output;
 }
 
 // A trash that refuses: one whose data folder is not absolute, and a home that does not exist.

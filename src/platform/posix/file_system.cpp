@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -182,14 +183,15 @@ std::optional<FolderTimes> readFolderTimes(const std::string& path) {
     return times;
 }
 
-SetTimeResult setLastWriteTime(const std::string& path, FileTime time) {
+SetTimeOutcome setLastWriteTime(const std::string& path, FileTime time) {
     // The access time is left as it is.
     const timespec times[2] = { { 0, UTIME_OMIT }, toTimespec(time) };
-    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 ? SetTimeResult::Done
-                                                            : SetTimeResult::Failed;
+    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        return { SetTimeResult::Failed, std::strerror(errno) };
+    return SetTimeResult::Done;
 }
 
-SetTimeResult setCreationTime(const std::string&, FileTime) {
+SetTimeOutcome setCreationTime(const std::string&, FileTime) {
     return SetTimeResult::Unsupported;
 }
 
