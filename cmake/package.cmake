@@ -22,6 +22,23 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beyond the libraries: the font the window's Japanese texts are drawn in, and Qt's own
 # translations for the folder browser and the buttons of message boxes.
 set(VARNOCK_FONT_PACKAGE fonts-noto-cjk)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${VARNOCK_FONT_PACKAGE}, qt6-translations-l10n")
+# Qt draws the icon, an SVG, through its SVG image plugin, which no library of the programs
+# links and dpkg-shlibdeps therefore cannot find.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${VARNOCK_FONT_PACKAGE}, qt6-translations-l10n, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VARNOCK_HOMEPAGE}")
+
+# What Debian's policy asks of every package's documentation folder: the copyright in the
+# machine-readable format, and the changelog compressed without a name or time in its header.
+set(doc_folder ${CMAKE_INSTALL_DATADIR}/doc/varnock)
+install(FILES ${PROJECT_SOURCE_DIR}/data/copyright DESTINATION ${doc_folder})
+configure_file(${PROJECT_SOURCE_DIR}/data/changelog.in ${PROJECT_BINARY_DIR}/data/changelog @ONLY)
+set(changelog ${PROJECT_BINARY_DIR}/data/changelog.gz)
+add_custom_command(
+    OUTPUT ${changelog}
+    COMMAND ${GZIP} -9n -c ${PROJECT_BINARY_DIR}/data/changelog > ${changelog}
+    DEPENDS ${PROJECT_BINARY_DIR}/data/changelog
+    COMMENT "Compressing the changelog")
+add_custom_target(varnock_changelog ALL DEPENDS ${changelog})
+install(FILES ${changelog} DESTINATION ${doc_folder})
 
 include(CPack)

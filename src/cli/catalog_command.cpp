@@ -8,6 +8,7 @@
 #include "platform/image_decoder.h"
 #include "platform/text_format.h"
 #include "search/image_catalog.h"
+#include "texts/translation.h"
 
 #include <memory>
 
@@ -39,7 +40,7 @@ int runCatalog(const std::vector<std::string>& folders, OutputFormat format) {
                                        terminalText(catalog.pathAt(position)).c_str()));
     }
     if (format != OutputFormat::Json)
-        writeOutputLine(formatText("catalogued %zu", catalog.size()));
+        writeOutputLine(formatText(cliText("catalogued %zu"), catalog.size()));
     printWalkSummary(format, progress, true);
     releaseCatalog(catalog);
     return window.anythingFailed() ? EXIT_FAILED : EXIT_DONE;
@@ -51,12 +52,12 @@ void addCatalogCommand(CLI::App& program, int& status) {
     auto folders = std::make_shared<std::vector<std::string>>();
     auto format = std::make_shared<OutputFormat>(OutputFormat::Human);
     CLI::App* command = program.add_subcommand(
-        "catalog", "List the JPEG files found below the folders, with their sizes.");
-    command->add_option("DIR", *folders, "a folder to catalogue, with its subfolders")
+        "catalog", cliText("List the JPEG files found below the folders, with their sizes."));
+    command->add_option("DIR", *folders, cliText("a folder to catalogue, with its subfolders"))
         ->required()
         ->type_name("")
         ->check(existingFolder());
-    addFormatOptions(*command, *format, TEXT_OR_JSON, "print one JSON object a line");
+    addFormatOptions(*command, *format, TEXT_OR_JSON, cliText("print one JSON object a line"));
     command->callback([folders, format, &status] { status = runCatalog(*folders, *format); });
 }
 

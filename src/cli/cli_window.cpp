@@ -36,7 +36,8 @@ const char* timeName(FolderTime which) {
 
 // "51.4 MB, 51403221 bytes": readable, and exact for a program that adds up.
 std::string byteSizes(std::uint64_t bytes) {
-    const std::string exact = formatText("%llu bytes", static_cast<unsigned long long>(bytes));
+    const std::string exact =
+        formatText(cliText("%llu bytes"), static_cast<unsigned long long>(bytes));
     return bytes < 1000 ? exact : readableByteSize(bytes) + ", " + exact;
 }
 
@@ -116,11 +117,12 @@ void CliWindow::passFinished(const PassCounters& counters) {
 std::vector<std::string> CliWindow::groupLines() const {
     std::vector<std::string> lines;
     for (const MoveGroup& group : m_groups.groups()) {
-        lines.push_back("keeps " + terminalText(group.kept));
+        lines.push_back(formatText(cliText("keeps %s"), terminalText(group.kept).c_str()));
         for (const std::size_t index : group.moves) {
             const GroupedMove& move = m_groups.moves()[index];
-            lines.push_back(formatText("  pass %d: ", move.pass) + terminalText(move.path) + " (" +
-                            readableByteSize(move.size) + ")");
+            lines.push_back(formatText(cliText("  pass %d: %s (%s)"), move.pass,
+                                       terminalText(move.path).c_str(),
+                                       readableByteSize(move.size).c_str()));
         }
     }
     return lines;
@@ -130,10 +132,11 @@ std::vector<std::string> CliWindow::passLines() const {
     std::vector<std::string> lines;
     for (const int pass : m_passes) {
         const PassSummary summary = m_groups.passSummary(pass);
-        lines.push_back(formatText("pass %d: %d %s, %d %s to the trash (%s)", pass, summary.groups,
-                                   summary.groups == 1 ? "group" : "groups", summary.moved,
-                                   summary.moved == 1 ? "copy" : "copies",
-                                   byteSizes(summary.bytes).c_str()));
+        lines.push_back(
+            formatText(cliText("pass %d: %d %s, %d %s to the trash (%s)"), pass, summary.groups,
+                       summary.groups == 1 ? cliText("group") : cliText("groups"), summary.moved,
+                       summary.moved == 1 ? cliText("copy") : cliText("copies"),
+                       byteSizes(summary.bytes).c_str()));
     }
     return lines;
 }
@@ -160,14 +163,14 @@ void CliWindow::folderDatesChanged(const FolderDatesUpdate& update) {
 void CliWindow::sortError() {
     std::lock_guard lock(m_outputMutex);
     clearProgress();
-    std::fputs("SORT ERROR\n", stderr);
+    std::fprintf(stderr, "%s\n", cliText("SORT ERROR"));
 }
 
 void CliWindow::printDeletion(const RecycleRequest& request, std::string_view result,
                               std::string_view reason) {
     if (!reason.empty())
-        printError("not moved to the trash: " + terminalText(request.path) + ": " +
-                   terminalText(reason));
+        printError(formatText(cliText("not moved to the trash: %s: %s"),
+                              terminalText(request.path).c_str(), terminalText(reason).c_str()));
     if (m_format == OutputFormat::Json) {
         const std::string reasonField =
             reason.empty() ? std::string() : ",\"reason\":" + jsonString(reason);
@@ -198,11 +201,17 @@ void CliWindow::printDeletion(const RecycleRequest& request, std::string_view re
     // Standard error has named a failed move already.
     if (!reason.empty() || m_format != OutputFormat::Human)
         return;
-    std::string line = (m_effects == JobEffects::DryRun ? "would move " : "moved ") +
-                       terminalText(request.path) + " to the trash";
-    if (request.what == RecycleWhat::File)
-        line += " (keeps " + terminalText(request.keptPath) + ")";
-    printLine(line);
+    const bool dryRun = m_effects == JobEffects::DryRun;
+    const std::string path = terminalText(request.path);
+    if (request.what == RecycleWhat::Folder) {
+        printLine(formatText(dryRun ? cliText("would move %s to the trash")
+                                    : cliText("moved %s to the trash"),
+                             path.c_str()));
+        return;
+    }
+    printLine(formatText(dryRun ? cliText("would move %s to the trash (keeps %s)")
+                                : cliText("moved %s to the trash (keeps %s)"),
+                         path.c_str(), terminalText(request.keptPath).c_str()));
 }
 
 void CliWindow::fileMoved(const RecycleRequest& request, const TrashedItem&) {
@@ -230,7 +239,8 @@ void CliWindow::notWalked(std::string_view path, std::string_view reason) {
         std::lock_guard lock(m_outputMutex);
         ++m_notWalked;
     }
-    printError("not read: " + terminalText(path) + ": " + terminalText(reason));
+    printError(formatText(cliText("not read: %s: %s"), terminalText(path).c_str(),
+                          terminalText(reason).c_str()));
 }
 
 void CliWindow::folderStamped(const FolderStamp& stamp) {
@@ -263,15 +273,23 @@ void CliWindow::folderStamped(const FolderStamp& stamp) {
     }
     if (m_format != OutputFormat::Human)
         return;
-    printLine(formatText("%s %s %s: %s", result, timeName(stamp.which),
-                         formatDateText(stamp.time).c_str(), terminalText(stamp.folder).c_str()));
+    // The words of a line, which a reader of either language reads as one.
+    const char* format = stamp.result == SetTimeResult::Unsupported
+                             ? cliText("unsupported %s %s: %s")
+                         : m_effects == JobEffects::DryRun     ? cliText("dry-run %s %s: %s")
+                         : stamp.result == SetTimeResult::Done ? cliText("set %s %s: %s")
+                                                               : cliText("failed %s %s: %s");
+    const char* which =
+        stamp.which == FolderTime::Creation ? cliText("created") : cliText("modified");
+    printLine(formatText(format, which, formatDateText(stamp.time).c_str(),
+                         terminalText(stamp.folder).c_str()));
 }
 
 void CliWindow::printTotals(TotalsOf totals) {
     if (m_format != OutputFormat::Human && m_format != OutputFormat::Quiet)
         return;
     const bool dryRun = m_effects == JobEffects::DryRun;
-    std::string dryRunLine = "dry run: nothing was moved";
+    std::string dryRunLine = cliText("dry run: nothing was moved");
     std::string line;
     std::vector<std::string> searchLines;
     {
@@ -282,17 +300,20 @@ void CliWindow::printTotals(TotalsOf totals) {
                 searchLines = groupLines();
             for (std::string& passLine : passLines())
                 searchLines.push_back(std::move(passLine));
-            line = formatText("%s %d (%s), failed %d", dryRun ? "would move" : "moved", m_moved,
-                              byteSizes(m_movedBytes).c_str(), m_failedMoves);
+            line = formatText(dryRun ? cliText("would move %d (%s), failed %d")
+                                     : cliText("moved %d (%s), failed %d"),
+                              m_moved, byteSizes(m_movedBytes).c_str(), m_failedMoves);
             break;
         case TotalsOf::Folders:
-            line = formatText("%s %d, failed %d", dryRun ? "would move" : "moved", m_moved,
-                              m_failedMoves);
+            line = formatText(dryRun ? cliText("would move %d, failed %d")
+                                     : cliText("moved %d, failed %d"),
+                              m_moved, m_failedMoves);
             break;
         case TotalsOf::Times:
-            dryRunLine = "dry run: nothing was changed";
-            line = formatText("%s %d, failed %d", dryRun ? "would set" : "set", m_stamped,
-                              m_failedStamps);
+            dryRunLine = cliText("dry run: nothing was changed");
+            line = formatText(dryRun ? cliText("would set %d, failed %d")
+                                     : cliText("set %d, failed %d"),
+                              m_stamped, m_failedStamps);
             break;
         }
     }

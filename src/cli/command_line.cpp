@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "platform/file_system.h"
+#include "platform/text_format.h"
 #include "platform/trash_folders.h"
 
 #include <charconv>
@@ -38,15 +39,25 @@ std::string reasonOf(const CLI::App& program, const CLI::App& command,
         if (word.empty())
             continue;
         if (word.starts_with('-'))
-            return "unknown option " + word;
-        return (&command == &program ? "unknown command " : "unexpected argument ") + word;
+            return cliText("unknown option ") + word;
+        return (&command == &program ? cliText("unknown command ")
+                                     : cliText("unexpected argument ")) +
+               word;
     }
     if (&command == &program && dynamic_cast<const CLI::RequiredError*>(&error))
-        return "a command is needed";
+        return cliText("a command is needed");
     return error.what();
 }
 
 } // namespace
+
+HelpFormatter::HelpFormatter() {
+    for (const char* heading : { cliTranslatable("Usage"), cliTranslatable("OPTIONS"),
+                                 cliTranslatable("SUBCOMMAND"), cliTranslatable("SUBCOMMANDS"),
+                                 cliTranslatable("Positionals"), cliTranslatable("Options"),
+                                 cliTranslatable("Subcommands"), cliTranslatable("REQUIRED") })
+        label(heading, cliText(heading));
+}
 
 std::string HelpFormatter::make_option_opts(const CLI::Option* option) const {
     std::string opts = CLI::Formatter::make_option_opts(option);
@@ -60,9 +71,10 @@ const CLI::Validator& existingFolder() {
     static const CLI::Validator validator(
         [](const std::string& path) -> std::string {
             if (!isDirectory(path))
-                return "no such folder: " + path;
+                return cliText("no such folder: ") + path;
             if (const auto trash = trashFolderHolding(path))
-                return "a trash folder or in one (" + *trash + "), never searched: " + path;
+                return formatText(cliText("a trash folder or in one (%s), never searched: %s"),
+                                  trash->c_str(), path.c_str());
             return {};
         },
         "");
@@ -72,7 +84,7 @@ const CLI::Validator& existingFolder() {
 CLI::Option* addCount(CLI::App& command, const std::string& name, int& target, int most,
                       const std::string& description) {
     const auto check = [most](const std::string& text) {
-        return parseCount(text, most) ? "" : "not a count from 1 to " + std::to_string(most);
+        return parseCount(text, most) ? "" : formatText(cliText("not a count from 1 to %d"), most);
     };
     return command
         .add_option_function<std::string>(
@@ -89,12 +101,12 @@ void addFormatOptions(CLI::App& command, OutputFormat& format,
         "--json", [&format] { format = OutputFormat::Json; }, jsonDescription);
     CLI::Option* quiet = command.add_flag_callback(
         "-q,--quiet", [&format] { format = OutputFormat::Quiet; },
-        "print only what went wrong and the totals; not with --json");
+        cliText("print only what went wrong and the totals; not with --json"));
     quiet->excludes(json);
     if (formats.size() <= 2)
         return;
-    CLI::Option* chosen =
-        addChoice(command, "--format", format, formats, "what to print; csv: a table of the moves");
+    CLI::Option* chosen = addChoice(command, "--format", format, formats,
+                                    cliText("what to print; csv: a table of the moves"));
     chosen->excludes(json);
     chosen->excludes(quiet);
 }
@@ -112,7 +124,7 @@ int answerParseError(const CLI::App& program, const CLI::ParseError& error) {
     std::string name = program.get_name();
     if (&command != &program)
         name += " " + command.get_name();
-    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", name.c_str(),
+    std::fprintf(stderr, cliText("%s: %s\nTry '%s --help'.\n"), name.c_str(),
                  reasonOf(program, command, error).c_str(), name.c_str());
     return EXIT_BAD_ARGUMENTS;
 }

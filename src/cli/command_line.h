@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cli/cli_window.h"
+#include "platform/text_format.h"
+#include "texts/translation.h"
 
 #include <CLI/CLI.hpp>
 #include <string>
@@ -16,6 +18,8 @@ template <typename Value> using ChoiceTable = std::vector<std::pair<std::string,
 // in a list of names beside them.
 class HelpFormatter final : public CLI::Formatter {
 public:
+    // The headings of the help in the program's language.
+    HelpFormatter();
     std::string make_option_opts(const CLI::Option* option) const override;
 };
 
@@ -41,8 +45,9 @@ CLI::Option* addChoice(CLI::App& command, const std::string& name, Value& target
         }
     };
     return command
-        .add_option_function<std::string>(name, choose,
-                                          description + " (default: " + defaultWord + ")")
+        .add_option_function<std::string>(
+            name, choose,
+            formatText(cliText("%s (default: %s)"), description.c_str(), defaultWord.c_str()))
         ->type_name(CLI::detail::join(words, "|"))
         ->check(CLI::IsMember(words).description(""));
 }

@@ -8,9 +8,11 @@
 #include "cli/walk_summary.h"
 #include "platform/console.h"
 #include "platform/image_decoder.h"
+#include "platform/text_format.h"
 #include "search/counters_text.h"
 #include "search/path_patterns.h"
 #include "search/policies.h"
+#include "texts/translation.h"
 
 #include <memory>
 
@@ -116,15 +118,19 @@ void addFindCommand(CLI::App& program, int& status) {
     auto options = std::make_shared<FindOptions>();
     CLI::App* command = program.add_subcommand(
         "find",
-        "Find similar pictures below the folders and move the surplus copies to the trash.");
-    command->footer("Without --delete nothing is touched: the command shows what a real run "
-                    "would do.");
-    command->add_option("DIR", options->foldersNamed, "a folder of list A, as with --a")
+        cliText(
+            "Find similar pictures below the folders and move the surplus copies to the trash."));
+    command->footer(
+        cliText("Without --delete nothing is touched: the command shows what a real run "
+                "would do."));
+    command->add_option("DIR", options->foldersNamed, cliText("a folder of list A, as with --a"))
         ->type_name("")
         ->check(existingFolder());
     for (auto [name, folders, description] :
-         { std::tuple { "-a,--a", &options->foldersA, "a folder of list A; may be given again" },
-           std::tuple { "-b,--b", &options->foldersB, "a folder of list B; may be given again" } })
+         { std::tuple { "-a,--a", &options->foldersA,
+                        cliText("a folder of list A; may be given again") },
+           std::tuple { "-b,--b", &options->foldersB,
+                        cliText("a folder of list B; may be given again") } })
         command->add_option(name, *folders, description)
             ->type_name("DIR")
             // One folder each time the option is given, as often as it is given.
@@ -133,47 +139,50 @@ void addFindCommand(CLI::App& program, int& status) {
             ->allow_extra_args(false)
             ->check(existingFolder());
     addChoice(*command, "-t,--tolerance", options->tolerance, TOLERANCES,
-              "how far apart two pictures' colours may be");
+              cliText("how far apart two pictures' colours may be"));
     addChoice(*command, "--inside-a", options->policies.insideA, INSIDE_POLICIES,
-              "which copy of a pair inside list A goes; smaller: the file of fewer bytes, "
-              "the older one of two of one size");
+              cliText("which copy of a pair inside list A goes; smaller: the file of fewer bytes, "
+                      "the older one of two of one size"));
     addChoice(*command, "--inside-b", options->policies.insideB, INSIDE_POLICIES,
-              "which copy of a pair inside list B goes; smaller: as for --inside-a");
+              cliText("which copy of a pair inside list B goes; smaller: as for --inside-a"));
     addChoice(*command, "--between", options->policies.between, BETWEEN_POLICIES,
-              "which list's copy of a pair between the lists goes; smaller: the file of "
-              "fewer bytes, the copy in B of two of one size");
+              cliText("which list's copy of a pair between the lists goes; smaller: the file of "
+                      "fewer bytes, the copy in B of two of one size"));
     CLI::Option* apply = command->add_flag_callback(
         "--delete", [options] { options->effects = JobEffects::Apply; },
-        "move the surplus copies to the trash");
+        cliText("move the surplus copies to the trash"));
     command
         ->add_flag_callback(
-            "-n,--dry-run", [] {}, "change nothing, as without --delete; not with it")
+            "-n,--dry-run", [] {}, cliText("change nothing, as without --delete; not with it"))
         ->excludes(apply);
     command
-        ->add_option("--exclude", options->excluded,
-                     "leave out what below the folders matches GLOB (a name, or a path below a "
-                     "folder when GLOB holds a /); may be given again")
+        ->add_option(
+            "--exclude", options->excluded,
+            cliText("leave out what below the folders matches GLOB (a name, or a path below a "
+                    "folder when GLOB holds a /); may be given again"))
         ->type_name("GLOB")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->allow_extra_args(false);
     addFormatOptions(*command, options->format, FORMATS,
-                     "print each deletion and pass as one JSON object a line");
+                     cliText("print each deletion and pass as one JSON object a line"));
     command->add_flag_callback(
         "--verbose", [options] { options->verbose = true; },
         "name each file passed over: .jpeg, .jpe and .jfif files, and .jpg files that cannot be "
         "read");
     command->add_flag_callback(
         "--groups", [options] { options->groups = true; },
-        "at the end, each file that stays and the files that went for it");
-    addCount(*command, "--threads", options->tuning.threads, MAX_THREADS,
-             "work on N threads, 1 to " + std::to_string(MAX_THREADS) + " (default: one per core)");
+        cliText("at the end, each file that stays and the files that went for it"));
+    addCount(
+        *command, "--threads", options->tuning.threads, MAX_THREADS,
+        formatText(cliText("work on N threads, 1 to %d (default: one per core)"), MAX_THREADS));
     command->add_flag_callback(
         "--plain", [options] { options->tuning.method = WalkMethod::Plain; },
-        "test every pair one by one on one thread; the fast search gives the same results");
+        cliText(
+            "test every pair one by one on one thread; the fast search gives the same results"));
     command->callback([options, &status] {
         if (options->foldersA.empty() && options->foldersB.empty() && options->foldersNamed.empty())
-            throw CLI::RequiredError("a folder (DIR, --a DIR or --b DIR)");
+            throw CLI::RequiredError(cliText("a folder (DIR, --a DIR or --b DIR)"));
         status = runFind(*options);
     });
 }

@@ -4,6 +4,7 @@
 #include "cli/standard_output.h"
 #include "jobs/job_runner.h"
 #include "platform/stop_on_interrupt.h"
+#include "texts/translation.h"
 
 #include <chrono>
 #include <cstdio>
@@ -27,7 +28,7 @@ void waitUntilIdleFor(const JobFlags& flags, std::chrono::milliseconds interval)
 JobRun runJobToEnd(std::unique_ptr<JobRequest> request, JobFlags& flags,
                    const std::function<void()>& tick) {
     if (startJob(std::move(request)) != JobStart::Started) {
-        std::fputs("varnock-cli: the job thread could not be started\n", stderr);
+        std::fprintf(stderr, "varnock-cli: %s\n", cliText("the job thread could not be started"));
         return {};
     }
     // The job cleared the stop flag as it started; only now may Ctrl-C set it.

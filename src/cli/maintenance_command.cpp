@@ -4,6 +4,7 @@
 #include "cli/job_session.h"
 #include "cli/walk_summary.h"
 #include "jobs/maintenance_jobs.h"
+#include "texts/translation.h"
 
 #include <memory>
 
@@ -46,26 +47,28 @@ struct FolderJobCommand {
 
 const FolderJobCommand FOLDER_JOB_COMMANDS[] {
     { MaintenanceKind::DeleteEmptySubfolders, "empty-subfolders",
-      "Move the empty subfolders of DIR to the trash.", "--delete",
-      "move them; without it the command only lists them" },
+      cliTranslatable("Move the empty subfolders of DIR to the trash."), "--delete",
+      cliTranslatable("move them; without it the command only lists them") },
     { MaintenanceKind::FolderCreatedOldest, "created-oldest",
-      "Set folder creation times below DIR from the files below them.", "--apply",
-      "set them; without it nothing changes" },
+      cliTranslatable("Set folder creation times below DIR from the files below them."), "--apply",
+      cliTranslatable("set them; without it nothing changes") },
     { MaintenanceKind::FolderModifiedNewest, "modified-newest",
-      "Set folder modification times below DIR from the files below them.", "--apply",
-      "set them; without it nothing changes" },
+      cliTranslatable("Set folder modification times below DIR from the files below them."),
+      "--apply", cliTranslatable("set them; without it nothing changes") },
 };
 
 void addFolderJobCommand(CLI::App& program, int& status, const FolderJobCommand& job) {
     auto options = std::make_shared<FolderJobOptions>();
-    CLI::App* command = program.add_subcommand(job.name, job.description);
-    command->add_option("DIR", options->folder, "the folder to work below")
+    CLI::App* command = program.add_subcommand(job.name, cliText(job.description));
+    command->add_option("DIR", options->folder, cliText("the folder to work below"))
         ->required()
         ->type_name("")
         ->check(existingFolder());
     command->add_flag_callback(
-        job.applyFlag, [options] { options->effects = JobEffects::Apply; }, job.applyDescription);
-    addFormatOptions(*command, options->format, TEXT_OR_JSON, "print one JSON object a line");
+        job.applyFlag, [options] { options->effects = JobEffects::Apply; },
+        cliText(job.applyDescription));
+    addFormatOptions(*command, options->format, TEXT_OR_JSON,
+                     cliText("print one JSON object a line"));
     command->callback(
         [options, &status, kind = job.kind] { status = runFolderJob(kind, *options); });
 }

@@ -6,6 +6,7 @@
 #include "jobs/restore_job.h"
 #include "platform/text_format.h"
 #include "platform/trash_record.h"
+#include "texts/translation.h"
 
 #include <cstdio>
 #include <memory>
@@ -48,23 +49,23 @@ void printItem(const RestoreItem& item, OutputFormat format) {
     switch (item.outcome) {
     case RestoreOutcome::Restored:
         if (listed)
-            writeOutputLine("restored " + path);
+            writeOutputLine(formatText(cliText("restored %s"), path.c_str()));
         if (!item.reason.empty())
             std::fprintf(stderr, "%s: %s\n", path.c_str(), terminalText(item.reason).c_str());
         return;
     case RestoreOutcome::WouldRestore:
         if (listed)
-            writeOutputLine("would restore " + path);
+            writeOutputLine(formatText(cliText("would restore %s"), path.c_str()));
         return;
     case RestoreOutcome::SkippedExists:
-        std::fprintf(stderr, "not restored, already exists: %s\n", path.c_str());
+        std::fprintf(stderr, cliText("not restored, already exists: %s\n"), path.c_str());
         return;
     case RestoreOutcome::Damaged:
-        std::fprintf(stderr, "damaged trash record skipped: %s: %s\n",
+        std::fprintf(stderr, cliText("damaged trash record skipped: %s: %s\n"),
                      terminalText(item.infoPath).c_str(), terminalText(item.reason).c_str());
         return;
     case RestoreOutcome::Failed:
-        std::fprintf(stderr, "not restored: %s: %s\n", path.c_str(),
+        std::fprintf(stderr, cliText("not restored: %s: %s\n"), path.c_str(),
                      terminalText(item.reason).c_str());
         return;
     }
@@ -82,9 +83,11 @@ int runRestore(RestoreRequest& request, OutputFormat format) {
     if (format == OutputFormat::Json)
         return totals.allDone() ? EXIT_DONE : EXIT_FAILED;
     if (dryRun)
-        writeOutputLine("dry run: nothing was moved");
-    writeOutputLine(formatText("%s %d, already exist %d, damaged records %d, failed %d",
-                               dryRun ? "would restore" : "restored",
+        writeOutputLine(cliText("dry run: nothing was moved"));
+    writeOutputLine(formatText(dryRun ? cliText("would restore %d, already exist %d, damaged "
+                                                "records %d, failed %d")
+                                      : cliText("restored %d, already exist %d, damaged records "
+                                                "%d, failed %d"),
                                dryRun ? totals.wouldRestore : totals.restored, totals.skippedExists,
                                totals.damaged, totals.failed));
     return totals.allDone() ? EXIT_DONE : EXIT_FAILED;
@@ -95,33 +98,39 @@ int runRestore(RestoreRequest& request, OutputFormat format) {
 void addRestoreCommand(CLI::App& program, int& status) {
     auto request = std::make_shared<RestoreRequest>();
     CLI::App* command = program.add_subcommand(
-        "restore", "Put back what was moved to the trash from below the folders.");
-    command->footer("Nothing is put back over an existing file. Exit status: 0 when everything "
-                    "was (or would be) put back, 1 when anything was not, 2 bad usage.");
-    command->add_option("DIR", request->folders, "items from below this folder are put back")
+        "restore", cliText("Put back what was moved to the trash from below the folders."));
+    command->footer(
+        cliText("Nothing is put back over an existing file. Exit status: 0 when everything "
+                "was (or would be) put back, 1 when anything was not, 2 bad usage."));
+    command
+        ->add_option("DIR", request->folders, cliText("items from below this folder are put back"))
         ->required()
         ->type_name("")
         // Below an empty path would be everywhere.
         ->check(CLI::Validator(
-            [](const std::string& folder) { return folder.empty() ? "an empty folder name" : ""; },
+            [](const std::string& folder) {
+                return folder.empty() ? cliText("an empty folder name") : "";
+            },
             ""));
     const CLI::Validator localTime(
         [](const std::string& text) {
-            return parseDeletionDate(text) ? "" : "not a local time YYYY-MM-DDTHH:MM:SS: " + text;
+            return parseDeletionDate(text)
+                       ? ""
+                       : cliText("not a local time YYYY-MM-DDTHH:MM:SS: ") + text;
         },
         "");
     command
         ->add_option_function<std::string>(
             "--since",
             [request](const std::string& text) { request->since = parseDeletionDate(text); },
-            "only what was moved at or after this local time (default: everything)")
+            cliText("only what was moved at or after this local time (default: everything)"))
         ->type_name("YYYY-MM-DDTHH:MM:SS")
         ->check(localTime);
     command->add_flag_callback(
         "--apply", [request] { request->effects = JobEffects::Apply; },
-        "put them back; without it the command only lists them");
+        cliText("put them back; without it the command only lists them"));
     auto format = std::make_shared<OutputFormat>(OutputFormat::Human);
-    addFormatOptions(*command, *format, TEXT_OR_JSON, "print one JSON object a line");
+    addFormatOptions(*command, *format, TEXT_OR_JSON, cliText("print one JSON object a line"));
     command->callback([request, format, &status] { status = runRestore(*request, *format); });
 }
 

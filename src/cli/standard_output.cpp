@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "platform/standard_streams.h"
+#include "texts/translation.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,7 +22,8 @@ void noteFailure(int error) {
     if (!g_outputError.compare_exchange_strong(expected, error))
         return;
     if (error != EPIPE)
-        std::fprintf(stderr, "varnock-cli: standard output cannot be written: %s; stopping\n",
+        std::fprintf(stderr,
+                     cliText("varnock-cli: standard output cannot be written: %s; stopping\n"),
                      std::strerror(error));
     if (std::atomic<bool>* stop = g_stopFlag.load())
         stop->store(true);

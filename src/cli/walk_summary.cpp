@@ -3,6 +3,7 @@
 #include "cli/standard_output.h"
 #include "cli/terminal_text.h"
 #include "platform/text_format.h"
+#include "texts/translation.h"
 
 #include <array>
 #include <cctype>
@@ -30,24 +31,24 @@ bool sameExtension(std::string_view path, std::string_view extension) {
     return true;
 }
 
-std::string countOf(std::size_t count, const char* one, const char* many) {
-    return formatText("%zu %s", count, count == 1 ? one : many);
-}
-
 std::string passedOverLine(const PassedOverFiles& files) {
     std::string line;
     const auto add = [&line](const std::string& part) {
-        line += (line.empty() ? "passed over: " : ", ") + part;
+        line += (line.empty() ? cliText("passed over: ") : cliText(", ")) + part;
     };
     for (const std::string_view extension : OTHER_EXTENSIONS) {
         std::size_t count = 0;
         for (const std::string& path : files.notNamedJpg)
             count += sameExtension(path, extension) ? 1 : 0;
         if (count > 0)
-            add(countOf(count, "file", "files") + " named " + std::string(extension));
+            add(formatText(count == 1 ? cliText("%zu file named %s")
+                                      : cliText("%zu files named %s"),
+                           count, std::string(extension).c_str()));
     }
     if (!files.unreadable.empty())
-        add(countOf(files.unreadable.size(), "unreadable .jpg file", "unreadable .jpg files"));
+        add(formatText(files.unreadable.size() == 1 ? cliText("%zu unreadable .jpg file")
+                                                    : cliText("%zu unreadable .jpg files"),
+                       files.unreadable.size()));
     return line;
 }
 
@@ -70,15 +71,17 @@ void printWalkSummary(OutputFormat format, const SearchProgress& progress, bool 
     }
     if (namesFiles) {
         for (const std::string& path : files.notNamedJpg)
-            writeOutputLine("passed over, not named .jpg: " + terminalText(path));
+            writeOutputLine(
+                formatText(cliText("passed over, not named .jpg: %s"), terminalText(path).c_str()));
         for (const std::string& path : files.unreadable)
-            writeOutputLine("passed over, unreadable: " + terminalText(path));
+            writeOutputLine(
+                formatText(cliText("passed over, unreadable: %s"), terminalText(path).c_str()));
     }
     if (files.any())
         writeOutputLine(passedOverLine(files));
     if (notFollowed.any())
-        writeOutputLine(formatText("not followed: %d links, %d mount points", notFollowed.links,
-                                   notFollowed.mountPoints));
+        writeOutputLine(formatText(cliText("not followed: %d links, %d mount points"),
+                                   notFollowed.links, notFollowed.mountPoints));
 }
 
 } // namespace varnock

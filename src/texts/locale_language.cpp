@@ -3,7 +3,7 @@
 namespace varnock {
 
 TextLanguage systemTextLanguage() {
-    return chooseTextLanguage(localeVariablesFromEnvironment());
+    return chooseTextLanguage(localeVariablesFromEnvironment(), plainLocaleLanguage());
 }
 
 } // namespace varnock

@@ -7,6 +7,8 @@ namespace varnock {
 
 namespace {
 
+TextLanguage g_plainLocaleLanguage = TextLanguage::Japanese;
+
 std::string environmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -30,14 +32,22 @@ LocaleVariables localeVariablesFromEnvironment() {
                              environmentValue("LC_MESSAGES"), environmentValue("LANG") };
 }
 
-TextLanguage chooseTextLanguage(const LocaleVariables& variables) {
+void setPlainLocaleLanguage(TextLanguage language) {
+    g_plainLocaleLanguage = language;
+}
+
+TextLanguage plainLocaleLanguage() {
+    return g_plainLocaleLanguage;
+}
+
+TextLanguage chooseTextLanguage(const LocaleVariables& variables, TextLanguage plainLocale) {
     std::string_view locale = variables.all;
     if (locale.empty())
         locale = variables.messages;
     if (locale.empty())
         locale = variables.lang;
     if (isPlainLocale(locale))
-        return TextLanguage::Japanese;
+        return plainLocale;
     const std::string_view preferences = variables.language;
     const std::string_view preferred = preferences.substr(0, preferences.find(':'));
     const std::string_view language = preferred.empty() ? locale : preferred;

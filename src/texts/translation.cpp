@@ -13,15 +13,34 @@ namespace varnock {
 namespace {
 
 constexpr const char* TEXT_DOMAIN = "varnock";
-constexpr const char* CATALOGUE_LANGUAGE = "en";
+constexpr const char* CLI_TEXT_DOMAIN = "varnock-cli";
 // Always there on Debian, and not "C": under C and POSIX gettext reads no catalogue.
 constexpr const char* FALLBACK_MESSAGES_LOCALE = "C.UTF-8";
 
 bool catalogueBound = false;
+bool cliCatalogueBound = false;
 UserLanguage savedUserLanguage;
 
 bool readsNoCatalogue(const char* locale) {
     return !locale || std::string_view(locale) == "C" || std::string_view(locale) == "POSIX";
+}
+
+// Binds domain to the catalogues of share/varnock/translations and has gettext read the one of
+// language, whatever language the locale names; false when the program has no catalogues.
+bool bindCatalogue(const char* domain, const char* language) {
+    const std::string folder = translationsFolder();
+    if (folder.empty())
+        return false;
+    bindtextdomain(domain, folder.c_str());
+    bind_textdomain_codeset(domain, "UTF-8");
+    if (!savedUserLanguage.replaced) {
+        const char* own = std::getenv("LANGUAGE");
+        savedUserLanguage = UserLanguage { true, own != nullptr, own ? own : "" };
+    }
+    setenv("LANGUAGE", language, 1);
+    if (readsNoCatalogue(std::setlocale(LC_MESSAGES, "")))
+        std::setlocale(LC_MESSAGES, FALLBACK_MESSAGES_LOCALE);
+    return true;
 }
 
 } // namespace
@@ -29,17 +48,14 @@ bool readsNoCatalogue(const char* locale) {
 void setUpTranslations() {
     if (catalogueBound || textLanguage() != TextLanguage::English)
         return;
-    const std::string folder = translationsFolder();
-    if (folder.empty())
-        return;
-    bindtextdomain(TEXT_DOMAIN, folder.c_str());
-    bind_textdomain_codeset(TEXT_DOMAIN, "UTF-8");
-    const char* own = std::getenv("LANGUAGE");
-    savedUserLanguage = UserLanguage { true, own != nullptr, own ? own : "" };
-    setenv("LANGUAGE", CATALOGUE_LANGUAGE, 1);
-    if (readsNoCatalogue(std::setlocale(LC_MESSAGES, "")))
-        std::setlocale(LC_MESSAGES, FALLBACK_MESSAGES_LOCALE);
-    catalogueBound = true;
+    catalogueBound = bindCatalogue(TEXT_DOMAIN, "en");
+}
+
+void setUpCliTranslations() {
+    setPlainLocaleLanguage(TextLanguage::English);
+    setUpTranslations();
+    if (!cliCatalogueBound && textLanguage() == TextLanguage::Japanese)
+        cliCatalogueBound = bindCatalogue(CLI_TEXT_DOMAIN, "ja");
 }
 
 const UserLanguage& userLanguage() {
@@ -50,6 +66,12 @@ const char* translated(const char* text) {
     if (!catalogueBound || *text == '\0')
         return text;
     return dgettext(TEXT_DOMAIN, text);
+}
+
+const char* cliText(const char* text) {
+    if (!cliCatalogueBound || *text == '\0')
+        return text;
+    return dgettext(CLI_TEXT_DOMAIN, text);
 }
 
 } // namespace varnock

@@ -16,6 +16,11 @@ namespace varnock {
 // machine-read output stay as they are.
 void setUpTranslations();
 
+// For varnock-cli, instead of setUpTranslations: English under C, POSIX or no locale, and the
+// Japanese catalogue of its own English texts when the language is Japanese, so that no line of
+// a run comes in the other language.
+void setUpCliTranslations();
+
 // The user's own LANGUAGE from before setUpTranslations replaced it, for the programs this one
 // starts: they are to speak the user's language, not the one chosen here.
 struct UserLanguage {
@@ -33,5 +38,12 @@ constexpr const char* translatable(const char* text) {
 // text in the program's language: text itself, or its translation from the catalogue. The
 // catalogue's texts live as long as the program.
 const char* translated(const char* text) VARNOCK_FORMAT_ARG(1);
+
+// varnock-cli's own texts are English; under Japanese they come from the gettext catalogue ja of
+// share/varnock/translations. cliTranslatable marks one of a table.
+const char* cliText(const char* text) VARNOCK_FORMAT_ARG(1);
+constexpr const char* cliTranslatable(const char* text) {
+    return text;
+}
 
 } // namespace varnock

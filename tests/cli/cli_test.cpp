@@ -10,6 +10,7 @@
 #include "texts/byte_size_text.h"
 #include "trash_info.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -321,8 +322,9 @@ TEST_F(CliTest, EveryRunEndsNamingWhatItDidNotFollow) {
         << json.output;
 }
 
-// The human lines come in the locale's language: Japanese under a Japanese locale and under C,
-// English under any other, generated on this machine or not. The JSON lines never change.
+// The human lines come in the locale's language, all of them: Japanese under a Japanese locale,
+// English under C, POSIX, no locale and any other, generated on this machine or not. The JSON
+// lines never change.
 TEST_F(CliTest, HumanOutputSpeaksTheLocalesLanguageAndJsonNever) {
     temp.writeFile("A/one.jpg", testing::encodeJpeg(64, 48, testing::gradientPicture(1)));
     temp.writeFile("A/sub/one.jpg", testing::encodeJpeg(64, 48, testing::gradientPicture(1)));
@@ -335,10 +337,10 @@ TEST_F(CliTest, HumanOutputSpeaksTheLocalesLanguageAndJsonNever) {
         { "LC_ALL=en_US.UTF-8", english },
         { "LC_ALL=de_DE.UTF-8", english },
         { "LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8", english },
-        { "LC_ALL=C.UTF-8 LANGUAGE=en", japanese },
-        { "LC_ALL=C", japanese },
-        { "LC_ALL=POSIX", japanese },
-        { "LC_ALL= LC_MESSAGES= LANG=", japanese },
+        { "LC_ALL=C.UTF-8 LANGUAGE=ja", english },
+        { "LC_ALL=C", english },
+        { "LC_ALL=POSIX", english },
+        { "LC_ALL= LC_MESSAGES= LANG=", english },
         { "LC_ALL=ja_JP.UTF-8", japanese },
         { "LC_ALL=en_US.UTF-8 LANGUAGE=ja", japanese },
     };
@@ -352,6 +354,16 @@ TEST_F(CliTest, HumanOutputSpeaksTheLocalesLanguageAndJsonNever) {
         EXPECT_NE(human.output.find(entry.finalLine), std::string::npos) << entry.locale << ":\n"
                                                                          << human.output;
         EXPECT_EQ(runCli(find + " --json", environment).output, json) << entry.locale;
+        // Never a line, nor the help, in the other language; the paths here are ASCII.
+        const bool inJapanese = &entry.finalLine == &japanese;
+        const std::string help = runCli("find --help", environment).output;
+        for (const std::string& text : { human.output, help }) {
+            const bool anyJapanese =
+                std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; });
+            EXPECT_EQ(anyJapanese, inJapanese) << entry.locale << ":\n" << text;
+            EXPECT_EQ(text.find("??"), std::string::npos) << entry.locale;
+        }
+        EXPECT_NE(help.find(inJapanese ? "使い方" : "Usage"), std::string::npos) << help;
     }
 }
 
@@ -424,7 +436,7 @@ TEST_F(CliTest, TextSaysWhatWasOrWouldBeMovedAndEndsWithTheTotals) {
     // lines carry the clock time, which may have ticked between the runs.
     // The pass counters say the same: a dry run's moves would be made.
     std::string asIfReal = replaceAll(dryRun.output, "would move ", "moved ");
-    asIfReal = replaceAll(asIfReal, "削除予定=", "削除=");
+    asIfReal = replaceAll(asIfReal, "To trash=", "Deleted=");
     asIfReal = replaceAll(asIfReal, "dry run: nothing was moved\n", "");
     EXPECT_EQ(testing::withoutStartLines(asIfReal), testing::withoutStartLines(realRun.output));
 }

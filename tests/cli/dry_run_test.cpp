@@ -66,9 +66,9 @@ public:
     // The text lines of both runs, with the words that say whether a move happened made the
     // real run's, and the clock's times taken out.
     std::pair<std::string, std::string> bothAsText(const std::string& arguments) const {
-        static const std::regex DRY_WORDS { "would move|dry-run|削除予定=" };
+        static const std::regex DRY_WORDS { "would move|dry-run|To trash=" };
         static const std::regex DRY_LINE { "dry run: nothing was moved\n" };
-        static const std::regex REAL_WORDS { "trashed|削除=" };
+        static const std::regex REAL_WORDS { "trashed|Deleted=" };
         static const std::regex CLOCK { "[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}" };
         const std::string dry = std::regex_replace(run(arguments, ""), CLOCK, "");
         const std::string real = std::regex_replace(run(arguments + " --delete", ""), CLOCK, "");

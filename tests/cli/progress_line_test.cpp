@@ -76,11 +76,11 @@ TEST_F(ProgressLineTest, IsDrawnInPlaceOnATerminalAndTakenAwayAtTheEnd) {
         at += ERASE_LINE.size();
         const std::size_t next = std::min(drawn.find(ERASE_LINE, at), drawn.size());
         const std::string text = drawn.substr(at, next - at);
-        EXPECT_TRUE(text.empty() || text.find("ロード=") != std::string::npos) << text;
+        EXPECT_TRUE(text.empty() || text.find("Loaded=") != std::string::npos) << text;
         at = next;
     }
     EXPECT_EQ(onTerminal.output.find_first_of("\r\x1b"), std::string::npos);
-    EXPECT_NE(onTerminal.output.find("１．ロード=2"), std::string::npos);
+    EXPECT_NE(onTerminal.output.find("1. Loaded=2"), std::string::npos);
 }
 
 TEST_F(ProgressLineTest, IsNeverDrawnForJson) {

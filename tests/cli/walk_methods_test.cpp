@@ -80,7 +80,7 @@ TEST_F(WalkMethodsTest, PlainFastAndOneThreadPrintTheSame) {
             // Something was found to delete, inside a list and between the lists.
             EXPECT_NE(plain.output.find(format.empty() ? "\nwould move " : "\"pass\":1,\"kept\""),
                       std::string::npos);
-            EXPECT_NE(plain.output.find(format.empty() ? "３．ロード=" : "\"pass\":3,\"kept\""),
+            EXPECT_NE(plain.output.find(format.empty() ? "3. Loaded=" : "\"pass\":3,\"kept\""),
                       std::string::npos);
             for (const std::string tuning : { "", "--threads 1", "--threads 6" }) {
                 const auto fast = find(policies + " " + format + " " + tuning);

@@ -36,7 +36,7 @@ std::string withoutStartLines(const std::string& output) {
     std::istringstream lines(output);
     std::string kept;
     for (std::string line; std::getline(lines, line);) {
-        if (!line.ends_with(" 開始"))
+        if (!line.ends_with(" 開始") && !line.ends_with(" started"))
             kept += line + "\n";
     }
     return kept;

@@ -14,6 +14,15 @@ namespace varnock {
 // user's is replaced.
 void setUpTranslations() {}
 
+// No Japanese catalogue of varnock-cli's texts is compiled in yet: they stay English.
+void setUpCliTranslations() {
+    setPlainLocaleLanguage(TextLanguage::English);
+}
+
+const char* cliText(const char* text) {
+    return text;
+}
+
 const UserLanguage& userLanguage() {
     static const UserLanguage own;
     return own;
