@@ -12,7 +12,7 @@ PACKAGES=(
     xvfb openbox xdotool x11-utils imagemagick
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
-    librsvg2-bin dpkg-dev desktop-file-utils appstream man-db bash-completion lintian
+    librsvg2-bin dpkg-dev desktop-file-utils appstream man-db bash-completion lintian libglib2.0-bin
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n gettext locales
 )
 

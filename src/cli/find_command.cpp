@@ -168,8 +168,8 @@ void addFindCommand(CLI::App& program, int& status) {
                      cliText("print each deletion and pass as one JSON object a line"));
     command->add_flag_callback(
         "--verbose", [options] { options->verbose = true; },
-        "name each file passed over: .jpeg, .jpe and .jfif files, and .jpg files that cannot be "
-        "read");
+        cliText("name each file passed over: .jpeg, .jpe and .jfif files, and .jpg files that "
+                "cannot be read"));
     command->add_flag_callback(
         "--groups", [options] { options->groups = true; },
         cliText("at the end, each file that stays and the files that went for it"));

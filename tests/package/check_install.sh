@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks that it holds every listed file, that the
-# bitmap icons have the size their folder names, and that the installed varnock-cli runs.
+# bitmap icons have the size their folder names, that the installed varnock-cli runs, and that
+# the desktop entry never makes Varnock the program that opens folders.
 # Usage: check_install.sh BUILD_FOLDER LIST_OF_FILES
 set -euo pipefail
 build=$1
@@ -42,5 +43,14 @@ folder=$(mktemp -d)
 trap 'rm -rf "$prefix" "$folder"' EXIT
 output=$("$prefix/bin/varnock-cli" catalog "$folder") || fail "installed varnock-cli catalog failed"
 [[ $output == "catalogued 0" ]] || fail "installed varnock-cli catalog printed: $output"
+
+# Where no file manager is installed, Varnock must not become the program that opens folders.
+home=$(mktemp -d)
+trap 'rm -rf "$prefix" "$folder" "$home"' EXIT
+update-desktop-database "$prefix/share/applications"
+handler=$(env PATH="$prefix/bin:$PATH" XDG_DATA_DIRS="$prefix/share" XDG_DATA_HOME="$home" \
+    XDG_CONFIG_HOME="$home" XDG_CONFIG_DIRS="$home" gio mime inode/directory)
+[[ $handler == "No default applications for"* && $handler != *Varnock* ]] ||
+    fail "the desktop entry offers to open folders: $handler"
 
 exit $failed
