@@ -363,6 +363,39 @@ private slots:
         QVERIFY(results.putBackAllButton().isEnabled());
     }
 
+    // Carrying out matches each real move to the planned row of its file and says where it
+    // differed; a file the real run moved unplanned gets a row of its own.
+    void carryOutSaysHowEachRowWent() {
+        JobResults moves;
+        const auto pair = [](const char* moved, const char* kept) {
+            RecycleRequest request;
+            request.path = moved;
+            request.keptPath = kept;
+            request.passNumber = 1;
+            return request;
+        };
+        for (const char* moved : { "/p/a.jpg", "/p/c.jpg", "/p/e.jpg", "/p/n.jpg" })
+            moves.planned(pair(moved, "/p/k.jpg"));
+        moves.carriedOut(pair("/p/a.jpg", "/p/k.jpg"), TrashedItem { "/p/a.jpg", "/t/a.jpg", {} });
+        moves.carriedOut(pair("/p/c.jpg", "/p/x.jpg"), TrashedItem { "/p/c.jpg", "/t/c.jpg", {} });
+        moves.refusedInCarryOut(pair("/p/e.jpg", "/p/k.jpg"), "changed since it was compared");
+        moves.carriedOut(pair("/p/g.jpg", "/p/k.jpg"), TrashedItem { "/p/g.jpg", "/t/g.jpg", {} });
+        QVERIFY(moves.anyPlanned());
+        moves.endCarryOut();
+        QVERIFY(!moves.anyPlanned());
+        ResultsWindow results(moves, nullptr);
+        results.refresh();
+        QStringList texts;
+        for (int row = 0; row < results.list().topLevelItemCount(); ++row)
+            texts << cell(results, row, ResultsWindow::ResultColumn);
+        QCOMPARE(texts, (QStringList { "移動した", "予定と違う: 別のファイルを残して移動した",
+                                       "予定と違う: 移動しなかった: changed since it was compared",
+                                       "予定と違う: 移動しなかった", "予定外: 移動" }));
+        // What went can go back, whether planned or not.
+        QVERIFY(mayPutBack(moves.entries()[0]) && mayPutBack(moves.entries()[4]));
+        QVERIFY(!mayPutBack(moves.entries()[3]));
+    }
+
     // The status bar says at the end of the job what its catalogues could not take.
     void passedOverFilesInTheStatusBar() {
         const TempFolder folder;
