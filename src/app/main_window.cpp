@@ -419,6 +419,9 @@ void MainWindow::showJobProgress() {
     m_statusBar->setPassedOverText(fromUtf8(passedOverText(m_progress)));
     if (m_searchKind == SearchKind::CarryOut)
         m_results.endCarryOut();
+    // A preview stopped part way shows only part of what the real run would do.
+    if (m_flags.stop)
+        m_previewSettings.reset();
     offerCarryOut();
     if (m_results.anyMoved() || m_results.anyPlanned() || m_searchKind == SearchKind::CarryOut)
         m_resultsWindow->showResults();
