@@ -257,9 +257,10 @@ void CliWindow::folderStamped(const FolderStamp& stamp) {
             ++m_failedStamps;
     }
     if (stamp.result == SetTimeResult::Failed)
-        printError(formatText("not set: %s %s: %s", timeName(stamp.which),
-                              terminalText(stamp.folder).c_str(),
-                              terminalText(stamp.reason).c_str()));
+        printError(formatText(
+            cliText("not set: %s %s: %s"),
+            stamp.which == FolderTime::Creation ? cliText("created") : cliText("modified"),
+            terminalText(stamp.folder).c_str(), terminalText(stamp.reason).c_str()));
     if (m_format == OutputFormat::Json) {
         const std::string reasonField = stamp.result == SetTimeResult::Failed
                                             ? ",\"reason\":" + jsonString(stamp.reason)

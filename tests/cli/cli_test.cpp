@@ -509,7 +509,7 @@ TEST_F(CliTest, AFailedFolderTimeSaysWhyAndTheDatesStillCome) {
                                "not set: modified " + folder + ": Read-only file system\n");
     const auto text =
         runCliWithErrors("modified-newest --apply " + quoted(folder), environment(), errors);
-    EXPECT_NE(text.output.find(folder + ": 更新日 "), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find(folder + ": modified "), std::string::npos) << text.output;
     EXPECT_TRUE(text.output.ends_with("set 0, failed 2\n")) << text.output;
 }
 
