@@ -4,6 +4,7 @@
 #include "temp_folder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -98,27 +99,39 @@ protected:
         return lines;
     }
 
+    // What varnock-cli prints on standard output, run with environment before it.
+    testing::CommandResult runLinux(const std::string& environment, const std::string& arguments) {
+        return testing::runCommand(environment +
+                                   " XDG_DATA_HOME=" + shellQuoted(temp.file("linux-data")) + " " +
+                                   VARNOCK_CLI + arguments + " 2>/dev/null");
+    }
+
     std::vector<std::string> linuxEvents(const std::string& root, const std::string& policies) {
-        const auto run =
-            testing::runCommand("XDG_DATA_HOME=" + shellQuoted(temp.file("linux-data")) + " " +
-                                VARNOCK_CLI + arguments(root, policies, false) + " 2>/dev/null");
+        const auto run = runLinux("", arguments(root, policies, false));
         EXPECT_EQ(run.exitCode, 0) << policies;
         return events(run.output, root, false);
     }
 
-    // Wine's own processes keep the streams they inherit open after the program ends: the
-    // output goes to a file, so that the wait is for the program alone.
-    std::vector<std::string> windowsEvents(const std::string& root, const std::string& policies) {
-        const std::string output = temp.file("windows-output.json");
+    // What varnock-cli.exe prints on standard output under Wine. Wine's own processes keep the
+    // streams they inherit open after the program ends: the output goes to a file, so that the
+    // wait is for the program alone.
+    testing::CommandResult runWindows(const std::string& environment,
+                                      const std::string& arguments) {
+        const std::string output = temp.file("windows-output");
         const auto run = testing::runCommand(
-            "WINEPREFIX=" + shellQuoted(VARNOCK_WINE_PREFIX) +
+            environment + " WINEPREFIX=" + shellQuoted(VARNOCK_WINE_PREFIX) +
             " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'"
             " XDG_DATA_HOME=" +
             shellQuoted(temp.file("windows-data")) + " setarch x86_64 -R wine " +
-            shellQuoted(VARNOCK_CLI_EXE) + arguments(root, policies, true) + " </dev/null >" +
-            shellQuoted(output) + " 2>/dev/null; echo $?");
-        EXPECT_EQ(run.output, "0\n") << policies;
-        return events(testing::readWholeFile(output), root, true);
+            shellQuoted(VARNOCK_CLI_EXE) + arguments + " </dev/null >" + shellQuoted(output) +
+            " 2>/dev/null; echo $?");
+        return { std::atoi(run.output.c_str()), testing::readWholeFile(output) };
+    }
+
+    std::vector<std::string> windowsEvents(const std::string& root, const std::string& policies) {
+        const auto run = runWindows("", arguments(root, policies, true));
+        EXPECT_EQ(run.exitCode, 0) << policies;
+        return events(run.output, root, true);
     }
 };
 
@@ -161,6 +174,38 @@ TEST_F(WindowsEquivalence, MovesGiveTheSameEventsAndTheSameTrees) {
     EXPECT_EQ(treeFiles(temp.file("windows")), treeFiles(temp.file("linux")));
     EXPECT_EQ(testing::entryNames(temp.file("windows-data/Trash/files")).size(),
               static_cast<std::size_t>(moved));
+}
+
+// The start lines, which carry the clock time, left out.
+std::string withoutStartLines(const std::string& output) {
+    std::istringstream lines(output);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.ends_with(" 開始") && !line.ends_with(" started"))
+            kept += line + "\n";
+    }
+    return kept;
+}
+
+// The language is Windows' display language, which Wine takes from the locale: the same texts as
+// varnock-cli's under that locale, Japanese ones from the program, English ones from the catalogue
+// compiled into it.
+TEST_F(WindowsEquivalence, TextsComeInTheLanguageLinuxChooses) {
+    for (int seed = 0; seed < 6; ++seed)
+        picture("tree/p" + std::to_string(seed) + ".jpg",
+                testing::encodeJpeg(64, 48, testing::patternPicture(seed)));
+    const std::string linuxFind = " find --a " + shellQuoted(temp.file("tree"));
+    std::string windowsFolder = temp.file("tree");
+    std::replace(windowsFolder.begin(), windowsFolder.end(), '/', '\\');
+    const std::string windowsFind = " find --a " + shellQuoted("Z:" + windowsFolder);
+    for (const std::string locale : { "ja_JP.UTF-8", "en_US.UTF-8" }) {
+        const auto linux = runLinux("LC_ALL=" + locale, linuxFind);
+        const auto windows = runWindows("LC_ALL=" + locale, windowsFind);
+        EXPECT_EQ(linux.exitCode, 0);
+        EXPECT_EQ(windows.exitCode, 0) << locale;
+        EXPECT_EQ(withoutStartLines(windows.output), withoutStartLines(linux.output)) << locale;
+    }
+    EXPECT_NE(runLinux("LC_ALL=en_US.UTF-8", linuxFind).output.find("Loaded="), std::string::npos);
 }
 
 } // namespace
