@@ -42,7 +42,7 @@ protected:
 
     // Overlapping folders of list A, similar and distinct pictures, byte copies within and
     // between the lists, damaged files among their partners, and tied times.
-    void makeTrees(const std::string& root) {
+    void makeTrees(const std::string& root) { // relative to temp
         for (int seed = 0; seed < 24; ++seed) {
             const std::string name = "p" + std::to_string(seed) + ".jpg";
             const std::string bytes = testing::encodeJpeg(
@@ -136,7 +136,7 @@ protected:
 };
 
 TEST_F(WindowsEquivalence, DryRunsGiveTheSameEvents) {
-    makeTrees(temp.file("tree"));
+    makeTrees("tree");
     for (const std::string policies :
          { "--inside-a older --between b", "--inside-a newer --inside-b older --between a",
            "--inside-b newer --between none --tolerance 96" }) {
@@ -161,9 +161,9 @@ std::vector<std::string> treeFiles(const std::string& root) {
 // Wine reports moves that did not happen as done: what the disk and the trash hold tells.
 TEST_F(WindowsEquivalence, MovesGiveTheSameEventsAndTheSameTrees) {
     const auto startTime = nextTime;
-    makeTrees(temp.file("linux"));
+    makeTrees("linux");
     nextTime = startTime;
-    makeTrees(temp.file("windows"));
+    makeTrees("windows");
     const std::string policies = "--inside-a older --inside-b newer --between b --delete";
     const std::vector<std::string> linux = linuxEvents(temp.file("linux"), policies);
     const auto moved = std::count_if(linux.begin(), linux.end(), [](const std::string& line) {

@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -61,7 +62,13 @@ TempFolder::~TempFolder() {
 }
 
 std::string TempFolder::file(std::string_view relative) const {
-    return m_path + "/" + std::string(relative);
+    // With the system's own separator, as the engine writes the paths it finds, so that the two
+    // compare.
+    constexpr char separator = std::filesystem::path::preferred_separator;
+    std::string path = m_path + separator + std::string(relative);
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(m_path.size()), path.end(), '/',
+                 separator);
+    return path;
 }
 
 std::string TempFolder::makeFolder(std::string_view relative) const {
