@@ -49,11 +49,9 @@ std::string progressText(const SearchProgress& progress) {
 
 std::optional<double> walkedShare(const SearchProgress& progress) {
     const int length = progress.walkLength;
-    const int reached = progress.comparedCount;
-    if (progress.passNumber == 0 || length <= 0 || reached == 0)
+    if (progress.passNumber == 0 || length <= 0)
         return std::nullopt;
-    // The position reached is still being walked.
-    return std::clamp(static_cast<double>(reached - 1) / length, 0.0, 1.0);
+    return std::clamp(static_cast<double>(progress.walkedPositions) / length, 0.0, 1.0);
 }
 
 std::string notFollowedText(const SearchProgress& progress) {

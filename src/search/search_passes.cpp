@@ -94,6 +94,7 @@ void walkCrossLists(ImageCatalog& catalogA, ImageCatalog& catalogB, const PassSe
         if (keyA > keyB) {
             catalogB.samples[j].reset();
             ++j;
+            ++progress.walkedPositions;
             continue;
         }
         if (keyA == keyB) {
@@ -104,6 +105,7 @@ void walkCrossLists(ImageCatalog& catalogA, ImageCatalog& catalogB, const PassSe
         }
         catalogA.samples[i].reset();
         ++i;
+        ++progress.walkedPositions;
     }
 }
 
@@ -124,6 +126,7 @@ void walkWithinList(ImageCatalog& catalog, const PassSettings& pass, SearchProgr
             walk->turn(i, i + 1);
         catalog.samples[i].reset();
         run.walked(i);
+        ++progress.walkedPositions;
     }
 }
 

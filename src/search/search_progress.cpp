@@ -48,6 +48,7 @@ void SearchProgress::resetPassCounters() {
     runWalked = 0;
     runLength = 0;
     walkLength = 0;
+    walkedPositions = 0;
 }
 
 void SearchProgress::addNotFollowed(const NotFollowed& passedOver) {

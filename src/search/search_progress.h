@@ -56,9 +56,10 @@ struct SearchProgress {
     // (of A's run between the lists) walked so far, and how many the run has.
     std::atomic<int> runWalked { 0 };
     std::atomic<int> runLength { 0 };
-    // The positions the pass's comparison walk goes through; comparedCount counts those it has
-    // reached. 0 until the walk starts.
+    // The positions the pass's comparison walk goes through, 0 until it starts, and those it has
+    // left behind.
     std::atomic<int> walkLength { 0 };
+    std::atomic<int> walkedPositions { 0 };
     // What the walks of the current job passed over; the passes leave them be.
     std::atomic<int> linksNotFollowed { 0 };
     std::atomic<int> mountPointsNotFollowed { 0 };

@@ -417,8 +417,10 @@ TEST_F(PassTest, ProgressFollowsTheRunOfEqualSizes) {
     picture("F/small.jpg", 1000, flatPicture({}), 8, 8);
     tick(ListId::A, folder);
     std::vector<std::string> atMoves;
+    std::vector<std::optional<double>> sharesAtMoves;
     window.recycler = [&](const std::string& path) {
         atMoves.push_back(progressText(progress));
+        sharesAtMoves.push_back(walkedShare(progress));
         return unlink(path.c_str()) == 0;
     };
     runWithin(ListId::A, InsidePolicy::DeleteOlder);
@@ -426,8 +428,11 @@ TEST_F(PassTest, ProgressFollowsTheRunOfEqualSizes) {
                            "１．ロード=4 同サイズ=0/3 (w=64 h=48)",
                            "１．ロード=4 同サイズ=0/3 (w=64 h=48)",
                        }));
+    // Three positions to walk; the small file's is behind when the run's first one moves files.
+    EXPECT_EQ(sharesAtMoves, (std::vector<std::optional<double>> { 1.0 / 3, 1.0 / 3 }));
     // The run's last file met its partners when the one before it did.
     EXPECT_EQ(progressText(progress), "１．ロード=4 同サイズ=3/3 (w=64 h=48)");
+    EXPECT_EQ(walkedShare(progress), std::optional<double>(1.0));
 }
 
 TEST_F(PassTest, ProgressBetweenTheListsCountsTheRunOfA) {
@@ -437,11 +442,15 @@ TEST_F(PassTest, ProgressBetweenTheListsCountsTheRunOfA) {
     tick(ListId::A, temp.file("A"));
     tick(ListId::B, temp.file("B"));
     runWithin(ListId::A, InsidePolicy::None);
-    // Before the walk of a pass there is no run to tell of.
+    // Before the walk of a pass there is no run to tell of, nor a share walked.
     EXPECT_EQ(progressText(progress), "１．ロード=2");
+    EXPECT_EQ(walkedShare(progress), std::nullopt);
     runWithin(ListId::B, InsidePolicy::None);
     runCross(BetweenPolicy::DeleteB);
     EXPECT_EQ(progressText(progress), "３．ロード=3 同サイズ=2/2 (w=64 h=48)");
+    // The walk ends with A, its last position still before B's.
+    EXPECT_EQ(progress.walkLength, 3);
+    EXPECT_EQ(walkedShare(progress), std::optional<double>(2.0 / 3));
     progress.passNumber = 0;
     EXPECT_EQ(progressText(progress), "");
 }
