@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 namespace varnock {
@@ -25,11 +26,21 @@ std::vector<std::string> folderSpellings(const std::vector<std::string>& folders
     return spellings;
 }
 
+// The folder of folders that path lies below, the first one given.
+std::optional<std::string> folderHolding(const std::string& path,
+                                         const std::vector<std::string>& folders) {
+    const auto holding =
+        std::find_if(folders.begin(), folders.end(), [&](const std::string& folder) {
+            const std::string prefix = folder == "/" ? folder : folder + "/";
+            return path.size() > prefix.size() && path.starts_with(prefix);
+        });
+    if (holding == folders.end())
+        return std::nullopt;
+    return *holding;
+}
+
 bool liesBelow(const std::string& path, const std::vector<std::string>& folders) {
-    return std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
-        const std::string prefix = folder == "/" ? folder : folder + "/";
-        return path.size() > prefix.size() && path.starts_with(prefix);
-    });
+    return folderHolding(path, folders).has_value();
 }
 
 RestoreOutcome outcomeOf(PutBackOutcome outcome) {
@@ -100,7 +111,9 @@ RestoreTotals restoreFromTrash(const RestoreRequest& request,
                 result.reason = "something already is at " + item.originalPath;
             wouldBeTaken.insert(item.originalPath);
         } else {
-            const PutBackResult back = putBack(item);
+            // Down from the folder the user named, which may have changed since the run.
+            const PutBackResult back =
+                putBack(item, folderHolding(item.originalPath, folders).value_or(std::string()));
             result.reason = back.error;
             result.outcome = outcomeOf(back.outcome);
         }

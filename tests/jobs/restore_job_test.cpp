@@ -7,11 +7,14 @@
 #include "temp_folder.h"
 #include "trash_info.h"
 
+#include <atomic>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace varnock {
@@ -63,6 +66,58 @@ protected:
     std::string trash { folder.makeFolder("Trash") };
     std::string photos { folder.makeFolder("photos") };
 };
+
+// Between a run and its restore, a folder below the DIR became a link to a folder outside: the
+// restore walks down from the DIR without following it, names it, and leaves the item in the
+// trash; nothing appears outside, neither the file nor the folders it would have needed.
+TEST_F(RestoreJobTest, ALinkSwappedInForAFolderIsNeverGoneThrough) {
+    const std::string outside = folder.makeFolder("outside");
+    trashed("a.jpg", photos + "/sub/a.jpg", "2024-05-06T07:08:09");
+    trashed("b.jpg", photos + "/sub/missing/deeper/b.jpg", "2024-05-06T07:08:09");
+    std::filesystem::create_directory_symlink(outside, photos + "/sub");
+
+    const Reported reported = restore(request(JobEffects::Apply));
+
+    EXPECT_EQ(reported.totals.failed, 2);
+    EXPECT_EQ(reported.totals.restored, 0);
+    EXPECT_TRUE(testing::entryNames(outside).empty());
+    EXPECT_EQ(readWholeFile(trash + "/files/a.jpg"), "bytes");
+    EXPECT_EQ(readWholeFile(trash + "/files/b.jpg"), "bytes");
+    EXPECT_TRUE(exists(record("a.jpg")) && exists(record("b.jpg")));
+}
+
+// A racer swaps a folder below the DIR with a link to a folder outside, over and over, while the
+// restore runs: whatever moment the swap hits, nothing lands outside.
+TEST_F(RestoreJobTest, ARacerSwappingAFolderForALinkNeverSendsAnItemOutside) {
+    constexpr int ITEMS = 200;
+    constexpr int MOST_SWAPS = 200'000;
+    const std::string outside = folder.makeFolder("outside");
+    folder.makeFolder("photos/sub");
+    for (int item = 0; item < ITEMS; ++item) {
+        const std::string name = std::to_string(item) + ".jpg";
+        trashed(name, photos + "/sub/" + name, "2024-05-06T07:08:09");
+    }
+    std::filesystem::create_directory_symlink(outside, photos + "/link");
+    std::atomic<bool> done { false };
+    std::thread racer([&] {
+        for (int swap = 0; swap < MOST_SWAPS && !done; ++swap)
+            renameat2(AT_FDCWD, (photos + "/sub").c_str(), AT_FDCWD, (photos + "/link").c_str(),
+                      RENAME_EXCHANGE);
+    });
+    const Reported reported = restore(request(JobEffects::Apply));
+    done = true;
+    racer.join();
+
+    EXPECT_TRUE(testing::entryNames(outside).empty());
+    EXPECT_EQ(reported.totals.restored + reported.totals.failed, ITEMS);
+    // Each item is in the folder or still in the trash.
+    const std::string real =
+        std::filesystem::is_symlink(photos + "/sub") ? photos + "/link" : photos + "/sub";
+    for (int item = 0; item < ITEMS; ++item) {
+        const std::string name = std::to_string(item) + ".jpg";
+        EXPECT_NE(exists(real + "/" + name), exists(trash + "/files/" + name)) << name;
+    }
+}
 
 TEST_F(RestoreJobTest, PutsBackOnlyWhatCameFromBelowTheFoldersSinceTheGivenTime) {
     trashed("new.jpg", photos + "/new.jpg", "2024-05-06T07:08:09", "new");

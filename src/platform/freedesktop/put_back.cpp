@@ -6,40 +6,93 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace varnock {
 
 namespace {
 
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    Descriptor(Descriptor&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(m_descriptor, other.m_descriptor);
+        return *this;
+    }
+    Descriptor(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (m_descriptor >= 0)
+            close(m_descriptor);
+    }
+    int get() const { return m_descriptor; }
+    bool valid() const { return m_descriptor >= 0; }
+
+private:
+    int m_descriptor;
+};
+
 PutBackResult originalExists(const TrashedItem& item) {
     return { PutBackOutcome::OriginalExists, "something already is at " + item.originalPath };
 }
 
-PutBackResult failed(const char* what) {
-    return { PutBackOutcome::Failed, std::string(what) + ": " + std::strerror(errno) };
+PutBackResult failed(const std::string& what) {
+    return { PutBackOutcome::Failed, what + ": " + std::strerror(errno) };
+}
+
+constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// The folder component below parent, made when missing; never a link.
+Descriptor openOrMakeFolder(const Descriptor& parent, const std::string& name) {
+    Descriptor folder { openat(parent.get(), name.c_str(), FOLDER_FLAGS) };
+    if (folder.valid() || errno != ENOENT)
+        return folder;
+    if (mkdirat(parent.get(), name.c_str(), 0777) != 0 && errno != EEXIST)
+        return Descriptor { -1 };
+    return Descriptor { openat(parent.get(), name.c_str(), FOLDER_FLAGS) };
 }
 
 } // namespace
 
-PutBackResult putBack(const TrashedItem& item) {
-    if (entryExists(item.originalPath))
+PutBackResult putBack(const TrashedItem& item, std::string_view walkFrom) {
+    const std::string folder = parentFolder(item.originalPath);
+    std::string start = walkFrom.empty() ? folder : std::string(walkFrom);
+    while (walkFrom.empty() && start != "/" && !entryExists(start))
+        start = parentFolder(start);
+    const std::string prefix = start == "/" ? start : start + "/";
+    if (folder != start && !folder.starts_with(prefix))
+        return { PutBackOutcome::Failed, item.originalPath + " does not lie in " + start };
+    Descriptor current { open(start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
+    if (!current.valid())
+        return failed("cannot open the folder " + start);
+    std::string reached = start;
+    for (std::string_view rest =
+             std::string_view(folder).substr(std::min(folder.size(), prefix.size()));
+         folder != start && !rest.empty();) {
+        const auto slash = rest.find('/');
+        const std::string name(rest.substr(0, slash));
+        rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+        reached += (reached == "/" ? "" : "/") + name;
+        current = openOrMakeFolder(current, name);
+        if (!current.valid())
+            return failed(errno == ELOOP || errno == ENOTDIR
+                              ? "not through a link or what is no folder: " + reached
+                              : "cannot make or open the folder " + reached);
+    }
+    const std::string name = item.originalPath.substr(folder == "/" ? 1 : folder.size() + 1);
+    struct stat status {};
+    if (fstatat(current.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         return originalExists(item);
-    std::error_code error;
-    std::filesystem::create_directories(parentFolder(item.originalPath), error);
-    if (error)
-        return { PutBackOutcome::Failed, "cannot make the folder " +
-                                             parentFolder(item.originalPath) + ": " +
-                                             error.message() };
-    if (renameat2(AT_FDCWD, item.trashedPath.c_str(), AT_FDCWD, item.originalPath.c_str(),
+    if (renameat2(AT_FDCWD, item.trashedPath.c_str(), current.get(), name.c_str(),
                   RENAME_NOREPLACE) != 0) {
         if (errno == EEXIST)
             return originalExists(item);
         // Some file systems cannot refuse to replace; the look above has to do there.
         if (errno != EINVAL && errno != ENOSYS)
             return failed("cannot rename it back");
-        if (rename(item.trashedPath.c_str(), item.originalPath.c_str()) != 0)
+        if (renameat(AT_FDCWD, item.trashedPath.c_str(), current.get(), name.c_str()) != 0)
             return failed("cannot rename it back");
     }
     if (unlink(item.infoPath.c_str()) != 0 && errno != ENOENT)
