@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     window.progress().loadedCount = 148212;
     window.progress().comparedCount = 61877;
     window.progress().walkLength = 148212;
+    window.progress().walkedPositions = 61877;
     window.progress().hitCount = 31877;
     window.progress().storePair(landscape(400, 300, 0), left, landscape(400, 300, 20), right);
     window.progress().runWalked = 1870;
