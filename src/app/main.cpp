@@ -28,16 +28,18 @@ bool hasDisplay() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // It sets LANGUAGE, which no other thread may be reading yet; the toolkit starts threads. The
+    // help is in the program's language too.
+    varnock::setUpTranslations();
     if (const auto status = varnock::answerInformationOptions(argc, argv))
         return *status;
     if (!hasDisplay()) {
-        std::fputs("varnock: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are "
-                   "unset); to search without one: varnock-cli find --a DIR ...\n",
+        std::fputs(varnock::cliText("varnock: no display to show the window on (DISPLAY and "
+                                    "WAYLAND_DISPLAY are unset); to search without one: "
+                                    "varnock-cli find --a DIR ...\n"),
                    stderr);
         return EXIT_FAILURE;
     }
-    // It sets LANGUAGE, which no other thread may be reading yet; the toolkit starts threads.
-    varnock::setUpTranslations();
     // Qt takes its own options out of argv; what is left is the program's.
     QApplication application(argc, argv);
     varnock::applyProgramLook();

@@ -46,16 +46,17 @@ bool bindCatalogue(const char* domain, const char* language) {
 } // namespace
 
 void setUpTranslations() {
-    if (catalogueBound || textLanguage() != TextLanguage::English)
+    if (catalogueBound || cliCatalogueBound)
         return;
-    catalogueBound = bindCatalogue(TEXT_DOMAIN, "en");
+    if (textLanguage() == TextLanguage::English)
+        catalogueBound = bindCatalogue(TEXT_DOMAIN, "en");
+    else
+        cliCatalogueBound = bindCatalogue(CLI_TEXT_DOMAIN, "ja");
 }
 
 void setUpCliTranslations() {
     setPlainLocaleLanguage(TextLanguage::English);
     setUpTranslations();
-    if (!cliCatalogueBound && textLanguage() == TextLanguage::Japanese)
-        cliCatalogueBound = bindCatalogue(CLI_TEXT_DOMAIN, "ja");
 }
 
 const UserLanguage& userLanguage() {

@@ -9,9 +9,10 @@ namespace varnock {
 // The texts of the engine and of varnock-cli are the program's own Japanese ones; under English
 // they come from the gettext catalogue of share/varnock/translations.
 
-// Binds the catalogue when textLanguage() is English. Call once from main, before any other
-// thread starts: it sets the process's LANGUAGE, so that gettext takes the English catalogue
-// whatever language the locale names, and gives LC_MESSAGES a locale that is not C, under which
+// Binds the English catalogue of the Japanese texts when textLanguage() is English, else the
+// Japanese one of the English texts (help and messages). Call once from main, before any other
+// thread starts: it sets the process's LANGUAGE, so that gettext takes that catalogue whatever
+// language the locale names, and gives LC_MESSAGES a locale that is not C, under which
 // gettext would read no catalogue at all. No other locale category changes, so numbers and
 // machine-read output stay as they are.
 void setUpTranslations();
@@ -39,8 +40,9 @@ constexpr const char* translatable(const char* text) {
 // catalogue's texts live as long as the program.
 const char* translated(const char* text) VARNOCK_FORMAT_ARG(1);
 
-// varnock-cli's own texts are English; under Japanese they come from the gettext catalogue ja of
-// share/varnock/translations. cliTranslatable marks one of a table.
+// The texts the programs print on a terminal, varnock-cli's lines and both programs' help, are
+// English; under Japanese they come from the gettext catalogue ja of share/varnock/translations.
+// cliTranslatable marks one of a table.
 const char* cliText(const char* text) VARNOCK_FORMAT_ARG(1);
 constexpr const char* cliTranslatable(const char* text) {
     return text;

@@ -171,13 +171,26 @@ TEST_F(CommandLineTest, DoubleDashEndsTheOptions) {
 // Help needs no display and opens no window: without one the window could not even start.
 TEST_F(CommandLineTest, DesktopProgramAnswersHelpWithoutAWindow) {
     for (const std::string help : { "--help", "-h", "/photos,3 --help" }) {
-        const auto result = run(
-            temp, "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " VARNOCK_DESKTOP, help);
+        const auto result = run(temp,
+                                "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                                "LC_ALL=en_US.UTF-8 " VARNOCK_DESKTOP,
+                                help);
         EXPECT_EQ(result.exitCode, 0) << help << result.errors;
         EXPECT_EQ(result.errors, "") << help;
         EXPECT_NE(result.output.find("Usage: varnock [OPTIONS] [FOLDER...]"), std::string::npos)
             << result.output;
         EXPECT_NE(result.output.find("file://"), std::string::npos) << result.output;
+    }
+    // Under C and under Japanese the program is Japanese, its help too.
+    for (const std::string locale : { "C", "C.UTF-8", "ja_JP.UTF-8" }) {
+        const auto result =
+            run(temp,
+                "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=" + locale +
+                    " " VARNOCK_DESKTOP,
+                "--help");
+        EXPECT_NE(result.output.find("使い方: varnock [オプション] [FOLDER...]"), std::string::npos)
+            << locale << ": " << result.output;
+        EXPECT_EQ(result.output.find("Usage"), std::string::npos) << locale;
     }
 }
 #endif
