@@ -18,3 +18,23 @@ install_missing_packages() {
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
+
+# generate_missing_locales "NAME CHARSET"...: generates those of the locales not yet there.
+generate_missing_locales() {
+    local missing=() entry name
+    for entry in "$@"; do
+        name=${entry%% *}
+        if ! locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}"; then
+            missing+=("$entry")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing locales need root: ${missing[*]} in /etc/locale.gen, then locale-gen" >&2
+        exit 1
+    fi
+    for entry in "${missing[@]}"; do
+        grep -qxF "$entry" /etc/locale.gen || echo "$entry" >> /etc/locale.gen
+    done
+    locale-gen >/dev/null
+}

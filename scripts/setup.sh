@@ -19,24 +19,7 @@ PACKAGES=(
 install_missing_packages "${PACKAGES[@]}"
 
 # The language tests run under these locales.
-LOCALES=("en_US.UTF-8 UTF-8" "ja_JP.UTF-8 UTF-8")
-missing_locales=()
-for entry in "${LOCALES[@]}"; do
-    name=${entry%% *}
-    if ! locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}"; then
-        missing_locales+=("$entry")
-    fi
-done
-if [ ${#missing_locales[@]} -gt 0 ]; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing locales need root: ${missing_locales[*]} in /etc/locale.gen, then locale-gen" >&2
-        exit 1
-    fi
-    for entry in "${missing_locales[@]}"; do
-        grep -qxF "$entry" /etc/locale.gen || echo "$entry" >> /etc/locale.gen
-    done
-    locale-gen >/dev/null
-fi
+generate_missing_locales "en_US.UTF-8 UTF-8" "ja_JP.UTF-8 UTF-8"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 ninja -C build
