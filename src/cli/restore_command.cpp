@@ -80,10 +80,16 @@ int runRestore(RestoreRequest& request, OutputFormat format) {
     const RestoreTotals totals =
         restoreFromTrash(request, [format](const RestoreItem& item) { printItem(item, format); });
     stopOnOutputFailure(nullptr);
+    if (totals.unplaced > 0)
+        std::fputs(formatText(cliText("varnock-cli: %d trash records tell no path and were left "
+                                      "alone\n"),
+                              totals.unplaced)
+                       .c_str(),
+                   stderr);
     if (format == OutputFormat::Json)
         return totals.allDone() ? EXIT_DONE : EXIT_FAILED;
     if (dryRun)
-        writeOutputLine(cliText("dry run: nothing was moved"));
+        writeOutputLine(cliText("dry run: nothing was put back"));
     writeOutputLine(formatText(dryRun ? cliText("would restore %d, already exist %d, damaged "
                                                 "records %d, failed %d")
                                       : cliText("restored %d, already exist %d, damaged records "

@@ -79,7 +79,11 @@ RestoreTotals restoreFromTrash(const RestoreRequest& request,
     TrashListing listing = listTrashRecords(request.trashes);
     RestoreTotals totals;
     for (const DamagedTrashRecord& damaged : listing.damaged) {
-        if (damaged.originalPath && !liesBelow(*damaged.originalPath, folders))
+        if (!damaged.originalPath) {
+            ++totals.unplaced;
+            continue;
+        }
+        if (!liesBelow(*damaged.originalPath, folders))
             continue;
         ++countOf(totals, RestoreOutcome::Damaged);
         report({ RestoreOutcome::Damaged, damaged.originalPath.value_or(std::string()),

@@ -35,12 +35,15 @@ struct RestoreTotals {
     int skippedExists { 0 };
     int damaged { 0 };
     int failed { 0 };
+    // Damaged records that tell no path, so that they may belong below any folder: left alone.
+    int unplaced { 0 };
     bool allDone() const { return skippedExists == 0 && damaged == 0 && failed == 0; }
 };
 
 // Puts back (or, in a dry run, lists) every trashed item the request names, parents before what
 // they held, and tells report about each as it goes. Writes nothing but the items and their
-// records. A damaged record is reported when its path lies below one of the folders or is unknown.
+// records. A damaged record is reported when its path lies below one of the folders; one that
+// tells no path is only counted (unplaced).
 RestoreTotals restoreFromTrash(const RestoreRequest& request,
                                const std::function<void(const RestoreItem&)>& report);
 

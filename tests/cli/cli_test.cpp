@@ -377,10 +377,10 @@ TEST_F(CliTest, RestorePutsBackWhatAJobTrashedAndNeverOverwrites) {
 
     const auto listed = runCli("restore " + folder, environment());
     EXPECT_EQ(listed.exitCode, 0);
-    EXPECT_EQ(listed.output, "would restore " + temp.file("F/S") + "\nwould restore " +
-                                 temp.file("F/S/T") +
-                                 "\ndry run: nothing was moved\nwould restore 2, already exist 0, "
-                                 "damaged records 0, failed 0\n");
+    EXPECT_EQ(listed.output,
+              "would restore " + temp.file("F/S") + "\nwould restore " + temp.file("F/S/T") +
+                  "\ndry run: nothing was put back\nwould restore 2, already exist 0, "
+                  "damaged records 0, failed 0\n");
     EXPECT_FALSE(std::filesystem::exists(temp.file("F/S")));
     EXPECT_EQ(
         runCli("restore --since 2999-01-01T00:00:00 " + folder + " --apply", environment()).output,
@@ -667,7 +667,8 @@ TEST_F(CliTest, OutputThatCannotBeWrittenStopsTheRun) {
 TEST_F(CliTest, RestoreBadArgumentsExitWithTwo) {
     for (const std::string arguments :
          { "restore", "restore --apply", "restore --since", "restore --since 2024-01-01 .",
-           "restore --since 2024-01-01T00:00:00", "restore --delete ." })
+           "restore --since 2024-01-01T00:00:00", "restore --delete .",
+           "restore --since 2026-02-30T00:00:00 ." })
         EXPECT_EQ(runCli(arguments).exitCode, 2) << arguments;
 }
 

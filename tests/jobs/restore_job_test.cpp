@@ -185,19 +185,24 @@ TEST_F(RestoreJobTest, PutsAFolderBackBeforeWhatWasTrashedFromItEarlier) {
     EXPECT_TRUE(std::filesystem::is_directory(photos + "/outer/inner"));
 }
 
+// A record that tells no path (empty, unreadable, not a record) could be anybody's: only counted,
+// it makes no failure of this restore.
 TEST_F(RestoreJobTest, ReportsDamagedRecordsThatMayBeOursAndSkipsThem) {
     trashed("good.jpg", photos + "/good.jpg", "2024-05-06T07:08:09");
     trashed("undated.jpg", photos + "/undated.jpg", "never");
     trashed("elsewhere.jpg", folder.file("other/undated.jpg"), "never");
     testing::addToTrash(trash, "garbage.jpg", "\x89PNG\r\n", "x");
+    testing::addToTrash(trash, "empty.jpg", "", "x");
     const Reported reported = restore(request(JobEffects::Apply));
     EXPECT_EQ(reported.byRecord,
               (std::map<std::string, RestoreOutcome> {
                   { record("good.jpg"), RestoreOutcome::Restored },
-                  { trash + "/info/garbage.jpg.trashinfo", RestoreOutcome::Damaged },
                   { trash + "/info/undated.jpg.trashinfo", RestoreOutcome::Damaged } }));
-    EXPECT_EQ(reported.totals.damaged, 2);
+    EXPECT_EQ(reported.totals.damaged, 1);
+    EXPECT_EQ(reported.totals.unplaced, 2);
     EXPECT_FALSE(reported.totals.allDone());
+    trashed("undated.jpg", photos + "/undated.jpg", "2024-05-06T07:08:09");
+    EXPECT_TRUE(restore(request(JobEffects::DryRun)).totals.allDone());
     EXPECT_TRUE(exists(trash + "/files/undated.jpg"));
     EXPECT_FALSE(exists(photos + "/undated.jpg"));
 }

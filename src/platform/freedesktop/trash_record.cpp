@@ -94,7 +94,15 @@ std::optional<std::int64_t> parseDeletionDate(std::string_view text) {
         parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 60)
         return std::nullopt;
     parts.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&parts));
+    const std::tm asked = parts;
+    const std::time_t seconds = std::mktime(&parts);
+    // mktime moves a date that does not exist (February 30, an hour the clock skipped) to one that
+    // does; such a date was never written by a trash, nor meant by a person.
+    if (parts.tm_year != asked.tm_year || parts.tm_mon != asked.tm_mon ||
+        parts.tm_mday != asked.tm_mday || parts.tm_hour != asked.tm_hour ||
+        parts.tm_min != asked.tm_min || parts.tm_sec != asked.tm_sec)
+        return std::nullopt;
+    return static_cast<std::int64_t>(seconds);
 }
 
 TrashInfo parseTrashInfo(std::string_view text, std::string_view base) {
