@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <regex>
 
 namespace varnock {
 
@@ -32,6 +33,50 @@ std::string leftOverWord(const CLI::App& app) {
     return {};
 }
 
+template <class Error> bool isA(const CLI::ParseError& error) {
+    return dynamic_cast<const Error*>(&error) != nullptr;
+}
+
+// The library's messages are English only: the common ones are said again in the run's language,
+// with the names and values the library put in them.
+struct LibraryMessage {
+    bool (*is)(const CLI::ParseError&);
+    const char* pattern;
+    const char* format; // one %s for each group of pattern
+};
+
+const LibraryMessage LIBRARY_MESSAGES[] = {
+    { isA<CLI::ExcludesError>, "(.+) excludes (.+)", cliTranslatable("%s excludes %s") },
+    { isA<CLI::RequiresError>, "(.+) requires (.+)", cliTranslatable("%s requires %s") },
+    { isA<CLI::RequiredError>, "(.+) is required", cliTranslatable("%s is required") },
+    { isA<CLI::ArgumentMismatch>, "(\\S+): (\\d+) required (.+) missing",
+      cliTranslatable("%s: %s required %s missing") },
+    { isA<CLI::ValidationError>, "(\\S+): (.*) not in \\{(.*)\\}",
+      cliTranslatable("%s: %s not in {%s}") },
+    { isA<CLI::ConversionError>, "Could not convert: (\\S+) = (.*)",
+      cliTranslatable("Could not convert: %s = %s") },
+    { isA<CLI::ConversionError>, "The value (.*) is not an allowed value for (\\S+)",
+      cliTranslatable("The value %s is not an allowed value for %s") },
+    { isA<CLI::ExtrasError>, "The following arguments? (?:was|were) not expected: (.+)",
+      cliTranslatable("unexpected argument %s") },
+};
+
+std::string libraryMessageInLanguage(const CLI::ParseError& error) {
+    const std::string text = error.what();
+    for (const LibraryMessage& message : LIBRARY_MESSAGES) {
+        std::smatch parts;
+        if (!message.is(error) || !std::regex_match(text, parts, std::regex(message.pattern)))
+            continue;
+        std::string words[3];
+        for (std::size_t part = 1; part < parts.size() && part <= 3; ++part)
+            words[part - 1] = parts[part].str();
+        // Arguments past the format's own are ignored by printf.
+        return formatText(cliText(message.format), words[0].c_str(), words[1].c_str(),
+                          words[2].c_str());
+    }
+    return text;
+}
+
 std::string reasonOf(const CLI::App& program, const CLI::App& command,
                      const CLI::ParseError& error) {
     for (const CLI::App* app : { &command, &program }) {
@@ -46,7 +91,7 @@ std::string reasonOf(const CLI::App& program, const CLI::App& command,
     }
     if (&command == &program && dynamic_cast<const CLI::RequiredError*>(&error))
         return cliText("a command is needed");
-    return error.what();
+    return libraryMessageInLanguage(error);
 }
 
 } // namespace

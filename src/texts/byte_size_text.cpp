@@ -1,5 +1,7 @@
 #include "texts/byte_size_text.h"
 
+#include "texts/translation.h"
+
 #include <array>
 #include <cstdio>
 
@@ -9,8 +11,12 @@ std::string readableByteSize(std::uint64_t bytes) {
     static constexpr std::array<const char*, 6> UNITS { "kB", "MB", "GB", "TB", "PB", "EB" };
     char text[32];
     if (bytes < 1000) {
-        std::snprintf(text, sizeof text, "%u %s", static_cast<unsigned>(bytes),
-                      bytes == 1 ? "byte" : "bytes");
+        // The unit symbols above a kilobyte are the same in every language; the word is not.
+        const auto count = static_cast<unsigned long long>(bytes);
+        if (bytes == 1)
+            std::snprintf(text, sizeof text, cliText("%llu byte"), count);
+        else
+            std::snprintf(text, sizeof text, cliText("%llu bytes"), count);
         return text;
     }
     double value = static_cast<double>(bytes) / 1000;

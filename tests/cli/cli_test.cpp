@@ -367,6 +367,23 @@ TEST_F(CliTest, HumanOutputSpeaksTheLocalesLanguageAndJsonNever) {
     }
 }
 
+// The size of a moved file below a kilobyte is counted in words of the run's language.
+TEST_F(CliTest, SmallSizesOfTheGroupsSpeakTheLocalesLanguage) {
+    const std::string picture = testing::encodeJpeg(8, 8, testing::gradientPicture(1));
+    ASSERT_LT(picture.size(), 1000u);
+    temp.writeFile("A/one.jpg", picture);
+    temp.writeFile("A/sub/one.jpg", picture);
+    const std::string size = std::to_string(picture.size());
+    for (const auto& [locale, words] :
+         { std::pair<std::string, std::string> { "en_US.UTF-8", "one.jpg (" + size + " bytes)" },
+           { "ja_JP.UTF-8", "one.jpg (" + size + " バイト)" } }) {
+        const auto run = runCli("find --groups --a " + quoted(temp.file("A")),
+                                environment() + " LANGUAGE= LC_ALL=" + locale);
+        EXPECT_EQ(run.exitCode, 0) << locale;
+        EXPECT_NE(run.output.find(words), std::string::npos) << locale << ":\n" << run.output;
+    }
+}
+
 TEST_F(CliTest, RestorePutsBackWhatAJobTrashedAndNeverOverwrites) {
     temp.makeFolder("F/S/T");
     ASSERT_EQ(

@@ -3,6 +3,7 @@
 #include "temp_folder.h"
 #include "varnock_version.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -134,6 +135,45 @@ TEST_F(CommandLineTest, BadUsageExitsWithTwoAndOneReason) {
             result.errors.substr(start.size(), result.errors.size() - start.size() - end.size());
         EXPECT_EQ(line.find('\n'), std::string::npos) << arguments << ": " << line;
         EXPECT_NE(line.find(reason), std::string::npos) << arguments << ": " << line;
+    }
+}
+
+// The library's own messages come in the run's language too, naming what the user gave.
+TEST_F(CommandLineTest, BadUsageSpeaksTheLocalesLanguage) {
+    temp.makeFolder("F");
+    const struct {
+        const char* arguments;
+        const char* english;
+        const char* japanese;
+    } cases[] = {
+        { "find -n --delete F", "--delete excludes --dry-run", "--delete と --dry-run は一緒に" },
+        { "catalog --json -q F", "--json excludes --quiet", "--json と --quiet は一緒に" },
+        { "catalog", "DIR is required", "DIR が必要です" },
+        { "find", "a folder (DIR, --a DIR or --b DIR) is required", "フォルダ（DIR、" },
+        { "find --a", "--a: 1 required DIR missing", "--a: 1 個の DIR がありません" },
+        { "find --a F --tolerance 33", "--tolerance: 33 not in {32,64,96}",
+          "--tolerance: 33 は {32,64,96} のどれでも" },
+        { "find --a F --threads 0", "--threads: not a count", "--threads: 1 から 1024" },
+        { "find --foo", "unknown option --foo", "不明なオプション --foo" },
+        { "empty-subfolders F F", "unexpected argument F", "余分な引数 F" },
+    };
+    for (const auto& entry : cases) {
+        for (const bool japanese : { false, true }) {
+            const std::string locale = japanese ? "ja_JP.UTF-8" : "en_US.UTF-8";
+            const auto result =
+                run(temp, "env LANGUAGE= LC_ALL=" + locale + " " VARNOCK_CLI, entry.arguments);
+            EXPECT_EQ(result.exitCode, 2) << entry.arguments;
+            const std::string line = result.errors.substr(0, result.errors.find('\n'));
+            EXPECT_NE(line.find(japanese ? entry.japanese : entry.english), std::string::npos)
+                << locale << " " << entry.arguments << ": " << line;
+            // Only the names and values given may be ASCII words in a Japanese line.
+            for (const char* english : { "required", "excludes", "missing", " not in ", "unknown" })
+                EXPECT_TRUE(!japanese || line.find(english) == std::string::npos)
+                    << entry.arguments << ": " << line;
+            const bool anyJapanese =
+                std::any_of(line.begin(), line.end(), [](char c) { return c & 0x80; });
+            EXPECT_EQ(anyJapanese, japanese) << locale << " " << entry.arguments << ": " << line;
+        }
     }
 }
 
