@@ -48,7 +48,7 @@ std::vector<std::string> startFoldersFromArguments(int argumentCount,
         std::optional<std::string> folder = wholeArgument(argument);
         if (!folder && index == first)
             folder = argumentCount == first + 1 ? argument.substr(0, argument.find(',')) : argument;
-        if (folder && !folder->empty() && folder->size() <= MAX_PATH_BYTES)
+        if (folder && !folder->empty() && fitsPathLimit(*folder))
             folders.push_back(std::move(*folder));
     }
     return folders;

@@ -30,7 +30,7 @@ public:
     EmptyFolderDeletion(const EmptySubfoldersRequest& work, const JobRequest& job)
         : JobWalk(job), m_work(work) {}
 
-    std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
+    Result<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
         return m_work.view->listDirectory(folder, EntryTimes::Skip);
     }
 
@@ -109,7 +109,7 @@ public:
     ContentTimeCollection(const FolderTimesRequest& work, const JobRequest& job)
         : JobWalk(job), m_work(work) {}
 
-    std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
+    Result<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
         return m_work.view->listDirectory(folder, EntryTimes::Read);
     }
 

@@ -34,7 +34,7 @@ std::string commandLineFolder(const std::string& text) {
 }
 
 std::optional<std::string> folderForPath(const std::string& path) {
-    if (path.empty() || path.size() > MAX_PATH_BYTES)
+    if (path.empty() || !fitsPathLimit(path))
         return std::nullopt;
     if (isExistingNonDirectory(path))
         return folderOf(path);

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "file_system.h"
+#include "platform/file_system.h"
+#include "platform/read_only_file.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace varnock {
 
@@ -24,8 +26,7 @@ public:
     virtual bool seek(std::uint64_t position) = 0;
 };
 
-// Reads a regular file through a small buffer of its own. Opening never blocks: a FIFO or a
-// device node is refused without being opened. Links are followed.
+// Reads a regular file through a small buffer of its own, opened as ReadOnlyFile opens it.
 class FileStream final : public ByteStream {
 public:
     static std::optional<FileStream> open(const std::string& path);
@@ -42,19 +43,15 @@ public:
     bool seek(std::uint64_t position) override;
 
     // The file as it was when opened.
-    const FileStamp& stamp() const { return m_stamp; }
-    int descriptor() const { return m_descriptor; }
+    const FileStamp& stamp() const { return m_file.stamp(); }
 
 private:
-    FileStream(int descriptor, const FileStamp& stamp) : m_descriptor(descriptor), m_stamp(stamp) {}
-    // Reads at a file offset, retrying after signals; 0 at the end or on an error.
-    std::size_t readAt(std::uint64_t offset, unsigned char* target, std::size_t count);
+    explicit FileStream(ReadOnlyFile file) : m_file(std::move(file)) {}
     bool refill();
 
     static constexpr std::size_t BUFFER_BYTES = 4096;
 
-    int m_descriptor { -1 };
-    FileStamp m_stamp;
+    ReadOnlyFile m_file;
     std::uint64_t m_bufferStart { 0 }; // file offset of m_buffer[0]
     std::size_t m_bufferLength { 0 };
     std::size_t m_bufferCursor { 0 };

@@ -2,9 +2,6 @@
 
 #include "platform/text_format.h"
 
-#include <cerrno>
-#include <sys/stat.h>
-
 namespace varnock {
 
 namespace {
@@ -20,20 +17,19 @@ std::pair<std::string, std::string> splitLast(std::string_view path) {
              std::string(path.substr(slash + 1)) };
 }
 
-// What the disk would answer for an entry the run moved away; errno tells the walk why.
-template <typename Answer> Answer goneAnswer(Answer answer) {
-    errno = ENOENT;
-    return answer;
+// What the disk would answer for an entry the run moved away.
+Failure goneAnswer() {
+    return Failure { "No such file or directory" };
 }
 
 bool isRealFolder(const std::string& path) {
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    const auto stamp = statEntry(path);
+    return stamp && stamp->kind == FileKind::Folder;
 }
 
 } // namespace
 
-bool DryRunFileSystem::isRemovedEntry(const std::optional<FileStamp>& folder,
+bool DryRunFileSystem::isRemovedEntry(const Result<FileStamp>& folder,
                                       const std::string& name) const {
     return folder && m_removedEntries.contains(Entry { folder->identity, name });
 }
@@ -81,11 +77,11 @@ void DryRunFileSystem::changeTime(const std::string& path, FolderTime which, Fil
     m_changedTimes[stamp->identity] = *times;
 }
 
-std::optional<std::vector<DirectoryEntry>>
-DryRunFileSystem::listDirectory(const std::string& folder, EntryTimes times) const {
+Result<std::vector<DirectoryEntry>> DryRunFileSystem::listDirectory(const std::string& folder,
+                                                                    EntryTimes times) const {
     const std::shared_lock lock(m_mutex);
     if (isGone(folder))
-        return goneAnswer(std::optional<std::vector<DirectoryEntry>> {});
+        return goneAnswer();
     auto entries = varnock::listDirectory(folder, times);
     if (!entries || (m_removedEntries.empty() && m_changedTimes.empty()))
         return entries;
@@ -95,7 +91,7 @@ DryRunFileSystem::listDirectory(const std::string& folder, EntryTimes times) con
         if (!entry.isDirectory || entry.isLink)
             return std::nullopt;
         const auto path = joinPath(folder, entry.name);
-        return path ? statPath(*path) : std::nullopt;
+        return path ? statPath(*path).valueOrNone() : std::nullopt;
     };
     std::erase_if(*entries, [&](const DirectoryEntry& entry) {
         if (isRemovedEntry(self, entry.name))
@@ -118,10 +114,10 @@ DryRunFileSystem::listDirectory(const std::string& folder, EntryTimes times) con
     return entries;
 }
 
-std::optional<FileStamp> DryRunFileSystem::stat(const std::string& path) const {
+Result<FileStamp> DryRunFileSystem::stat(const std::string& path) const {
     const std::shared_lock lock(m_mutex);
     if (isGone(path))
-        return goneAnswer(std::optional<FileStamp> {});
+        return goneAnswer();
     auto stamp = statPath(path);
     // A folder's own stamp carries the time the run gave it.
     if (stamp) {

@@ -21,9 +21,9 @@ namespace varnock {
 // Safe to read from any thread while the job thread records.
 class DryRunFileSystem final : public FileSystemView {
 public:
-    std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder,
-                                                             EntryTimes times) const override;
-    std::optional<FileStamp> stat(const std::string& path) const override;
+    Result<std::vector<DirectoryEntry>> listDirectory(const std::string& folder,
+                                                      EntryTimes times) const override;
+    Result<FileStamp> stat(const std::string& path) const override;
     bool isDirectory(const std::string& path) const override;
     bool isDirectoryEmpty(const std::string& path) const override;
     std::optional<FolderTimes> folderTimes(const std::string& path) const override;
@@ -38,7 +38,7 @@ private:
 
     // These expect the lock held.
     bool isGone(const std::string& path) const;
-    bool isRemovedEntry(const std::optional<FileStamp>& folder, const std::string& name) const;
+    bool isRemovedEntry(const Result<FileStamp>& folder, const std::string& name) const;
     std::optional<FolderTimes> timesOf(const std::string& path) const;
     void changeTime(const std::string& path, FolderTime which, FileTime time);
 

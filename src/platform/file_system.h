@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <compare>
 #include <cstdint>
 #include <functional>
@@ -9,45 +11,54 @@
 #include <unordered_set>
 #include <vector>
 
-struct stat;
-
 namespace varnock {
 
 // Paths are byte strings in the platform's own encoding; nothing here assumes UTF-8.
 
-// Nanoseconds since 1970-01-01 UTC. Zero stands for "no time", as the folder jobs expect.
+// Ticks of 100 ns since 1970-01-01 UTC, rounded down from what the file system keeps: the finest
+// unit Windows keeps, so that a time reads the same on every platform. Two times within the same
+// 100 ns are equal. Zero stands for "no time", as the folder jobs expect.
 struct FileTime {
-    std::int64_t nanoseconds { 0 };
+    static constexpr std::int64_t TICKS_PER_SECOND = 10'000'000;
+    std::int64_t ticks { 0 };
     auto operator<=>(const FileTime&) const = default;
-    bool isSet() const { return nanoseconds != 0; }
+    bool isSet() const { return ticks != 0; }
+    static constexpr FileTime fromSeconds(std::int64_t seconds) {
+        return FileTime { seconds * TICKS_PER_SECOND };
+    }
     // Rounded down, so that a time before 1970 still falls in the right second.
     std::int64_t wholeSeconds() const {
-        const std::int64_t seconds = nanoseconds / 1'000'000'000;
-        return nanoseconds % 1'000'000'000 < 0 ? seconds - 1 : seconds;
+        const std::int64_t seconds = ticks / TICKS_PER_SECOND;
+        return ticks % TICKS_PER_SECOND < 0 ? seconds - 1 : seconds;
     }
 };
 
-// Two paths name the same file exactly when their identities are equal.
+// Two paths name the same file exactly when their identities are equal: the device or volume that
+// holds the file, and the file's number on it (an inode, a file index).
 struct FileIdentity {
-    std::uint64_t device { 0 };
-    std::uint64_t inode { 0 };
+    std::uint64_t volume { 0 };
+    std::uint64_t fileIndex { 0 };
     auto operator<=>(const FileIdentity&) const = default;
 };
 
 struct FileIdentityHash {
     std::size_t operator()(const FileIdentity& identity) const {
-        return std::hash<std::uint64_t> {}(identity.inode * 0x9E3779B97F4A7C15ull ^
-                                           identity.device);
+        return std::hash<std::uint64_t> {}(identity.fileIndex * 0x9E3779B97F4A7C15ull ^
+                                           identity.volume);
     }
 };
 
 using FileIdentitySet = std::unordered_set<FileIdentity, FileIdentityHash>;
+
+// A link is a kind of its own only where the look does not follow it.
+enum class FileKind { File, Folder, Link, Other };
 
 // What a file was when it was looked at; a later look that differs means the file changed.
 struct FileStamp {
     FileIdentity identity;
     std::uint64_t size { 0 };
     FileTime lastWriteTime;
+    FileKind kind { FileKind::File };
     bool operator==(const FileStamp&) const = default;
 };
 
@@ -60,14 +71,13 @@ struct DirectoryEntry {
 
 enum class EntryTimes { Skip, Read };
 
-// Longest path the platform accepts, terminator excluded.
-inline constexpr std::size_t MAX_PATH_BYTES = 4095;
+// Whether the platform accepts a path this long.
+bool fitsPathLimit(std::string_view path);
 
 // Lists a folder without "." and "..", sorted by name compared without regard to ASCII case and
 // then byte by byte, so that every run over the same tree sees the same order. A link to a folder
-// counts as a folder, and is marked as a link. None when the folder cannot be read.
-std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder,
-                                                         EntryTimes times);
+// counts as a folder, and is marked as a link.
+Result<std::vector<DirectoryEntry>> listDirectory(const std::string& folder, EntryTimes times);
 
 // Orders names as listDirectory does.
 bool nameLess(std::string_view left, std::string_view right);
@@ -90,9 +100,9 @@ bool isDirectoryEmpty(const std::string& path);
 bool entryExists(const std::string& path);
 
 // Follows links.
-std::optional<FileStamp> statPath(const std::string& path);
-// The stamp of what stat or fstat gave.
-FileStamp stampOf(const struct stat& status);
+Result<FileStamp> statPath(const std::string& path);
+// The entry itself: a link is looked at, not followed.
+Result<FileStamp> statEntry(const std::string& path);
 
 struct FolderTimes {
     std::optional<FileTime> creationTime; // none where the file system keeps no creation time

@@ -2,12 +2,12 @@
 
 namespace varnock {
 
-std::optional<std::vector<DirectoryEntry>> FileSystemView::listDirectory(const std::string& folder,
-                                                                         EntryTimes times) const {
+Result<std::vector<DirectoryEntry>> FileSystemView::listDirectory(const std::string& folder,
+                                                                  EntryTimes times) const {
     return varnock::listDirectory(folder, times);
 }
 
-std::optional<FileStamp> FileSystemView::stat(const std::string& path) const {
+Result<FileStamp> FileSystemView::stat(const std::string& path) const {
     return statPath(path);
 }
 

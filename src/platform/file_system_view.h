@@ -14,11 +14,10 @@ class FileSystemView {
 public:
     virtual ~FileSystemView() = default;
 
-    // As the functions of the same names in file_system.h, which the plain view is; a listing or
-    // stat that fails leaves errno saying why.
-    virtual std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder,
-                                                                     EntryTimes times) const;
-    virtual std::optional<FileStamp> stat(const std::string& path) const;
+    // As the functions of the same names in file_system.h, which the plain view is.
+    virtual Result<std::vector<DirectoryEntry>> listDirectory(const std::string& folder,
+                                                              EntryTimes times) const;
+    virtual Result<FileStamp> stat(const std::string& path) const;
     virtual bool isDirectory(const std::string& path) const;
     virtual bool isDirectoryEmpty(const std::string& path) const;
     virtual std::optional<FolderTimes> folderTimes(const std::string& path) const;

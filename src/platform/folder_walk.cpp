@@ -2,8 +2,6 @@
 
 #include "platform/trash_folders.h"
 
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace varnock {
@@ -31,8 +29,7 @@ public:
             m_visitor.leaveFolder(folder, {});
             return m_notFollowed;
         }
-        const auto stamp = m_view.stat(folder);
-        enter(folder, stamp, stamp ? 0 : errno);
+        enter(folder, m_view.stat(folder));
         while (!m_levels.empty()) {
             WalkLevel& level = m_levels.back();
             if (level.next < level.entries.size() && !m_stop) {
@@ -50,8 +47,7 @@ public:
     }
 
 private:
-    // statError: why the folder could not be looked at, when stamp is none.
-    void enter(std::string folder, const std::optional<FileStamp>& stamp, int statError) {
+    void enter(std::string folder, const Result<FileStamp>& stamp) {
         m_visitor.enterFolder(folder);
         WalkLevel level { std::move(folder), std::nullopt, {}, 0 };
         if (stamp) {
@@ -61,9 +57,9 @@ private:
             if (entries)
                 level.entries = std::move(*entries);
             else
-                m_visitor.notWalked(level.folder, std::strerror(errno));
+                m_visitor.notWalked(level.folder, entries.reason());
         } else {
-            m_visitor.notWalked(level.folder, std::strerror(statError));
+            m_visitor.notWalked(level.folder, stamp.reason());
         }
         m_levels.push_back(std::move(level));
     }
@@ -87,17 +83,16 @@ private:
         if (TrashFolders::isTrashName(level.folder, entry.name))
             return;
         const auto stamp = m_view.stat(*path);
-        const int statError = stamp ? 0 : errno;
         if (stamp) {
             if (m_trashFolders.isHomeTrash(stamp->identity) || m_onWalk.contains(stamp->identity))
                 return;
             if (m_otherFileSystems == OtherFileSystems::StayOut && level.identity &&
-                stamp->identity.device != level.identity->device) {
+                stamp->identity.volume != level.identity->volume) {
                 ++m_notFollowed.mountPoints;
                 return;
             }
         }
-        enter(std::move(*path), stamp, statError);
+        enter(std::move(*path), stamp);
     }
 
     const FileSystemView& m_view;

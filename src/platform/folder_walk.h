@@ -30,8 +30,8 @@ class FolderVisitor {
 public:
     virtual ~FolderVisitor() = default;
 
-    // The entries of a folder about to be walked; none when it cannot be read.
-    virtual std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) = 0;
+    // The entries of a folder about to be walked, or why it cannot be read.
+    virtual Result<std::vector<DirectoryEntry>> listFolder(const std::string& folder) = 0;
     // Before its listing; the starting folder first.
     virtual void enterFolder(const std::string& /*folder*/) {}
     // Each entry that is neither a folder nor a link, in listing order, whose path fits.

@@ -1,4 +1,6 @@
-#include "text_format.h"
+#include "platform/text_format.h"
+
+#include "platform/local_time.h"
 
 #include <chrono>
 #include <cstdarg>
@@ -25,16 +27,16 @@ std::string formatText(const char* format, ...) {
 }
 
 std::string formatDateText(FileTime time) {
-    const std::time_t value = static_cast<std::time_t>(time.wholeSeconds());
     std::tm local {};
-    localtime_r(&value, &local);
+    toLocalTime(time.wholeSeconds(), local);
     return formatText("%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                       local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 FileTime currentTime() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return FileTime { std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() };
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, FileTime::TICKS_PER_SECOND>>;
+    return FileTime { std::chrono::floor<Ticks>(now).count() };
 }
 
 } // namespace varnock

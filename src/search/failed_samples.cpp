@@ -5,7 +5,7 @@ namespace varnock {
 std::size_t FailedSamples::EntryHash::operator()(const Entry& entry) const {
     std::size_t hash = FileIdentityHash {}(entry.file.identity);
     for (const std::uint64_t part :
-         { entry.file.size, static_cast<std::uint64_t>(entry.file.lastWriteTime.nanoseconds),
+         { entry.file.size, static_cast<std::uint64_t>(entry.file.lastWriteTime.ticks),
            static_cast<std::uint64_t>(entry.key) })
         hash = (hash ^ part) * 0x100000001B3ull;
     return hash;

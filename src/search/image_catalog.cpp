@@ -124,7 +124,7 @@ public:
         : m_catalog(catalog), m_progress(progress),
           m_excluded(catalog.context ? catalog.context->excluded : nullptr) {}
 
-    std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
+    Result<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
         auto entries = viewOf(m_catalog).listDirectory(folder, EntryTimes::Skip);
         if (!entries || !m_excluded || m_excluded->empty())
             return entries;

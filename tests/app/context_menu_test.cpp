@@ -597,7 +597,7 @@ private slots:
         QTRY_VERIFY(!m_windowFlags.busy);
         const auto times = readFolderTimes(folder);
         QVERIFY(times);
-        QCOMPARE(times->lastWriteTime.nanoseconds, 1'100'000'000'000'000'000);
+        QCOMPARE(times->lastWriteTime, FileTime::fromSeconds(1'100'000'000));
         const QString after =
             window->folderLists().view(ListId::B).model()->index(0, 1).data().toString();
         QCOMPARE(after, QString::fromStdString(folderDateTexts(times).modified));

@@ -227,14 +227,14 @@ private slots:
         QFETCH(QString, created);
         std::optional<FolderTimes> times;
         if (readable) {
-            times = FolderTimes { std::nullopt, FileTime { 3'600'000'000'000 } };
+            times = FolderTimes { std::nullopt, FileTime::fromSeconds(3600) };
             if (creation >= 0)
-                times->creationTime = FileTime { creation * 1'000'000'000 };
+                times->creationTime = FileTime::fromSeconds(creation);
         }
         const FolderDateTexts texts = folderDateTexts(times);
         QCOMPARE(texts.modified.empty(), !readable);
         if (creation > 0)
-            created = qText(formatDateText(FileTime { creation * 1'000'000'000 }));
+            created = qText(formatDateText(FileTime::fromSeconds(creation)));
         QCOMPARE(qText(texts.created), created);
     }
 
@@ -505,9 +505,9 @@ private slots:
         clickHeader(*window, ListId::A, FOLDER_COLUMN);
         QCOMPARE(folders(*window, ListId::A), (QStringList { qText(b), qText(a), qText(upper) }));
         // Another column starts its own alternation, ascending.
-        setLastWriteTime(b, FileTime { 2'000'000'000'000'000'000 });
-        setLastWriteTime(a, FileTime { 1'000'000'000'000'000'000 });
-        setLastWriteTime(upper, FileTime { 1'500'000'000'000'000'000 });
+        setLastWriteTime(b, FileTime::fromSeconds(2'000'000'000));
+        setLastWriteTime(a, FileTime::fromSeconds(1'000'000'000));
+        setLastWriteTime(upper, FileTime::fromSeconds(1'500'000'000));
         window->folderLists().removeAllRows(ListId::A);
         drop(*window, ListId::A, { b, a, upper });
         clickHeader(*window, ListId::A, MODIFIED_COLUMN);
@@ -580,7 +580,7 @@ private slots:
         drop(*window, ListId::A, { ticked, unticked, missing });
         QAbstractItemModel& model = *view(*window, ListId::A).model();
         model.setData(model.index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
-        const FileTime stamp { 1'234'567'890'000'000'000 };
+        const FileTime stamp = FileTime::fromSeconds(1'234'567'890);
         setLastWriteTime(ticked, stamp);
         setLastWriteTime(unticked, stamp);
         const QString untickedBefore = cell(*window, ListId::A, 1, MODIFIED_COLUMN);
@@ -597,7 +597,7 @@ private slots:
         const std::string photos = folder("photos");
         const auto window = makeWindow();
         drop(*window, ListId::B, { photos });
-        const FolderTimes times { std::nullopt, FileTime { 1'000'000'000'000'000'000 } };
+        const FolderTimes times { std::nullopt, FileTime::fromSeconds(1'000'000'000) };
         fromJobThread([&] {
             window->folderDatesChanged(FolderDatesUpdate { ListId::B, photos, times });
             window->folderDatesChanged(FolderDatesUpdate { ListId::A, photos, FolderTimes {} });

@@ -71,9 +71,9 @@ struct CopiedPhotos {
         std::filesystem::copy_file(older, newer);
         bytes = varnock::testing::readWholeFile(older);
         setLastWriteTime(older, OLDER_TIME);
-        setLastWriteTime(newer, FileTime { 1'700'000'000'000'000'000 });
+        setLastWriteTime(newer, FileTime::fromSeconds(1'700'000'000));
     }
-    static constexpr FileTime OLDER_TIME { 1'600'000'000'000'000'000 };
+    static constexpr FileTime OLDER_TIME = FileTime::fromSeconds(1'600'000'000);
     std::string photos;
     std::string older;
     std::string newer;

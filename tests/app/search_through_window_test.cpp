@@ -42,9 +42,9 @@ private slots:
         folder.writeFile("photos/b.jpg", varnock::testing::readWholeFile(older));
         varnock::testing::writeJpegFile(different, 64, 48, varnock::testing::patternPicture(2));
         const std::string olderBytes = varnock::testing::readWholeFile(older);
-        QCOMPARE(setLastWriteTime(older, FileTime { 1'600'000'000'000'000'000 }),
+        QCOMPARE(setLastWriteTime(older, FileTime::fromSeconds(1'600'000'000)),
                  SetTimeResult::Done);
-        QCOMPARE(setLastWriteTime(newer, FileTime { 1'700'000'000'000'000'000 }),
+        QCOMPARE(setLastWriteTime(newer, FileTime::fromSeconds(1'700'000'000)),
                  SetTimeResult::Done);
 
         AppState state;

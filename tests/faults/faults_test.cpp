@@ -2,6 +2,7 @@
 #include "jobs/job_runner.h"
 #include "jobs/maintenance_jobs.h"
 #include "jpeg_writer.h"
+#include "path_limit.h"
 #include "platform/file_system.h"
 #include "platform/image_decoder.h"
 #include "platform/trash.h"
@@ -694,7 +695,8 @@ private:
 
 // The deepest level whose files, named like "a.jpg", still have paths the platform accepts.
 int deepestUsableLevel(const std::string& root) {
-    return static_cast<int>((MAX_PATH_BYTES - root.size() - std::string("/a.jpg").size()) / 2);
+    return static_cast<int>(
+        (testing::LONGEST_PATH_BYTES - root.size() - std::string("/a.jpg").size()) / 2);
 }
 
 TEST_F(FaultTest, TheDeepestTreeIsSearchedAndWhatLiesBeyondThePathLimitIsLeftAlone) {
@@ -702,7 +704,7 @@ TEST_F(FaultTest, TheDeepestTreeIsSearchedAndWhatLiesBeyondThePathLimitIsLeftAlo
     const int usable = deepestUsableLevel(root);
     FolderChain chain(root, usable + 40);
     ASSERT_EQ(chain.depth(), usable + 40);
-    ASSERT_LE(chain.path(usable).size() + 6, MAX_PATH_BYTES);
+    ASSERT_LE(chain.path(usable).size() + 6, testing::LONGEST_PATH_BYTES);
     chain.writeFile(usable, "a.jpg", picture(1), 1000);
     chain.writeFile(usable, "b.jpg", picture(1), 2000);
     // Beyond the limit: never opened under a cut path, never deleted.
@@ -720,13 +722,13 @@ TEST_F(FaultTest, TheDeepestTreeIsSearchedAndWhatLiesBeyondThePathLimitIsLeftAlo
     const auto notWalked = job.window.texts("not-walked");
     ASSERT_EQ(notWalked.size(), 1u);
     EXPECT_TRUE(notWalked.front().ends_with("/d: path too long to follow")) << notWalked.front();
-    EXPECT_GT(notWalked.front().size(), MAX_PATH_BYTES);
+    EXPECT_GT(notWalked.front().size(), testing::LONGEST_PATH_BYTES);
 }
 
 TEST_F(FaultTest, TheDeepestEmptyTreeGoesToTheTrashFromTheBottomUp) {
     const std::string root = temp.makeFolder("deep");
     // As deep as the platform names folders; deeper ones could not be handed to the trash.
-    const int depth = static_cast<int>((MAX_PATH_BYTES - root.size()) / 2);
+    const int depth = static_cast<int>((testing::LONGEST_PATH_BYTES - root.size()) / 2);
     FolderChain chain(root, depth);
     ASSERT_EQ(chain.depth(), depth);
     job.maintain(MaintenanceKind::DeleteEmptySubfolders, root);
@@ -785,7 +787,7 @@ bool writeFileAt(const std::string& folder, const std::string& name, const std::
 std::string longFolder(const TempFolder& temp) {
     const std::string segment(200, 's');
     std::string relative = "A";
-    while (temp.file(relative).size() + 1 + segment.size() + 200 < MAX_PATH_BYTES)
+    while (temp.file(relative).size() + 1 + segment.size() + 200 < testing::LONGEST_PATH_BYTES)
         relative += "/" + segment;
     return temp.makeFolder(relative);
 }
@@ -794,15 +796,15 @@ std::string longFolder(const TempFolder& temp) {
 // name, a copy of a catalogued file: the cut path must never be opened, compared or deleted.
 TEST_F(FaultTest, APathOneByteTooLongIsSkippedNeverCut) {
     const std::string folder = longFolder(temp);
-    const std::size_t nameBytes = MAX_PATH_BYTES - folder.size() - 1;
+    const std::size_t nameBytes = testing::LONGEST_PATH_BYTES - folder.size() - 1;
     const std::string atLimit = folder + "/" + std::string(nameBytes - 4, 'm') + ".jpg";
-    ASSERT_EQ(atLimit.size(), MAX_PATH_BYTES);
+    ASSERT_EQ(atLimit.size(), testing::LONGEST_PATH_BYTES);
     std::ofstream(atLimit, std::ios::binary) << picture(1);
     setTime(atLimit, 1000);
     const std::string stem(nameBytes - 3, 'n');
     // folder/nnn…n.jpg is one byte too long; cut to the limit it reads folder/nnn…n.jp.
     const std::string cutPath = folder + "/" + stem + ".jp";
-    ASSERT_EQ(cutPath.size(), MAX_PATH_BYTES);
+    ASSERT_EQ(cutPath.size(), testing::LONGEST_PATH_BYTES);
     std::ofstream(cutPath, std::ios::binary) << picture(1);
     setTime(cutPath, 3000);
     ASSERT_TRUE(writeFileAt(folder, stem + ".jpg", picture(1)));
@@ -1309,7 +1311,7 @@ TEST(StopAtAnyMoment, NewestTimeStampsOnlyWhatItHasSeenAndLeavesTheStartingFolde
     std::map<std::string, std::int64_t> fullTimes;
     const auto inspectFull = [&](const JobHarness& full) {
         for (const auto& stamp : full.window.stamps())
-            fullTimes[stamp.folder.substr(full.temp.path().size())] = stamp.time.nanoseconds;
+            fullTimes[stamp.folder.substr(full.temp.path().size())] = stamp.time.ticks;
         ASSERT_EQ(fullTimes.size(), 4u);
     };
     const auto run = [](JobHarness& job) {
@@ -1324,8 +1326,8 @@ TEST(StopAtAnyMoment, NewestTimeStampsOnlyWhatItHasSeenAndLeavesTheStartingFolde
             for (const auto& stamp : job.window.stamps()) {
                 const std::string relative = stamp.folder.substr(job.temp.path().size());
                 // Each stamp is made, and is no newer than what the whole walk finds there.
-                EXPECT_EQ(lastWriteSeconds(stamp.folder) * 1'000'000'000, stamp.time.nanoseconds);
-                EXPECT_LE(stamp.time.nanoseconds, fullTimes[relative]) << relative;
+                EXPECT_EQ(FileTime::fromSeconds(lastWriteSeconds(stamp.folder)), stamp.time);
+                EXPECT_LE(stamp.time.ticks, fullTimes[relative]) << relative;
             }
             if (stoppedInTime) {
                 EXPECT_EQ(lastWriteSeconds(job.temp.file("R")), 500);

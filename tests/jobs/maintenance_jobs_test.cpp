@@ -1,5 +1,6 @@
 #include "jobs/maintenance_jobs.h"
 #include "platform/dry_run_file_system.h"
+#include "support/path_limit.h"
 #include "support/recording_window.h"
 #include "support/temp_folder.h"
 
@@ -20,8 +21,6 @@ namespace {
 
 using testing::RecordingWindow;
 using testing::TempFolder;
-
-constexpr std::int64_t NANOSECONDS_PER_SECOND = 1'000'000'000;
 
 struct FileSpec {
     std::string path;
@@ -282,7 +281,7 @@ TEST_P(FolderTimeStamping, StampsEachFolderWithItsSubtreesTime) {
     std::map<std::string, FileTime> changed;
     for (std::size_t i = 0; i < stamps.size(); ++i) {
         const auto& [folder, seconds] = parameters.stamps[i];
-        const FileTime time { seconds * NANOSECONDS_PER_SECOND };
+        const FileTime time = FileTime::fromSeconds(seconds);
         EXPECT_EQ(relativeTo(root, stamps[i].folder), folder);
         EXPECT_EQ(stamps[i].which, creation ? FolderTime::Creation : FolderTime::LastWrite);
         EXPECT_EQ(stamps[i].time, time) << folder;
@@ -350,7 +349,7 @@ TEST_F(MaintenanceJobs, LinkCyclesStayFinite) {
         std::vector<std::string> stamped;
         for (const FolderStamp& stamp : window.stamps()) {
             stamped.push_back(relativeTo(root, stamp.folder));
-            EXPECT_EQ(stamp.time, FileTime { 2000 * NANOSECONDS_PER_SECOND });
+            EXPECT_EQ(stamp.time, FileTime::fromSeconds(2000));
         }
         EXPECT_EQ(stamped, (std::vector<std::string> { "a", "" }));
     }
@@ -375,7 +374,7 @@ void runOnSmallStack(std::function<void()> work) {
 TEST_F(MaintenanceJobs, DeletionWalksTreesAsDeepAsPathsAllow) {
     const std::string root = temp.makeFolder("deep");
     std::string deepest = root;
-    while (deepest.size() + 2 <= MAX_PATH_BYTES) {
+    while (deepest.size() + 2 <= testing::LONGEST_PATH_BYTES) {
         deepest += "/d";
         ASSERT_EQ(mkdir(deepest.c_str(), 0700), 0) << deepest.size();
     }
@@ -480,7 +479,7 @@ TEST_F(MaintenanceJobs, StopStillStampsCutWalksButNotTheStartingFolder) {
 
     run(MaintenanceKind::FolderModifiedNewest, root, window);
 
-    const FileTime first { 1000 * NANOSECONDS_PER_SECOND };
+    const FileTime first = FileTime::fromSeconds(1000);
     const auto stamps = window.stamps();
     ASSERT_EQ(stamps.size(), 2u);
     EXPECT_EQ(relativeTo(root, stamps[0].folder), "s/d1");

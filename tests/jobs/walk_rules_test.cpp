@@ -28,7 +28,6 @@ namespace {
 using testing::RecordingWindow;
 using testing::TempFolder;
 
-constexpr std::int64_t NANOSECONDS_PER_SECOND = 1'000'000'000;
 // Later than any file inside: it would win every newest time it took part in.
 constexpr std::int64_t FAR_FUTURE = 4'000'000'000;
 // Earlier than any file inside, for the oldest time.
@@ -325,8 +324,7 @@ TEST_P(WalkRules, FolderTimesOnlyFromInside) {
 
         std::vector<std::pair<std::string, std::int64_t>> stamped;
         for (const FolderStamp& stamp : stamps.stamps())
-            stamped.emplace_back(relative(stamp.folder),
-                                 stamp.time.nanoseconds / NANOSECONDS_PER_SECOND);
+            stamped.emplace_back(relative(stamp.folder), stamp.time.wholeSeconds());
         const std::vector<std::pair<std::string, std::int64_t>> expected { { "keep", seconds },
                                                                            { "", seconds } };
         EXPECT_EQ(stamped, expected);

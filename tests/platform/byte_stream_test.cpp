@@ -114,8 +114,11 @@ TEST(FileStream, KeepsItsPlaceWhenMoved) {
     FileStream moved(std::move(*stream));
     EXPECT_EQ(moved.position(), 5'000u);
     EXPECT_EQ(moved.readByte(), byteAt(bytes, 5'000));
-    EXPECT_GE(moved.descriptor(), 0);
-    EXPECT_EQ(stream->descriptor(), -1);
+    // The stream moved from lets go of the file without closing it under the new owner.
+    stream.reset();
+    std::vector<unsigned char> rest(bytes.size() - 5'001);
+    EXPECT_EQ(moved.read(rest), rest.size());
+    EXPECT_EQ(rest.back(), byteAt(bytes, bytes.size() - 1));
 }
 
 TEST(FileStream, RecordsTheFileAsOpenedAndFollowsLinks) {

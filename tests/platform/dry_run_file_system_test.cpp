@@ -1,7 +1,6 @@
 #include "platform/dry_run_file_system.h"
 #include "temp_folder.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -10,9 +9,10 @@ namespace {
 
 using testing::TempFolder;
 
-std::vector<std::string> names(const std::optional<std::vector<DirectoryEntry>>& entries) {
+std::vector<std::string> names(const Result<std::vector<DirectoryEntry>>& entries) {
     std::vector<std::string> result;
-    for (const DirectoryEntry& entry : entries.value_or(std::vector<DirectoryEntry> {}))
+    for (const DirectoryEntry& entry :
+         entries.valueOrNone().value_or(std::vector<DirectoryEntry> {}))
         result.push_back(entry.name);
     return result;
 }
@@ -41,7 +41,9 @@ TEST_F(DryRunView, AMovedFileIsGoneByItsNameOnly) {
         EXPECT_EQ(names(view.listDirectory(temp.file(folder), EntryTimes::Skip)),
                   (std::vector<std::string> { "b.jpg", "sub" }))
             << folder;
-    EXPECT_FALSE(view.stat(temp.file("alias/a.jpg")));
+    const auto gone = view.stat(temp.file("alias/a.jpg"));
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.reason(), "No such file or directory");
     EXPECT_TRUE(view.stat(temp.file("Y/a-again.jpg")));
     EXPECT_EQ(names(view.listDirectory(temp.file("Y"), EntryTimes::Skip)),
               std::vector<std::string> { "a-again.jpg" });
@@ -60,18 +62,16 @@ TEST_F(DryRunView, AMovedFolderTakesItsTree) {
         EXPECT_FALSE(view.stat(temp.file(path))) << path;
         EXPECT_FALSE(view.isDirectory(temp.file(path))) << path;
     }
-    errno = 0;
     const auto listing = view.listDirectory(temp.file("deep-alias"), EntryTimes::Skip);
     // As the disk would say once the folder had gone.
-    const int error = errno;
-    EXPECT_FALSE(listing);
-    EXPECT_EQ(error, ENOENT);
+    ASSERT_FALSE(listing);
+    EXPECT_EQ(listing.reason(), "No such file or directory");
     EXPECT_TRUE(view.isDirectory(temp.file("X/sub")));
 }
 
 // Times the run set, and the moment a move changed a folder, are what later looks see.
 TEST_F(DryRunView, FolderTimesAreTheOnesTheRunLeft) {
-    const FileTime set { 1'000'000'000'000 };
+    const FileTime set = FileTime::fromSeconds(1000);
     view.setTime(temp.file("X/sub"), FolderTime::LastWrite, set);
 
     EXPECT_EQ(view.folderTimes(temp.file("alias/sub"))->lastWriteTime, set);

@@ -1,3 +1,4 @@
+#include "path_limit.h"
 #include "platform/file_system.h"
 #include "temp_folder.h"
 
@@ -15,20 +16,27 @@ void makeLink(const std::string& target, const std::string& link) {
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0) << link;
 }
 
-void setTimes(const std::string& path, FileTime access, FileTime write) {
-    const auto toTimespec = [](FileTime time) {
-        return timespec { static_cast<time_t>(time.nanoseconds / 1'000'000'000),
-                          static_cast<long>(time.nanoseconds % 1'000'000'000) };
-    };
-    const timespec times[2] = { toTimespec(access), toTimespec(write) };
+void setRawTimes(const std::string& path, const timespec& access, const timespec& write) {
+    const timespec times[2] = { access, write };
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+timespec toTimespec(FileTime time) {
+    return timespec { static_cast<time_t>(time.wholeSeconds()),
+                      static_cast<long>(
+                          (time.ticks - time.wholeSeconds() * FileTime::TICKS_PER_SECOND) * 100) };
+}
+
+void setTimes(const std::string& path, FileTime access, FileTime write) {
+    setRawTimes(path, toTimespec(access), toTimespec(write));
 }
 
 FileTime accessTime(const std::string& path) {
     struct stat status {};
     EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
-    return FileTime { static_cast<std::int64_t>(status.st_atim.tv_sec) * 1'000'000'000 +
-                      status.st_atim.tv_nsec };
+    return FileTime { static_cast<std::int64_t>(status.st_atim.tv_sec) *
+                          FileTime::TICKS_PER_SECOND +
+                      status.st_atim.tv_nsec / 100 };
 }
 
 std::vector<std::string> namesOf(const std::vector<DirectoryEntry>& entries) {
@@ -83,8 +91,8 @@ class ListDirectoryKinds : public ::testing::TestWithParam<EntryTimes> {};
 // that cannot be opened.
 TEST_P(ListDirectoryKinds, TellsFoldersFromFilesThroughLinks) {
     TempFolder folder;
-    const FileTime fileTime { 1'500'000'000'123'456'789 };
-    const FileTime folderTime { 1'400'000'000'000'000'001 };
+    const FileTime fileTime { 15'000'000'001'234'567 };
+    const FileTime folderTime { 14'000'000'000'000'001 };
     const std::string file = folder.writeFile("a.jpg", "x");
     const std::string subfolder = folder.makeFolder("sub");
     const std::string jpegFolder = folder.makeFolder("x.jpg");
@@ -125,13 +133,20 @@ TEST_P(ListDirectoryKinds, TellsFoldersFromFilesThroughLinks) {
 INSTANTIATE_TEST_SUITE_P(BothTimeModes, ListDirectoryKinds,
                          ::testing::Values(EntryTimes::Skip, EntryTimes::Read));
 
-TEST(ListDirectory, LeavesOutDotEntriesAndGivesNoneForWhatIsNoFolder) {
+TEST(ListDirectory, LeavesOutDotEntriesAndGivesTheReasonForWhatIsNoFolder) {
     TempFolder folder;
     const auto empty = listDirectory(folder.path(), EntryTimes::Read);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->empty());
-    EXPECT_FALSE(listDirectory(folder.file("missing"), EntryTimes::Skip));
-    EXPECT_FALSE(listDirectory(folder.writeFile("file", "x"), EntryTimes::Skip));
+    const auto missing = listDirectory(folder.file("missing"), EntryTimes::Skip);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.reason(), "No such file or directory");
+    const auto file = listDirectory(folder.writeFile("file", "x"), EntryTimes::Skip);
+    ASSERT_FALSE(file);
+    EXPECT_EQ(file.reason(), "Not a directory");
+    const auto stamp = statPath(folder.file("missing/a.jpg"));
+    ASSERT_FALSE(stamp);
+    EXPECT_EQ(stamp.reason(), "No such file or directory");
 }
 
 TEST(JoinPath, AddsOneSlash) {
@@ -150,12 +165,12 @@ TEST(JoinPath, AddsOneSlash) {
 
 TEST(JoinPath, RefusesRatherThanCutsAPathBeyondTheLimit) {
     const std::string folder = "/" + std::string(4000, 'f');
-    const std::string fits(MAX_PATH_BYTES - folder.size() - 1, 'n');
+    const std::string fits(testing::LONGEST_PATH_BYTES - folder.size() - 1, 'n');
     const auto longest = joinPath(folder, fits);
     ASSERT_TRUE(longest);
-    EXPECT_EQ(longest->size(), MAX_PATH_BYTES);
+    EXPECT_EQ(longest->size(), testing::LONGEST_PATH_BYTES);
     EXPECT_FALSE(joinPath(folder, fits + "n"));
-    EXPECT_FALSE(joinPath(std::string(MAX_PATH_BYTES, 'f'), ""));
+    EXPECT_FALSE(joinPath(std::string(testing::LONGEST_PATH_BYTES, 'f'), ""));
 }
 
 TEST(ParentFolder, DropsTheLastComponent) {
@@ -212,15 +227,15 @@ TEST(StatPath, IdentifiesOneFileByEveryName) {
     EXPECT_FALSE(statPath(folder.file("missing")));
 }
 
-TEST(FolderTimes, SetsTheWriteTimeToTheNanosecondAndLeavesTheAccessTime) {
+TEST(FolderTimes, SetsTheWriteTimeToTheTickAndLeavesTheAccessTime) {
     TempFolder folder;
     const std::string target = folder.makeFolder("target");
-    const FileTime access { 1'000'000'000'000'000'000 };
+    const FileTime access = FileTime::fromSeconds(1'000'000'000);
     setTimes(target, access, access);
-    // Before 1970 too, where the seconds and the nanoseconds have different signs.
+    // Before 1970 too, where the seconds and the ticks have different signs.
     for (const FileTime time :
-         { FileTime { 1'600'000'000'123'456'789 }, FileTime { 1 }, FileTime { -1'500'000'000 } }) {
-        ASSERT_EQ(setLastWriteTime(target, time), SetTimeResult::Done) << time.nanoseconds;
+         { FileTime { 16'000'000'001'234'567 }, FileTime { 1 }, FileTime { -15 } }) {
+        ASSERT_EQ(setLastWriteTime(target, time), SetTimeResult::Done) << time.ticks;
         const auto times = readFolderTimes(target);
         ASSERT_TRUE(times);
         EXPECT_EQ(times->lastWriteTime, time);
@@ -229,6 +244,36 @@ TEST(FolderTimes, SetsTheWriteTimeToTheNanosecondAndLeavesTheAccessTime) {
     }
     EXPECT_EQ(setLastWriteTime(folder.file("missing"), FileTime { 1 }), SetTimeResult::Failed);
     EXPECT_FALSE(readFolderTimes(folder.file("missing")));
+}
+
+// A time finer than a tick reads as the tick it falls in, counted down, so that two times within
+// one tick are equal and every platform reads the same time.
+TEST(FileTimes, NanosecondsAreRoundedDownToTheirTick) {
+    TempFolder folder;
+    const std::string file = folder.writeFile("a.jpg", "x");
+    const std::string twin = folder.writeFile("b.jpg", "x");
+    struct Case {
+        timespec written;
+        std::int64_t ticks;
+    };
+    for (const Case row :
+         { Case { { 1'500'000'000, 123'456'789 }, 15'000'000'001'234'567 },
+           Case { { 1'500'000'000, 99 }, 15'000'000'000'000'000 },
+           Case { { -2, 999'999'999 }, -10'000'001 }, Case { { -1, 0 }, -10'000'000 } }) {
+        setRawTimes(file, row.written, row.written);
+        const auto stamp = statPath(file);
+        ASSERT_TRUE(stamp);
+        EXPECT_EQ(stamp->lastWriteTime.ticks, row.ticks)
+            << row.written.tv_sec << "." << row.written.tv_nsec;
+        const auto listed = listDirectory(folder.path(), EntryTimes::Read);
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(listed->front().lastWriteTime.ticks, row.ticks);
+    }
+    setRawTimes(file, { 1'000, 10 }, { 1'000, 10 });
+    setRawTimes(twin, { 1'000, 90 }, { 1'000, 90 });
+    EXPECT_EQ(statPath(file)->lastWriteTime, statPath(twin)->lastWriteTime);
+    setRawTimes(twin, { 1'000, 100 }, { 1'000, 100 });
+    EXPECT_LT(statPath(file)->lastWriteTime, statPath(twin)->lastWriteTime);
 }
 
 TEST(FolderTimes, CreationTimeIsReadWhereKeptButNeverSet) {

@@ -252,7 +252,7 @@ TEST_F(CompareTest, FileReplacedOrRecycledSinceTheScanIsNotDecoded) {
         EXPECT_FALSE(build(a, key, grid, context));
         context.removedFiles.clear();
         CatalogFile replaced = a;
-        replaced.identity.inode += 1; // another file now stands at that path
+        replaced.identity.fileIndex += 1; // another file now stands at that path
         EXPECT_FALSE(build(replaced, key, grid, context));
     }
 }

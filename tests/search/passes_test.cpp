@@ -50,8 +50,8 @@ protected:
         return path;
     }
 
-    static void setTime(const std::string& path, std::int64_t seconds) {
-        const timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
+    static void setTime(const std::string& path, std::int64_t seconds, long nanoseconds = 0) {
+        const timespec times[2] = { { seconds, nanoseconds }, { seconds, nanoseconds } };
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
 
@@ -196,6 +196,33 @@ TEST_F(PassTest, EqualTimesAreOrderedByCatalogueIndex) {
     runWithin(ListId::A, InsidePolicy::DeleteOlder);
     EXPECT_TRUE(exists(second));
     EXPECT_FALSE(exists(first));
+}
+
+// Times are told apart to 100 ns, as on Windows: within one such tick they tie, and the catalogue
+// index decides, however the nanoseconds differ.
+TEST_F(PassTest, TimesWithinOneTickTieAndAreOrderedByCatalogueIndex) {
+    struct Case {
+        long firstNanoseconds;
+        long secondNanoseconds;
+        const char* recycled; // by DeleteNewer
+    };
+    for (const Case row : { Case { 90, 10, "b.jpg" }, Case { 199, 100, "b.jpg" },
+                            Case { 110, 90, "a.jpg" }, Case { 10, 100, "b.jpg" } }) {
+        const std::string folder = temp.makeFolder("F");
+        const std::string first = picture("F/a.jpg", 1000);
+        const std::string second = picture("F/b.jpg", 1000);
+        setTime(first, 1000, row.firstNanoseconds);
+        setTime(second, 1000, row.secondNanoseconds);
+        window.rowTable[ListId::A].clear();
+        tick(ListId::A, folder);
+        catalogA = makeCatalog(ListId::A);
+        context.removedFiles.clear(); // a new job
+        const std::size_t before = window.recycledPaths().size();
+        runWithin(ListId::A, InsidePolicy::DeleteNewer);
+        const auto recycled = window.recycledPaths();
+        ASSERT_EQ(recycled.size(), before + 1) << row.firstNanoseconds;
+        EXPECT_EQ(recycled.back(), folder + "/" + row.recycled) << row.firstNanoseconds;
+    }
 }
 
 TEST_F(PassTest, NoTickedFolderGivesZerosAndNoRefresh) {

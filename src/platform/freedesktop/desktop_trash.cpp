@@ -114,15 +114,15 @@ TrashResult DesktopTrash::moveToTrash(const std::string& path) {
         return { false, std::move(*reason), {} };
     FileHandle file { g_file_new_for_path(path.c_str()) };
     const CharHandle canonical { g_file_get_path(file.get()) };
-    struct stat before {};
-    if (lstat(canonical.get(), &before) != 0)
-        return { false, std::strerror(errno), {} };
+    const auto before = statEntry(canonical.get());
+    if (!before)
+        return { false, before.reason(), {} };
     GError* rawError = nullptr;
     const bool moved = g_file_trash(file.get(), nullptr, &rawError);
     const ErrorHandle error { rawError };
     if (!moved)
         return { false, error ? error->message : "The file could not be moved to the trash.", {} };
-    return readBackTrashed(canonical.get(), stampOf(before).identity);
+    return readBackTrashed(canonical.get(), before->identity);
 }
 
 } // namespace varnock

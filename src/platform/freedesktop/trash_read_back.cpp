@@ -7,7 +7,6 @@
 #include <dirent.h>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 #include <vector>
 
 namespace varnock {
@@ -15,8 +14,8 @@ namespace varnock {
 namespace {
 
 bool isIdentity(const std::string& path, const FileIdentity& identity) {
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && stampOf(status).identity == identity;
+    const auto stamp = statEntry(path);
+    return stamp && stamp->identity == identity;
 }
 
 struct DirectoryClose {
@@ -54,7 +53,7 @@ std::optional<FoundTrashedItem> findTrashedItem(const std::string& path,
         };
         if (isIdentity(files + name, identity))
             return found(name);
-        for (const std::string& candidate : namesWithInode(files, identity.inode)) {
+        for (const std::string& candidate : namesWithInode(files, identity.fileIndex)) {
             if (isIdentity(files + candidate, identity))
                 return found(candidate);
         }

@@ -13,8 +13,8 @@ namespace varnock {
 
 namespace {
 
-// A record holds one escaped path (at most three bytes for each of MAX_PATH_BYTES) and a date;
-// anything much larger is not a record.
+// A record holds one escaped path (at most three bytes for each byte of a path that fits PATH_MAX)
+// and a date; anything much larger is not a record.
 constexpr std::size_t MAX_TRASH_INFO_BYTES = 64 * 1024;
 
 constexpr std::string_view INFO_SUFFIX = ".trashinfo";

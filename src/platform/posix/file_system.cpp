@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include "platform/posix/stat_stamp.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -22,15 +24,32 @@ unsigned char foldAsciiCase(unsigned char byte) {
     return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
 }
 
-template <typename Time> FileTime toFileTime(const Time& time) {
-    return FileTime { static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec };
+// Linux's PATH_MAX, terminator excluded.
+constexpr std::size_t LONGEST_PATH_BYTES = 4095;
+
+constexpr std::int64_t NANOSECONDS_PER_TICK = 100;
+
+FileTime fromStatx(const statx_timestamp& time) {
+    return toFileTime(
+        timespec { static_cast<time_t>(time.tv_sec), static_cast<long>(time.tv_nsec) });
 }
 
 timespec toTimespec(FileTime time) {
     timespec result {};
     result.tv_sec = static_cast<time_t>(time.wholeSeconds());
-    result.tv_nsec = static_cast<long>(time.nanoseconds - time.wholeSeconds() * 1'000'000'000);
+    result.tv_nsec = static_cast<long>(
+        (time.ticks - time.wholeSeconds() * FileTime::TICKS_PER_SECOND) * NANOSECONDS_PER_TICK);
     return result;
+}
+
+FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode))
+        return FileKind::File;
+    if (S_ISDIR(mode))
+        return FileKind::Folder;
+    if (S_ISLNK(mode))
+        return FileKind::Link;
+    return FileKind::Other;
 }
 
 bool isDotEntry(const char* name) {
@@ -38,6 +57,20 @@ bool isDotEntry(const char* name) {
 }
 
 } // namespace
+
+FileTime toFileTime(const timespec& time) {
+    // Rounded down, before 1970 too, where the seconds count down and the nanoseconds up.
+    const std::int64_t ticks = time.tv_nsec / NANOSECONDS_PER_TICK;
+    return FileTime { static_cast<std::int64_t>(time.tv_sec) * FileTime::TICKS_PER_SECOND + ticks };
+}
+
+Failure failureFromErrno() {
+    return Failure { std::strerror(errno) };
+}
+
+bool fitsPathLimit(std::string_view path) {
+    return path.size() <= LONGEST_PATH_BYTES;
+}
 
 bool equalIgnoringAsciiCase(std::string_view left, std::string_view right) {
     return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
@@ -63,18 +96,17 @@ bool nameLess(std::string_view left, std::string_view right) {
         });
 }
 
-std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder,
-                                                         EntryTimes times) {
+Result<std::vector<DirectoryEntry>> listDirectory(const std::string& folder, EntryTimes times) {
     DirectoryHandle directory { opendir(folder.c_str()) };
     if (!directory)
-        return std::nullopt;
+        return failureFromErrno();
     const int folderDescriptor = dirfd(directory.get());
     std::vector<DirectoryEntry> entries;
     while (true) {
         errno = 0;
         const dirent* entry = readdir(directory.get());
         if (!entry && errno != 0)
-            return std::nullopt; // a listing cut short would pass for the whole folder
+            return failureFromErrno(); // a listing cut short would pass for the whole folder
         if (!entry)
             break;
         if (isDotEntry(entry->d_name))
@@ -112,7 +144,7 @@ std::optional<std::string> joinPath(std::string_view folder, std::string_view na
     if (!joined.empty() && joined.back() != '/')
         joined.push_back('/');
     joined.append(name);
-    if (joined.size() > MAX_PATH_BYTES)
+    if (!fitsPathLimit(joined))
         return std::nullopt;
     return joined;
 }
@@ -162,13 +194,21 @@ FileStamp stampOf(const struct stat& status) {
     return FileStamp { { static_cast<std::uint64_t>(status.st_dev),
                          static_cast<std::uint64_t>(status.st_ino) },
                        static_cast<std::uint64_t>(status.st_size),
-                       toFileTime(status.st_mtim) };
+                       toFileTime(status.st_mtim),
+                       kindOf(status.st_mode) };
 }
 
-std::optional<FileStamp> statPath(const std::string& path) {
+Result<FileStamp> statPath(const std::string& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0)
-        return std::nullopt;
+        return failureFromErrno();
+    return stampOf(status);
+}
+
+Result<FileStamp> statEntry(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0)
+        return failureFromErrno();
     return stampOf(status);
 }
 
@@ -177,9 +217,9 @@ std::optional<FolderTimes> readFolderTimes(const std::string& path) {
     if (statx(AT_FDCWD, path.c_str(), 0, STATX_MTIME | STATX_BTIME, &status) != 0)
         return std::nullopt;
     FolderTimes times;
-    times.lastWriteTime = toFileTime(status.stx_mtime);
+    times.lastWriteTime = fromStatx(status.stx_mtime);
     if (status.stx_mask & STATX_BTIME)
-        times.creationTime = toFileTime(status.stx_btime);
+        times.creationTime = fromStatx(status.stx_btime);
     return times;
 }
 

@@ -36,7 +36,7 @@ std::unique_ptr<SampleBuffer> buildOnce(const Wanted& wanted, SizeKey key, const
     auto samples = buildSampleBufferFromRows(wanted.file, key, grid, context);
     if (!samples && wanted.seen && wanted.seen->identity == wanted.file.identity &&
         !context.removedFiles.contains(wanted.file.identity) &&
-        statPath(wanted.file.path) == wanted.seen)
+        statPath(wanted.file.path).valueOrNone() == wanted.seen)
         context.failedSamples.insert(*wanted.seen, key);
     return samples;
 }
@@ -99,7 +99,7 @@ PrebuiltSamples prebuildSamples(ImageCatalog& catalog, std::size_t first, std::s
     context.workers().forEach(wanted.size(), [&](std::size_t index) {
         Wanted& file = wanted[index];
         file.file = catalog.fileAt(file.position);
-        file.seen = statPath(file.file.path);
+        file.seen = statPath(file.file.path).valueOrNone();
     });
     // Recycled files and files that failed before, unchanged since, give none again.
     std::erase_if(wanted, [&](const Wanted& file) {

@@ -1,59 +1,29 @@
 #include "platform/byte_stream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace varnock {
 
 std::optional<FileStream> FileStream::open(const std::string& path) {
-    // Opening a device can act on it (a tape rewinds, a watchdog starts), so anything that is not
-    // a regular file is refused before it is opened; O_NONBLOCK covers a FIFO put in its place
-    // in between, and the second look makes sure the file opened is the one looked at.
-    struct stat before {};
-    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+    auto file = ReadOnlyFile::open(path);
+    if (!file)
         return std::nullopt;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0)
-        return std::nullopt;
-    struct stat status {};
-    const bool sameFile = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-                          stampOf(status).identity == stampOf(before).identity;
-    if (!sameFile) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    return FileStream(descriptor, stampOf(status));
+    return FileStream(std::move(*file));
 }
 
 FileStream::FileStream(FileStream&& other) noexcept
-    : m_descriptor(other.m_descriptor), m_stamp(other.m_stamp), m_bufferStart(other.m_bufferStart),
+    : m_file(std::move(other.m_file)), m_bufferStart(other.m_bufferStart),
       m_bufferLength(other.m_bufferLength), m_bufferCursor(other.m_bufferCursor) {
     std::memcpy(m_buffer, other.m_buffer, m_bufferLength);
-    other.m_descriptor = -1;
 }
 
-FileStream::~FileStream() {
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
-}
-
-std::size_t FileStream::readAt(std::uint64_t offset, unsigned char* target, std::size_t count) {
-    while (true) {
-        const ssize_t done = ::pread(m_descriptor, target, count, static_cast<off_t>(offset));
-        if (done < 0 && errno == EINTR)
-            continue;
-        return done < 0 ? 0 : static_cast<std::size_t>(done);
-    }
-}
+FileStream::~FileStream() = default;
 
 bool FileStream::refill() {
     m_bufferStart += m_bufferLength;
     m_bufferCursor = 0;
-    m_bufferLength = readAt(m_bufferStart, m_buffer, BUFFER_BYTES);
+    m_bufferLength = m_file.readAt(m_bufferStart, m_buffer, BUFFER_BYTES);
     return m_bufferLength > 0;
 }
 
@@ -70,7 +40,7 @@ std::size_t FileStream::read(std::span<unsigned char> buffer) {
         if (m_bufferCursor == m_bufferLength && wanted >= BUFFER_BYTES) {
             // A large read goes straight to the caller rather than through the small buffer.
             const std::size_t count =
-                readAt(m_bufferStart + m_bufferLength, buffer.data() + done, wanted);
+                m_file.readAt(m_bufferStart + m_bufferLength, buffer.data() + done, wanted);
             if (count == 0)
                 break;
             m_bufferStart += m_bufferLength + count;
@@ -95,7 +65,7 @@ std::optional<std::uint64_t> FileStream::position() {
 
 // The size seen at opening: one file, one size, however often it is asked.
 std::optional<std::uint64_t> FileStream::size() {
-    return m_stamp.size;
+    return m_file.stamp().size;
 }
 
 bool FileStream::seek(std::uint64_t position) {
