@@ -26,7 +26,8 @@ class ResultsWindow final : public QWidget {
 public:
     enum Column { PassColumn, MovedColumn, KeptColumn, SizeColumn, ResultColumn, COLUMN_COUNT };
 
-    ResultsWindow(JobResults& results, QWidget* owner);
+    // Puts back through trash, which outlives the window.
+    ResultsWindow(JobResults& results, Trash& trash, QWidget* owner);
 
     // The list as the results are now, and the window brought forward.
     void showResults();
@@ -79,6 +80,7 @@ private:
     int contentWidth(int column) const;
 
     JobResults& m_results;
+    Trash& m_trash;
     QTreeWidget* m_list { nullptr };
     QLabel* m_summary { nullptr };
     QPushButton* m_putBackSelected { nullptr };

@@ -1,36 +1,13 @@
 #include "jobs/restore_job.h"
 
 #include "platform/file_system.h"
-#include "platform/put_back.h"
-#include "platform/trash_record.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <set>
 
 namespace varnock {
 
 namespace {
-
-// A folder as the records may name it: as given, and through its links when it exists.
-std::vector<std::string> folderSpellings(const std::vector<std::string>& folders) {
-    std::vector<std::string> spellings;
-    for (const std::string& folder : folders) {
-        spellings.push_back(canonicalPath(folder));
-        char resolved[PATH_MAX];
-        if (realpath(folder.c_str(), resolved) && spellings.back() != resolved)
-            spellings.push_back(resolved);
-    }
-    return spellings;
-}
-
-bool liesBelow(const std::string& path, const std::vector<std::string>& folders) {
-    return std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
-        const std::string prefix = folder == "/" ? folder : folder + "/";
-        return path.size() > prefix.size() && path.starts_with(prefix);
-    });
-}
 
 RestoreOutcome outcomeOf(PutBackOutcome outcome) {
     switch (outcome) {
@@ -62,21 +39,17 @@ int& countOf(RestoreTotals& totals, RestoreOutcome outcome) {
 
 } // namespace
 
-RestoreTotals restoreFromTrash(const RestoreRequest& request,
+RestoreTotals restoreFromTrash(Trash& trash, const RestoreRequest& request,
                                const std::function<void(const RestoreItem&)>& report) {
-    const std::vector<std::string> folders = folderSpellings(request.folders);
-    TrashListing listing = listTrashRecords(request.trashes);
+    TrashListing listing = trash.listRecords(request.folders);
     RestoreTotals totals;
     for (const DamagedTrashRecord& damaged : listing.damaged) {
-        if (damaged.originalPath && !liesBelow(*damaged.originalPath, folders))
-            continue;
         ++countOf(totals, RestoreOutcome::Damaged);
         report({ RestoreOutcome::Damaged, damaged.originalPath.value_or(std::string()),
                  damaged.infoPath, damaged.reason });
     }
     std::erase_if(listing.records, [&](const TrashRecord& record) {
-        return !liesBelow(record.item.originalPath, folders) ||
-               (request.since && record.deletionTime < *request.since);
+        return request.since && record.deletionTime < *request.since;
     });
     // A folder goes back before what was trashed from it earlier; of two items from one path
     // the later one.
@@ -100,7 +73,7 @@ RestoreTotals restoreFromTrash(const RestoreRequest& request,
                 result.reason = "something already is at " + item.originalPath;
             wouldBeTaken.insert(item.originalPath);
         } else {
-            const PutBackResult back = putBack(item);
+            const PutBackResult back = trash.putBack(item);
             result.reason = back.error;
             result.outcome = outcomeOf(back.outcome);
         }

@@ -1,5 +1,5 @@
 #include "platform/file_system.h"
-#include "platform/put_back.h"
+#include "platform/freedesktop/put_back.h"
 #include "temp_folder.h"
 #include "trash_info.h"
 

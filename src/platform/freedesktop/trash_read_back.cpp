@@ -1,8 +1,8 @@
-#include "platform/trash_read_back.h"
+#include "platform/freedesktop/trash_read_back.h"
 
-#include "platform/put_back.h"
+#include "platform/freedesktop/put_back.h"
+#include "platform/freedesktop/trash_record.h"
 #include "platform/trash_folders.h"
-#include "platform/trash_record.h"
 
 #include <dirent.h>
 #include <memory>
