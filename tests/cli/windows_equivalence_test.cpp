@@ -14,6 +14,7 @@ namespace varnock {
 namespace {
 
 using testing::shellQuoted;
+using testing::withoutStartLines;
 
 // varnock-cli.exe under Wine gives the events of varnock-cli on the same trees.
 class WindowsEquivalence : public ::testing::Test {
@@ -174,17 +175,6 @@ TEST_F(WindowsEquivalence, MovesGiveTheSameEventsAndTheSameTrees) {
     EXPECT_EQ(treeFiles(temp.file("windows")), treeFiles(temp.file("linux")));
     EXPECT_EQ(testing::entryNames(temp.file("windows-data/Trash/files")).size(),
               static_cast<std::size_t>(moved));
-}
-
-// The start lines, which carry the clock time, left out.
-std::string withoutStartLines(const std::string& output) {
-    std::istringstream lines(output);
-    std::string kept;
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.ends_with(" 開始") && !line.ends_with(" started"))
-            kept += line + "\n";
-    }
-    return kept;
 }
 
 // The language is Windows' display language, which Wine takes from the locale: the same texts as
