@@ -29,10 +29,10 @@ for test in "${TSAN_TESTS[@]}"; do
 done
 # A window thousands of pixels wide is painted by Qt's own thread pool, whose hand-over the
 # sanitizer cannot see in the uninstrumented Qt; that test runs in the plain build only.
-viewer_tests=$(QT_QPA_PLATFORM=offscreen build-tsan/tests/viewer/test_viewer -functions |
+viewer_tests=$(QT_QPA_PLATFORM=offscreen build-tsan/tests/desktop/qt/viewer/test_viewer -functions |
     sed 's/()$//' | grep -vx largePairShowsThePicturesOwnSize)
 # shellcheck disable=SC2086 # one argument per test function
-QT_QPA_PLATFORM=offscreen build-tsan/tests/viewer/test_viewer $viewer_tests
+QT_QPA_PLATFORM=offscreen build-tsan/tests/desktop/qt/viewer/test_viewer $viewer_tests
 unset TSAN_OPTIONS
 
 echo "== Fuzz targets over their corpus"

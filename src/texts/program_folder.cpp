@@ -17,8 +17,9 @@ std::string translationsFolder() {
     std::filesystem::path folder = programFolder();
     if (folder.empty())
         return {};
-    // The executable's parent, then its grandparent.
-    for (int level = 0; level < 2; ++level) {
+    // The executable's parent, then its ancestors up to the build folder of
+    // build/src/desktop/qt/app/varnock.
+    for (int level = 0; level < 4; ++level) {
         folder = folder.parent_path();
         const std::filesystem::path candidate = folder / VARNOCK_TRANSLATIONS_DIR;
         std::error_code error;

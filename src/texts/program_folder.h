@@ -8,8 +8,9 @@ namespace varnock {
 std::string programFolder();
 
 // Where the translation catalogues are: share/varnock/translations beside the folder of the
-// executable (installed: /usr/bin next to /usr/share), or beside its parent (a build folder,
-// where the programs and tests sit one level deeper). Empty when neither holds them.
+// executable (installed: /usr/bin next to /usr/share), or beside a further ancestor (a build
+// folder, where the desktop program and its tests sit three levels deeper, in desktop/qt/app).
+// Empty when none holds them.
 std::string translationsFolder();
 
 } // namespace varnock
