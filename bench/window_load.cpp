@@ -9,8 +9,8 @@
 // window's trash only counts what it is handed, so the corpus is never changed: the search is a
 // dry run that decides everything a real one would. Prints key=value lines.
 
-#include "desktop/qt/app/control_rows.h"
 #include "desktop/qt/app/main_window.h"
+#include "desktop/shared/control_rows.h"
 #include "search/image_catalog.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,5 @@
 #include "desktop/qt/app/main_window.h"
 
-#include "desktop/qt/app/main_layout.h"
 #include "desktop/qt/app/message_box.h"
 #include "desktop/qt/app/pass_progress_bar.h"
 #include "desktop/qt/app/program_look.h"
@@ -10,7 +9,9 @@
 #include "desktop/qt/viewer/viewer_statistics.h"
 #include "desktop/qt/widgets/fitted_button.h"
 #include "desktop/qt/widgets/fitted_label.h"
+#include "desktop/qt/widgets/qt_rect.h"
 #include "desktop/qt/widgets/radio_tab_stop.h"
+#include "desktop/shared/main_layout.h"
 #include "search/counters_text.h"
 #include "varnock_version.h"
 
@@ -84,7 +85,7 @@ std::string pairStatistics(const SearchProgress& progress, const RecycleRequest&
 }
 
 QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
-    const QString text = controlText(spec.text);
+    const QString text = QString::fromStdString(controlText(spec.text));
     if (spec.style == ControlStyle::StaticText) {
         // A result line with five-digit counters is wider than its share of the row.
         auto* label = new FittedLabel(FontShrink::Allowed, parent);
@@ -101,7 +102,7 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
     } else {
         button = new QRadioButton(text, parent);
     }
-    button->setToolTip(text);
+    button->setToolTip(QString::fromStdString(controlToolTip(spec)));
     button->setChecked(spec.initialCheck == 1);
     return button;
 }
@@ -155,7 +156,7 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
     connect(m_lists, &FolderLists::commandRefused, m_statusBar, &StatusBar::showNotice);
     createControlRows();
     m_passProgress = new PassProgressBar(this);
-    setMinimumSize(0, m_statusHeight + MINIMUM_LISTS_AND_BAND_HEIGHT);
+    setMinimumSize(0, minimumClientHeight(m_statusHeight));
     for (const std::string& folder : state.startFolders)
         m_lists->addCommandLineFolder(folder);
     m_viewer = new MatchViewer(m_progress, this);
@@ -212,8 +213,8 @@ void MainWindow::createControlRows() {
 
 void MainWindow::layoutWindow() {
     const MainLayout layout = computeMainLayout(width(), height(), m_statusHeight);
-    m_lists->view(ListId::A).setGeometry(layout.listA);
-    m_lists->view(ListId::B).setGeometry(layout.listB);
+    m_lists->view(ListId::A).setGeometry(toQRect(layout.listA));
+    m_lists->view(ListId::B).setGeometry(toQRect(layout.listB));
     for (std::size_t row = 0; row < CONTROL_ROWS.size(); ++row) {
         const RowBand band = layout.rows[row];
         const std::vector<ControlSpan> spans = layoutControlRow(CONTROL_ROWS[row], width());
@@ -226,7 +227,7 @@ void MainWindow::layoutWindow() {
                 fitButtonFont(*radio);
         }
     }
-    m_statusBar->setGeometry(layout.statusBar);
+    m_statusBar->setGeometry(toQRect(layout.statusBar));
     placePassProgress();
 }
 
@@ -291,7 +292,8 @@ void MainWindow::runCommand(int id) {
     case TOLERANCE_64:
     case TOLERANCE_96:
         static_cast<QLabel*>(control(FORMULA_TEXT))
-            ->setText(controlText(FORMULA_TEXTS[static_cast<std::size_t>(id - TOLERANCE_32)]));
+            ->setText(QString::fromStdString(
+                controlText(FORMULA_TEXTS[static_cast<std::size_t>(id - TOLERANCE_32)])));
         return;
     default:
         return;

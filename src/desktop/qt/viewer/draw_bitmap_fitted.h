@@ -1,18 +1,12 @@
 #pragma once
 
-#include "desktop/qt/viewer/pixel_rect.h"
+#include "desktop/shared/fitted_rect.h"
 #include "platform/bitmap.h"
 #include "platform/shrink_bitmap.h"
-
-#include <optional>
 
 class QPainter;
 
 namespace varnock {
-
-// Where a picture of the given size lands in target: shrunk to fit with its aspect kept, never
-// enlarged, centred. None when the picture has no pixels or the target no room.
-std::optional<PixelRect> fittedRect(int bitmapWidth, int bitmapHeight, const PixelRect& target);
 
 // Draws bitmap, which may be null, smoothly scaled into fittedRect of target for a picture of
 // pictureSize: the bitmap may be a smaller copy of the picture it shows, and the picture's own

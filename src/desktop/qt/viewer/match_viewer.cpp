@@ -2,6 +2,7 @@
 
 #include "desktop/qt/viewer/draw_bitmap_fitted.h"
 #include "desktop/qt/viewer/viewer_statistics.h"
+#include "desktop/qt/widgets/qt_rect.h"
 #include "desktop/qt/widgets/wrapped_tool_tip.h"
 
 #include <QCoreApplication>
@@ -40,10 +41,6 @@ constexpr std::array<ViewerHalf, VIEWER_HALF_COUNT> VIEWER_HALVES { ViewerHalf::
 
 std::size_t halfIndex(ViewerHalf half) {
     return static_cast<std::size_t>(half);
-}
-
-QRect toQRect(const PixelRect& rect) {
-    return QRect(rect.left, rect.top, rect.width(), rect.height());
 }
 
 QString tooltipText(const std::string& path) {

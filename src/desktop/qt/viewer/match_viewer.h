@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desktop/qt/viewer/half_rect.h"
-#include "desktop/qt/viewer/pixel_rect.h"
+#include "desktop/shared/half_rect.h"
+#include "desktop/shared/pixel_rect.h"
 #include "search/search_progress.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "desktop/qt/widgets/fitted_button.h"
 
-#include "desktop/qt/widgets/fitted_label.h"
+#include "desktop/shared/fitted_font.h"
 
 #include <QAbstractButton>
 #include <QFontInfo>
@@ -8,13 +8,20 @@
 namespace varnock {
 
 void fitButtonFont(QAbstractButton& button) {
-    QFont shown = button.parentWidget() ? button.parentWidget()->font() : button.font();
-    button.setFont(shown);
-    for (int size = QFontInfo(shown).pixelSize();
-         size > MINIMUM_FITTED_PIXEL_SIZE && button.sizeHint().width() > button.width();) {
-        shown.setPixelSize(--size);
-        button.setFont(shown);
-    }
+    const QFont natural = button.parentWidget() ? button.parentWidget()->font() : button.font();
+    const int naturalSize = QFontInfo(natural).pixelSize();
+    const auto fontAt = [&](int size) {
+        QFont font = natural;
+        if (size != naturalSize)
+            font.setPixelSize(size);
+        return font;
+    };
+    const int size =
+        fittedFontSize(naturalSize, MINIMUM_FITTED_PIXEL_SIZE, button.width(), [&](int candidate) {
+            button.setFont(fontAt(candidate));
+            return button.sizeHint().width();
+        });
+    button.setFont(fontAt(size));
 }
 
 } // namespace varnock

@@ -51,10 +51,16 @@ FittedLabel::Fit FittedLabel::fit() const {
     const int room = textRect().width();
     QFont shown = font();
     if (m_shrink == FontShrink::Allowed) {
-        for (int size = pixelSizeOf(shown); size > MINIMUM_FITTED_PIXEL_SIZE &&
-                                            QFontMetrics(shown).horizontalAdvance(text()) > room;) {
-            shown.setPixelSize(--size);
-        }
+        const int naturalSize = pixelSizeOf(shown);
+        const auto fontAt = [&](int size) {
+            QFont sized = font();
+            if (size != naturalSize)
+                sized.setPixelSize(size);
+            return sized;
+        };
+        shown = fontAt(fittedFontSize(naturalSize, MINIMUM_FITTED_PIXEL_SIZE, room, [&](int size) {
+            return QFontMetrics(fontAt(size)).horizontalAdvance(text());
+        }));
     }
     const QFontMetrics metrics(shown);
     if (metrics.horizontalAdvance(text()) <= room)

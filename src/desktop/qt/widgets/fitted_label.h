@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/shared/fitted_font.h"
+
 #include <QFont>
 #include <QLabel>
 
@@ -7,9 +9,6 @@ namespace varnock {
 
 // Whether a label may show a long text in a smaller font before it elides it.
 enum class FontShrink { No, Allowed };
-
-// The smallest font a shrinking label uses, in pixels: below it Japanese glyphs cannot be read.
-inline constexpr int MINIMUM_FITTED_PIXEL_SIZE = 9;
 
 // A one-line plain-text label that never cuts off the end of its text: a text too wide is shown
 // smaller (down to MINIMUM_FITTED_PIXEL_SIZE) where allowed, and past that elided in the middle,

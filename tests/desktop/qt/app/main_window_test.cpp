@@ -1,8 +1,9 @@
-#include "desktop/qt/app/control_rows.h"
-#include "desktop/qt/app/main_layout.h"
 #include "desktop/qt/app/main_window.h"
 #include "desktop/qt/app/status_bar.h"
 #include "desktop/qt/viewer/match_viewer.h"
+#include "desktop/qt/widgets/qt_rect.h"
+#include "desktop/shared/control_rows.h"
+#include "desktop/shared/main_layout.h"
 #include "gui_test_support.h"
 #include "varnock_version.h"
 
@@ -96,13 +97,13 @@ private slots:
         QFETCH(int, statusTop);
         const MainLayout layout = computeMainLayout(width, height, statusHeight);
         QCOMPARE(layout.listHeight, listHeight);
-        QCOMPARE(layout.listA, QRect(0, 0, width, listHeight));
-        QCOMPARE(layout.listB, QRect(0, listHeight, width, listHeight));
+        QCOMPARE(toQRect(layout.listA), QRect(0, 0, width, listHeight));
+        QCOMPARE(toQRect(layout.listB), QRect(0, listHeight, width, listHeight));
         for (int row = 0; row < CONTROL_ROW_COUNT; ++row) {
             QCOMPARE(layout.rows[static_cast<std::size_t>(row)].top, rowTops[row]);
             QCOMPARE(layout.rows[static_cast<std::size_t>(row)].bottom, rowTops[row] + 26);
         }
-        QCOMPARE(layout.statusBar, QRect(0, statusTop, width, statusHeight));
+        QCOMPARE(toQRect(layout.statusBar), QRect(0, statusTop, width, statusHeight));
     }
 
     void rowWidths_data() {
@@ -155,8 +156,8 @@ private slots:
         QCOMPARE(client.width(), requested.width());
         QCOMPARE(client.height(), std::max(requested.height(), statusHeight + 260));
         const MainLayout layout = computeMainLayout(client.width(), client.height(), statusHeight);
-        QCOMPARE(window->folderLists().view(ListId::A).geometry(), layout.listA);
-        QCOMPARE(window->folderLists().view(ListId::B).geometry(), layout.listB);
+        QCOMPARE(window->folderLists().view(ListId::A).geometry(), toQRect(layout.listA));
+        QCOMPARE(window->folderLists().view(ListId::B).geometry(), toQRect(layout.listB));
         for (std::size_t row = 0; row < CONTROL_ROWS.size(); ++row) {
             const std::vector<ControlSpan> spans =
                 layoutControlRow(CONTROL_ROWS[row], client.width());
@@ -166,7 +167,7 @@ private slots:
                 QCOMPARE(window->control(CONTROL_ROWS[row][index].id)->geometry(), expected);
             }
         }
-        QCOMPARE(window->statusBar().geometry(), layout.statusBar);
+        QCOMPARE(window->statusBar().geometry(), toQRect(layout.statusBar));
         QCOMPARE(window->statusBar().part(1).geometry(),
                  QRect(client.width() - 90, 0, 90, statusHeight));
         QCOMPARE(window->statusBar().part(0).width(), client.width() - 90);

@@ -1,4 +1,3 @@
-#include "desktop/qt/app/control_rows.h"
 #include "desktop/qt/app/main_window.h"
 #include "desktop/qt/app/program_look.h"
 #include "desktop/qt/app/status_bar.h"
@@ -6,6 +5,7 @@
 #include "desktop/qt/viewer/match_viewer.h"
 #include "desktop/qt/widgets/fitted_label.h"
 #include "desktop/qt/widgets/wrapped_tool_tip.h"
+#include "desktop/shared/control_rows.h"
 #include "gui_test_support.h"
 #include "temp_folder.h"
 

@@ -3,13 +3,13 @@
 // deletion in the status bar, a pair in the viewer and the list of moves in "結果一覧".
 // A job stands "running" the whole time, so that "終了" shows the busy message.
 //   screenshot_scene FOLDER...
-#include "desktop/qt/app/control_rows.h"
 #include "desktop/qt/app/main_window.h"
 #include "desktop/qt/app/program_look.h"
 #include "desktop/qt/app/results_window.h"
 #include "desktop/qt/app/status_bar.h"
 #include "desktop/qt/viewer/match_viewer.h"
 #include "desktop/qt/widgets/program_translations.h"
+#include "desktop/shared/control_rows.h"
 #include "texts/translation.h"
 
 #include <QApplication>

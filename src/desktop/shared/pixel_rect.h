@@ -1,5 +1,7 @@
 #pragma once
 
+// The rectangles of the shared layout arithmetic, in the pixels of the window they lie in.
+
 namespace varnock {
 
 // A rectangle by its edges, right and bottom exclusive. Arithmetic on the edges may leave it

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "desktop/qt/viewer/pixel_rect.h"
+// The viewer's split of its client area into the two pictures of a pair.
+
+#include "desktop/shared/pixel_rect.h"
 
 namespace varnock {
 

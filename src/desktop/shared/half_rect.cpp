@@ -1,4 +1,4 @@
-#include "desktop/qt/viewer/half_rect.h"
+#include "desktop/shared/half_rect.h"
 
 namespace varnock {
 

@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QString>
+// The five control rows of the main window as tables, which each front end builds its controls
+// from: ids, captions in Japanese, the kind of control, the share of the row and the first choice.
+
 #include <array>
 #include <span>
+#include <string>
 
 namespace varnock {
 
@@ -45,7 +48,7 @@ enum class ControlStyle {
 // One control of a control row.
 struct ControlSpec {
     int weight;       // the control's share of the row width
-    const char* text; // its caption (see controlText), and for a button also its tooltip
+    const char* text; // its caption (see controlText); a button's tooltip too (controlToolTip)
     int id;
     ControlStyle style;
     int initialCheck; // 1: a radio button starts selected
@@ -68,7 +71,10 @@ extern const std::array<std::span<const ControlSpec>, CONTROL_ROW_COUNT> CONTROL
 // Text of FORMULA_TEXT for each tolerance, in the order of TOLERANCE_32, _64 and _96.
 extern const std::array<const char*, 3> FORMULA_TEXTS;
 
-// A text of the tables above in the program's language.
-QString controlText(const char* text);
+// A text of the tables above in the program's language, UTF-8.
+std::string controlText(const char* text);
+
+// A button's caption, which it may show shrunk or cut, whole; empty for a text.
+std::string controlToolTip(const ControlSpec& spec);
 
 } // namespace varnock
