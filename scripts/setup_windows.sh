@@ -10,7 +10,8 @@ source scripts/packages.sh
 install_missing_packages \
     cmake ninja-build dpkg-dev gettext \
     g++-mingw-w64-x86-64-posix mingw-w64-tools nasm wine wine64 \
-    libxxhash-dev libcli11-dev googletest locales
+    libxxhash-dev libcli11-dev googletest locales \
+    librsvg2-bin icoutils nsis unzip
 # Wine takes the Windows user's language and code page from the locale the tests choose.
 generate_missing_locales "en_US.UTF-8 UTF-8" "ja_JP.UTF-8 UTF-8"
 
