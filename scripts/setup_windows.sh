@@ -11,7 +11,8 @@ install_missing_packages \
     cmake ninja-build dpkg-dev gettext \
     g++-mingw-w64-x86-64-posix mingw-w64-tools nasm wine wine64 \
     libxxhash-dev libcli11-dev googletest locales \
-    librsvg2-bin icoutils nsis unzip
+    librsvg2-bin icoutils nsis unzip \
+    xvfb openbox xdotool imagemagick fonts-noto-cjk
 # Wine takes the Windows user's language and code page from the locale the tests choose.
 generate_missing_locales "en_US.UTF-8 UTF-8" "ja_JP.UTF-8 UTF-8"
 

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual display under openbox, in a Wine prefix made anew whose dialog and
+# message fonts are Noto Sans CJK JP, so that Japanese reads as well as English. The command
+# finds the display in DISPLAY and the prefix in WINEPREFIX; the Recycle Bin is the freedesktop
+# trash of a temporary XDG_DATA_HOME. Wine's UI language follows LC_ALL (ja_JP.UTF-8 or
+# en_US.UTF-8). Ends with the command's status.
+# Usage: run_under_wine_display.sh COMMAND [ARGUMENT...]
+# Needs Xvfb, openbox, wine and fonts-noto-cjk.
+set -euo pipefail
+
+work=$(mktemp -d /tmp/varnock-wine-display-XXXXXX)
+export WINEPREFIX=$work/prefix
+export WINEDEBUG=-all
+# No .NET or Gecko installer at the prefix's start, and no menu entries written for the Linux
+# desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export XDG_DATA_HOME=$work/data
+server=""
+manager=""
+finish() {
+    wineserver -k 2>/dev/null || true
+    [ -n "$manager" ] && kill "$manager" 2>/dev/null
+    [ -n "$server" ] && kill "$server" 2>/dev/null
+    rm -rf "$work"
+}
+trap finish EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+server=$!
+while [ ! -s "$work/display" ]; do sleep 0.2; done
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+# Without a window manager each window that closes keeps Wine waiting for two seconds.
+openbox >/dev/null 2>&1 &
+manager=$!
+
+mkdir "$WINEPREFIX"
+wineserver -p
+wine wineboot </dev/null >/dev/null 2>&1
+# The faces Windows programs ask for by name, the dialog font above all, drawn in Noto Sans CJK
+# JP, which holds Latin and Japanese alike; other faces fall back to it for Japanese.
+font=Noto\ Sans\ CJK\ JP
+windows_nt='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
+for face in 'MS Shell Dlg' 'MS Shell Dlg 2' 'MS UI Gothic' 'MS Gothic' 'MS PGothic' Meiryo \
+    'Meiryo UI' 'Yu Gothic UI' 'Segoe UI' Tahoma; do
+    wine reg add "$windows_nt\\FontSubstitutes" /v "$face" /t REG_SZ /d "$font" /f \
+        </dev/null >/dev/null 2>&1
+done
+for face in Tahoma 'Segoe UI' 'Microsoft Sans Serif'; do
+    wine reg add "$windows_nt\\FontLink\\SystemLink" /v "$face" /t REG_MULTI_SZ \
+        /d "NotoSansCJK-Regular.ttc,$font" /f </dev/null >/dev/null 2>&1
+done
+
+status=0
+"$@" || status=$?
+exit $status
