@@ -12,18 +12,25 @@ set(VARNOCK_WINDOWS_ZIP ${package_folder}/${package_name}.zip)
 # The package's files, each as its source and its name in the program's folder. No catalogue:
 # the programs carry their texts.
 set(programs varnock-cli)
+set(desktop_define "")
 if(TARGET varnock_win32)
     list(APPEND programs varnock_win32)
+    set(desktop_define "!define DESKTOP_PROGRAM \"$<TARGET_FILE_NAME:varnock_win32>\"\n")
 endif()
-set(sources)
+set(program_files)
+set(staged_programs)
 set(names)
 foreach(program IN LISTS programs)
-    list(APPEND sources $<TARGET_FILE:${program}>)
+    list(APPEND program_files $<TARGET_FILE:${program}>)
+    list(APPEND staged_programs ${stage}/$<TARGET_FILE_NAME:${program}>)
     list(APPEND names $<TARGET_FILE_NAME:${program}>)
 endforeach()
-# Named so that Windows opens them with a text editor.
-list(APPEND sources ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE)
-list(APPEND names README.txt LICENSE.txt)
+# Named so that Windows opens them with a text editor. The programs are linked statically, so
+# the licences of the libraries in them go along.
+set(documents ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+    ${PROJECT_SOURCE_DIR}/data/windows/THIRD-PARTY-NOTICES.txt)
+list(APPEND names README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt)
+set(sources ${program_files} ${documents})
 
 set(copy_commands)
 set(install_lines)
@@ -34,10 +41,6 @@ foreach(source name IN ZIP_LISTS sources names)
     string(APPEND remove_lines "    Delete \"$INSTDIR\\${name}\"\n")
 endforeach()
 set(files_list ${package_folder}/files.nsh)
-set(desktop_define "")
-if(TARGET varnock_win32)
-    set(desktop_define "!define DESKTOP_PROGRAM \"$<TARGET_FILE_NAME:varnock_win32>\"\n")
-endif()
 file(GENERATE OUTPUT ${files_list} CONTENT
      "; Made by the build: the files the installer installs and the uninstaller removes.
 ${desktop_define}!macro INSTALL_FILES
@@ -48,9 +51,6 @@ ${remove_lines}!macroend
 
 set(nsis_script ${PROJECT_SOURCE_DIR}/data/windows/varnock.nsi)
 set(version_numbers ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
-list(TRANSFORM programs REPLACE "(.+)" "$<TARGET_FILE:\\1>" OUTPUT_VARIABLE program_files)
-list(TRANSFORM programs REPLACE "(.+)" "${stage}/$<TARGET_FILE_NAME:\\1>"
-     OUTPUT_VARIABLE staged_programs)
 add_custom_command(
     OUTPUT ${VARNOCK_WINDOWS_INSTALLER} ${VARNOCK_WINDOWS_ZIP}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${VARNOCK_WINDOWS_INSTALLER} ${VARNOCK_WINDOWS_ZIP}
@@ -63,8 +63,7 @@ add_custom_command(
             ${nsis_script}
     COMMAND ${CMAKE_COMMAND} -E chdir ${package_folder}
             ${CMAKE_COMMAND} -E tar cf ${VARNOCK_WINDOWS_ZIP} --format=zip Varnock
-    DEPENDS ${program_files} ${nsis_script} ${files_list} ${VARNOCK_ICON}
-            ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+    DEPENDS ${program_files} ${documents} ${nsis_script} ${files_list} ${VARNOCK_ICON}
     COMMENT "Building Varnock's installer and portable zip for Windows"
     VERBATIM)
 add_custom_target(windows-package DEPENDS ${VARNOCK_WINDOWS_INSTALLER} ${VARNOCK_WINDOWS_ZIP})
