@@ -2,7 +2,8 @@
 # Installs Varnock for Windows silently into a Wine prefix of its own, checks that the install
 # folder holds the portable zip's files and the uninstaller, the uninstall entry of the user's
 # installed programs and the Start-menu entry, runs the installed programs, uninstalls silently
-# through the entry's own command and checks that nothing is left behind.
+# through the entry's own command and checks that nothing is left behind; then installs into a
+# folder that holds a file of the user's, which uninstalling leaves alone.
 # Usage: check_installer.sh INSTALLER ZIP VERSION
 set -euo pipefail
 installer=$(realpath "$1")
@@ -91,6 +92,18 @@ if wine reg query "${uninstall_key%\\*}" </dev/null 2>/dev/null | tr -d '\r' |
     grep -qixF "$uninstall_key"; then
     fail "uninstall entry left"
 fi
+
+# Into a folder of the user's own, chosen with /D: uninstalling takes only what was installed.
+own=$(windows_folder USERPROFILE)/Programs
+mkdir -p "$own"
+echo "the user's" >"$own/notes.txt"
+wine "$installer" /S "/D=$(winepath -w "$own")" </dev/null >/dev/null 2>&1 || true
+wineserver -w
+[ -f "$own/varnock-cli.exe" ] || fail "nothing installed in the folder chosen with /D"
+wine "$own/Uninstall Varnock.exe" /S </dev/null >/dev/null 2>&1 || true
+wineserver -w
+[ "$(names "$own")" = notes.txt ] ||
+    fail "the chosen folder holds after uninstalling: $(names "$own" | paste -sd '|')"
 
 [ $failed -eq 0 ] && echo "installed, run and removed: $(paste -sd '|' <<<"$expected")"
 exit $failed
