@@ -9,13 +9,6 @@
     </message>
 </context>
 <context>
-    <name>FolderDateTexts</name>
-    <message>
-        <source>記録なし</source>
-        <translation>not recorded</translation>
-    </message>
-</context>
-<context>
     <name>FolderListModel</name>
     <message>
         <source>[use] Group&#x3000;A</source>
@@ -191,105 +184,6 @@
     <message>
         <source>同サイズ=%1/%2</source>
         <translation>Same size=%1/%2</translation>
-    </message>
-</context>
-<context>
-    <name>ResultsWindow</name>
-    <message>
-        <source>結果一覧</source>
-        <translation>Results</translation>
-    </message>
-    <message>
-        <source>移動したもの</source>
-        <translation>Moved</translation>
-    </message>
-    <message>
-        <source>一致したファイル（残す）</source>
-        <translation>Matched file (kept)</translation>
-    </message>
-    <message>
-        <source>大きさ</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>結果</source>
-        <translation>Result</translation>
-    </message>
-    <message>
-        <source>空サブフォルダ削除</source>
-        <translation>Delete empty subfolders</translation>
-    </message>
-    <message>
-        <source>元に戻す</source>
-        <translation>Put back</translation>
-    </message>
-    <message>
-        <source>全部元に戻す</source>
-        <translation>Put all back</translation>
-    </message>
-    <message>
-        <source>この通り実行</source>
-        <translation>Carry out</translation>
-    </message>
-    <message>
-        <source>移動予定</source>
-        <translation>Would move</translation>
-    </message>
-    <message>
-        <source>移動した</source>
-        <translation>Moved as previewed</translation>
-    </message>
-    <message>
-        <source>予定と違う: 別のファイルを残して移動した</source>
-        <translation>Not as previewed: moved, keeping another file</translation>
-    </message>
-    <message>
-        <source>予定と違う: 移動しなかった</source>
-        <translation>Not as previewed: not moved</translation>
-    </message>
-    <message>
-        <source>予定外: %1</source>
-        <translation>Not in the preview: %1</translation>
-    </message>
-    <message>
-        <source>残すファイルごとに表示(&amp;G)</source>
-        <translation>&amp;Group by the file that stays</translation>
-    </message>
-    <message>
-        <source>残す: %1（%2件）</source>
-        <translation>Stays: %1 (%2)</translation>
-    </message>
-    <message>
-        <source>移動</source>
-        <translation>Moved to the trash</translation>
-    </message>
-    <message>
-        <source>拒否</source>
-        <translation>Refused</translation>
-    </message>
-    <message>
-        <source>元に戻した</source>
-        <translation>Put back</translation>
-    </message>
-    <message>
-        <source>戻せない: ゴミ箱にありません</source>
-        <translation>Not put back: not in the trash</translation>
-    </message>
-    <message>
-        <source>戻せない: 元の場所に別のものがあります</source>
-        <translation>Not put back: something else is at its place</translation>
-    </message>
-    <message>
-        <source>戻せない</source>
-        <translation>Not put back</translation>
-    </message>
-    <message>
-        <source>元に戻した=%1 戻せなかった=%2</source>
-        <translation>Put back=%1 Not put back=%2</translation>
-    </message>
-    <message>
-        <source>段階</source>
-        <translation>Pass</translation>
     </message>
 </context>
 </TS>

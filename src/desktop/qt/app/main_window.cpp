@@ -6,12 +6,12 @@
 #include "desktop/qt/app/results_window.h"
 #include "desktop/qt/app/status_bar.h"
 #include "desktop/qt/viewer/match_viewer.h"
-#include "desktop/qt/viewer/viewer_statistics.h"
 #include "desktop/qt/widgets/fitted_button.h"
 #include "desktop/qt/widgets/fitted_label.h"
 #include "desktop/qt/widgets/qt_rect.h"
 #include "desktop/qt/widgets/radio_tab_stop.h"
 #include "desktop/shared/main_layout.h"
+#include "desktop/shared/viewer_statistics.h"
 #include "search/counters_text.h"
 #include "varnock_version.h"
 

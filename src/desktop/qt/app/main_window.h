@@ -7,10 +7,10 @@
 // it needs none of their declarations.
 #ifndef Q_MOC_RUN
 #include "desktop/qt/app/app_state.h"
-#include "desktop/qt/app/job_results.h"
 #include "desktop/qt/lists/context_menu.h"
 #include "desktop/qt/lists/folder_lists.h"
 #include "desktop/shared/control_rows.h"
+#include "desktop/shared/job_results.h"
 #include "jobs/job_runner.h"
 #include "platform/desktop_shell.h"
 #include "platform/dry_run_file_system.h"

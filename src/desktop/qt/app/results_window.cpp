@@ -2,10 +2,8 @@
 
 #include "desktop/qt/app/beside_window.h"
 #include "desktop/qt/widgets/wrapped_tool_tip.h"
-#include "search/search_progress.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,21 +23,6 @@ namespace varnock {
 
 namespace {
 
-constexpr const char* WINDOW_TITLE = QT_TRANSLATE_NOOP("ResultsWindow", "結果一覧");
-constexpr std::array<const char*, ResultsWindow::COLUMN_COUNT> COLUMN_TITLES {
-    QT_TRANSLATE_NOOP("ResultsWindow", "段階"),
-    QT_TRANSLATE_NOOP("ResultsWindow", "移動したもの"),
-    QT_TRANSLATE_NOOP("ResultsWindow", "一致したファイル（残す）"),
-    QT_TRANSLATE_NOOP("ResultsWindow", "大きさ"),
-    QT_TRANSLATE_NOOP("ResultsWindow", "結果"),
-};
-constexpr const char* FOLDER_PASS_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "空サブフォルダ削除");
-constexpr const char* PUT_BACK_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "元に戻す");
-constexpr const char* PUT_BACK_ALL_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "全部元に戻す");
-constexpr const char* CARRY_OUT_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "この通り実行");
-constexpr const char* GROUPED_TEXT =
-    QT_TRANSLATE_NOOP("ResultsWindow", "残すファイルごとに表示(&G)");
-constexpr const char* GROUP_ROW_TEXT = QT_TRANSLATE_NOOP("ResultsWindow", "残す: %1（%2件）");
 // Where a row keeps the index of the entry it shows, and a group's row the file that stays.
 constexpr int ENTRY_ROLE = Qt::UserRole;
 constexpr int KEPT_ROLE = Qt::UserRole + 1;
@@ -55,7 +38,7 @@ constexpr Qt::WindowFlags RESULTS_WINDOW_FLAGS =
 
 // A text of this window in the program's language.
 QString windowText(const char* text) {
-    return QCoreApplication::translate("ResultsWindow", text);
+    return QString::fromStdString(resultsText(text));
 }
 
 QString fromPath(const std::string& path) {
@@ -66,77 +49,17 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The state in the program's language, followed by the reason as the system or the job gave it.
-QString stateText(const MoveEntry& entry) {
-    const auto withReason = [&](const char* head) {
-        return entry.reason.empty() ? windowText(head)
-                                    : windowText(head) + ": " + fromUtf8(entry.reason);
-    };
-    switch (entry.state) {
-    case MoveState::Moved:
-        return windowText(QT_TRANSLATE_NOOP("ResultsWindow", "移動"));
-    case MoveState::Refused:
-        return withReason(QT_TRANSLATE_NOOP("ResultsWindow", "拒否"));
-    case MoveState::Restored:
-        return withReason(QT_TRANSLATE_NOOP("ResultsWindow", "元に戻した"));
-    case MoveState::NotInTrash:
-        return windowText(QT_TRANSLATE_NOOP("ResultsWindow", "戻せない: ゴミ箱にありません"));
-    case MoveState::OriginalExists:
-        return windowText(
-            QT_TRANSLATE_NOOP("ResultsWindow", "戻せない: 元の場所に別のものがあります"));
-    case MoveState::NotRestored:
-        return withReason(QT_TRANSLATE_NOOP("ResultsWindow", "戻せない"));
-    case MoveState::Planned:
-        return windowText(QT_TRANSLATE_NOOP("ResultsWindow", "移動予定"));
-    }
-    return {};
-}
-
-// After a preview was carried out, whether the row went as planned; a put-back since says so
-// itself.
-QString resultText(const MoveEntry& entry) {
-    const bool moved = entry.state == MoveState::Moved;
-    switch (entry.plan) {
-    case PlanOutcome::None:
-    case PlanOutcome::Planned:
-        break;
-    case PlanOutcome::AsPlanned:
-        if (moved)
-            return windowText(QT_TRANSLATE_NOOP("ResultsWindow", "移動した"));
-        break;
-    case PlanOutcome::OtherKept:
-        if (moved)
-            return windowText(
-                QT_TRANSLATE_NOOP("ResultsWindow", "予定と違う: 別のファイルを残して移動した"));
-        break;
-    case PlanOutcome::NotDone: {
-        const QString text =
-            windowText(QT_TRANSLATE_NOOP("ResultsWindow", "予定と違う: 移動しなかった"));
-        return entry.reason.empty() ? text : text + ": " + fromUtf8(entry.reason);
-    }
-    case PlanOutcome::Unplanned:
-        return windowText(QT_TRANSLATE_NOOP("ResultsWindow", "予定外: %1")).arg(stateText(entry));
-    }
-    return stateText(entry);
-}
-
 QStringList rowTexts(const MoveEntry& entry) {
     const RecycleRequest& request = entry.request;
-    if (request.what == RecycleWhat::Folder)
-        return { windowText(FOLDER_PASS_TEXT), fromPath(request.path), {}, {}, resultText(entry) };
-    const int pass = request.passNumber;
-    const QString prefix =
-        pass >= 0 && pass < static_cast<int>(PASS_PREFIXES.size())
-            ? QString::fromUtf8(translated(PASS_PREFIXES[static_cast<std::size_t>(pass)]))
-            : QString();
-    return { prefix, fromPath(request.path), fromPath(request.keptPath),
-             QStringLiteral("%1×%2").arg(keyWidth(request.key)).arg(keyHeight(request.key)),
-             resultText(entry) };
+    const bool folder = request.what == RecycleWhat::Folder;
+    return { fromUtf8(passText(entry)), fromPath(request.path),
+             folder ? QString() : fromPath(request.keptPath), fromUtf8(sizeText(entry)),
+             fromUtf8(resultText(entry)) };
 }
 
 void showEntry(QTreeWidgetItem& item, const MoveEntry& entry, std::size_t index) {
     const QStringList texts = rowTexts(entry);
-    for (int column = 0; column < ResultsWindow::COLUMN_COUNT; ++column) {
+    for (int column = 0; column < RESULTS_COLUMN_COUNT; ++column) {
         item.setText(column, texts[column]);
         item.setToolTip(column, wrappedToolTip(texts[column]));
     }
@@ -152,10 +75,10 @@ ResultsWindow::ResultsWindow(JobResults& results, QWidget* owner)
       m_putBackAll(new QPushButton(windowText(PUT_BACK_ALL_TEXT), this)),
       m_grouped(new QCheckBox(windowText(GROUPED_TEXT), this)),
       m_carryOut(new QPushButton(windowText(CARRY_OUT_TEXT), this)) {
-    setWindowTitle(windowText(WINDOW_TITLE));
+    setWindowTitle(windowText(RESULTS_WINDOW_TITLE));
     setAttribute(Qt::WA_QuitOnClose, false);
     QStringList titles;
-    for (const char* title : COLUMN_TITLES)
+    for (const char* title : RESULTS_COLUMN_TITLES)
         titles << windowText(title);
     m_list->setHeaderLabels(titles);
     m_list->setRootIsDecorated(false);
@@ -218,7 +141,7 @@ void ResultsWindow::placeBesideOwner() {
     int wanted = 2 * m_list->frameWidth() + layout()->contentsMargins().left() +
                  layout()->contentsMargins().right() +
                  m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    for (int column = 0; column < COLUMN_COUNT; ++column)
+    for (int column = 0; column < RESULTS_COLUMN_COUNT; ++column)
         wanted += contentWidth(column);
     resize(std::clamp(wanted, std::min(WINDOW_WIDTH, room.width()), room.width()),
            std::min(WINDOW_HEIGHT, room.height()));
@@ -329,7 +252,7 @@ void ResultsWindow::fillGroupedRows() {
         auto* head = new QTreeWidgetItem(m_list);
         const QString kept = fromPath(group.kept);
         head->setFirstColumnSpanned(true);
-        head->setText(0, windowText(GROUP_ROW_TEXT).arg(kept).arg(group.moves.size()));
+        head->setText(0, fromUtf8(groupRowText(kept.toStdString(), group.moves.size())));
         head->setToolTip(0, wrappedToolTip(kept));
         head->setData(0, KEPT_ROLE, kept);
         for (const std::size_t index : group.moves)
@@ -393,10 +316,7 @@ void ResultsWindow::putBack(const std::vector<std::size_t>& indexes) {
     refresh();
     if (totals.restored > 0)
         emit itemsPutBack();
-    m_summary->setText(
-        windowText(QT_TRANSLATE_NOOP("ResultsWindow", "元に戻した=%1 戻せなかった=%2"))
-            .arg(totals.restored)
-            .arg(totals.notRestored));
+    m_summary->setText(fromUtf8(putBackSummary(totals)));
 }
 
 } // namespace varnock

@@ -1,7 +1,7 @@
 #pragma once
 
 #ifndef Q_MOC_RUN
-#include "desktop/qt/app/job_results.h"
+#include "desktop/shared/results_texts.h"
 #endif
 
 #include <QWidget>
@@ -24,8 +24,6 @@ class ResultsWindow final : public QWidget {
     Q_DISABLE_COPY(ResultsWindow)
 
 public:
-    enum Column { PassColumn, MovedColumn, KeptColumn, SizeColumn, ResultColumn, COLUMN_COUNT };
-
     ResultsWindow(JobResults& results, QWidget* owner);
 
     // The list as the results are now, and the window brought forward.

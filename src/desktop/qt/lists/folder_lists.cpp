@@ -1,8 +1,8 @@
 #include "desktop/qt/lists/folder_lists.h"
 
 #include "desktop/qt/lists/added_folder.h"
-#include "desktop/qt/lists/folder_date_texts.h"
 #include "desktop/qt/widgets/wrapped_tool_tip.h"
+#include "desktop/shared/folder_date_texts.h"
 #include "platform/trash_folders.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "desktop/qt/viewer/match_viewer.h"
 
 #include "desktop/qt/viewer/draw_bitmap_fitted.h"
-#include "desktop/qt/viewer/viewer_statistics.h"
 #include "desktop/qt/widgets/qt_rect.h"
 #include "desktop/qt/widgets/wrapped_tool_tip.h"
+#include "desktop/shared/viewer_statistics.h"
 
 #include <QCoreApplication>
 #include <QFile>

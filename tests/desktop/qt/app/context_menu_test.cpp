@@ -2,7 +2,7 @@
 #include "desktop/qt/app/results_window.h"
 #include "desktop/qt/app/status_bar.h"
 #include "desktop/qt/lists/context_menu.h"
-#include "desktop/qt/lists/folder_date_texts.h"
+#include "desktop/shared/folder_date_texts.h"
 #include "jobs/maintenance_jobs.h"
 #include "temp_folder.h"
 
@@ -642,9 +642,9 @@ private slots:
         for (const auto& [row, path] :
              { std::pair { 0, folder + "/empty/emptier" }, std::pair { 1, folder + "/empty" } }) {
             const QTreeWidgetItem* item = results.list().topLevelItem(row);
-            QCOMPARE(item->text(ResultsWindow::PassColumn), QStringLiteral("空サブフォルダ削除"));
-            QCOMPARE(item->text(ResultsWindow::MovedColumn), QString::fromStdString(path));
-            QCOMPARE(item->text(ResultsWindow::ResultColumn), QStringLiteral("移動"));
+            QCOMPARE(item->text(PassColumn), QStringLiteral("空サブフォルダ削除"));
+            QCOMPARE(item->text(MovedColumn), QString::fromStdString(path));
+            QCOMPARE(item->text(ResultColumn), QStringLiteral("移動"));
         }
         results.putBackAllButton().click();
         QCOMPARE(results.summary().text(), QStringLiteral("元に戻した=2 戻せなかった=0"));

@@ -219,18 +219,16 @@ private slots:
         const ResultsWindow& results = window->resultsWindow();
         QCOMPARE(results.windowTitle(), QStringLiteral("結果一覧"));
         QCOMPARE(results.list().topLevelItemCount(), 1);
-        QCOMPARE(cell(results, 0, ResultsWindow::PassColumn), QStringLiteral("１．"));
-        QCOMPARE(cell(results, 0, ResultsWindow::MovedColumn),
-                 QString::fromStdString(photos.older));
-        QCOMPARE(cell(results, 0, ResultsWindow::KeptColumn), QString::fromStdString(photos.newer));
-        QCOMPARE(cell(results, 0, ResultsWindow::SizeColumn), QStringLiteral("64×48"));
-        QCOMPARE(cell(results, 0, ResultsWindow::ResultColumn), QStringLiteral("移動"));
+        QCOMPARE(cell(results, 0, PassColumn), QStringLiteral("１．"));
+        QCOMPARE(cell(results, 0, MovedColumn), QString::fromStdString(photos.older));
+        QCOMPARE(cell(results, 0, KeptColumn), QString::fromStdString(photos.newer));
+        QCOMPARE(cell(results, 0, SizeColumn), QStringLiteral("64×48"));
+        QCOMPARE(cell(results, 0, ResultColumn), QStringLiteral("移動"));
         QVERIFY(!std::filesystem::exists(photos.older));
 
         // Titles that cannot be read as "path"; paths whole where the window has room.
-        QCOMPARE(results.list().headerItem()->text(ResultsWindow::PassColumn),
-                 QStringLiteral("段階"));
-        for (const int column : { ResultsWindow::MovedColumn, ResultsWindow::KeptColumn })
+        QCOMPARE(results.list().headerItem()->text(PassColumn), QStringLiteral("段階"));
+        for (const int column : { MovedColumn, KeptColumn })
             QVERIFY(results.list().columnWidth(column) >
                     results.list().fontMetrics().horizontalAdvance(cell(results, 0, column)));
 
@@ -279,15 +277,14 @@ private slots:
         QCOMPARE(group.childCount(), 4);
         QStringList moved;
         for (int row = 0; row < group.childCount(); ++row) {
-            moved << group.child(row)->text(ResultsWindow::MovedColumn);
+            moved << group.child(row)->text(MovedColumn);
             QCOMPARE(ResultsWindow::entryOf(*group.child(row)), std::optional<std::size_t>(row));
         }
         QCOMPARE(moved, (QStringList { "/p/a1.jpg", "/p/a2.jpg", "/p/k.jpg", "/p/r.jpg" }));
         // Each row still names the file its own pair kept.
-        QCOMPARE(group.child(0)->text(ResultsWindow::KeptColumn), QStringLiteral("/p/k.jpg"));
+        QCOMPARE(group.child(0)->text(KeptColumn), QStringLiteral("/p/k.jpg"));
         QVERIFY(group.child(2)->isSelected());
-        QCOMPARE(list.topLevelItem(1)->text(ResultsWindow::MovedColumn),
-                 QStringLiteral("/p/empty"));
+        QCOMPARE(list.topLevelItem(1)->text(MovedColumn), QStringLiteral("/p/empty"));
         QSignalSpy activated(&results, &ResultsWindow::entryActivated);
         emit list.itemDoubleClicked(list.topLevelItem(1), 0);
         emit list.itemDoubleClicked(list.topLevelItem(0), 0);
@@ -303,8 +300,7 @@ private slots:
 
         results.groupedBox().setChecked(false);
         QCOMPARE(list.topLevelItemCount(), 6);
-        QCOMPARE(list.topLevelItem(5)->text(ResultsWindow::MovedColumn),
-                 QStringLiteral("/p/a3.jpg"));
+        QCOMPARE(list.topLevelItem(5)->text(MovedColumn), QStringLiteral("/p/a3.jpg"));
     }
 
     // "下見" moves nothing and lists what would go; "この通り実行" then runs the same search for
@@ -328,8 +324,8 @@ private slots:
         QCOMPARE(results.list().topLevelItemCount(), 2);
         QStringList moved;
         for (const int row : { 0, 1 }) {
-            QCOMPARE(cell(results, row, ResultsWindow::ResultColumn), QStringLiteral("移動予定"));
-            moved << cell(results, row, ResultsWindow::MovedColumn);
+            QCOMPARE(cell(results, row, ResultColumn), QStringLiteral("移動予定"));
+            moved << cell(results, row, MovedColumn);
         }
         moved.sort();
         QCOMPARE(moved, (QStringList { QString::fromStdString(photos.older),
@@ -351,10 +347,10 @@ private slots:
         QVERIFY(!results.carryOutButton().isVisible());
         QCOMPARE(results.list().topLevelItemCount(), 2);
         for (const int row : { 0, 1 }) {
-            const bool isA = cell(results, row, ResultsWindow::MovedColumn) ==
-                             QString::fromStdString(photos.older);
+            const bool isA =
+                cell(results, row, MovedColumn) == QString::fromStdString(photos.older);
             // The window notices the end at its next look at the job.
-            QTRY_COMPARE(cell(results, row, ResultsWindow::ResultColumn),
+            QTRY_COMPARE(cell(results, row, ResultColumn),
                          isA ? QStringLiteral("移動した")
                              : QStringLiteral("予定と違う: 移動しなかった"));
         }
@@ -387,7 +383,7 @@ private slots:
         results.refresh();
         QStringList texts;
         for (int row = 0; row < results.list().topLevelItemCount(); ++row)
-            texts << cell(results, row, ResultsWindow::ResultColumn);
+            texts << cell(results, row, ResultColumn);
         QCOMPARE(texts, (QStringList { "移動した", "予定と違う: 別のファイルを残して移動した",
                                        "予定と違う: 移動しなかった: changed since it was compared",
                                        "予定と違う: 移動しなかった", "予定外: 移動" }));
@@ -433,7 +429,7 @@ private slots:
         const auto stamp = statPath(photos.older);
         QVERIFY(stamp);
         QCOMPARE(stamp->lastWriteTime, CopiedPhotos::OLDER_TIME);
-        QCOMPARE(cell(results, 0, ResultsWindow::ResultColumn), QStringLiteral("元に戻した"));
+        QCOMPARE(cell(results, 0, ResultColumn), QStringLiteral("元に戻した"));
         QCOMPARE(results.summary().text(), QStringLiteral("元に戻した=1 戻せなかった=0"));
         // The folder the item went back to shows its new dates.
         const auto times = readFolderTimes(photos.photos);
@@ -459,7 +455,7 @@ private slots:
         clickButton(&results.putBackAllButton());
         QCOMPARE(varnock::testing::readWholeFile(photos.older), std::string("a new file"));
         QCOMPARE(varnock::testing::readWholeFile(trashFolder() + "/a.jpg"), photos.bytes);
-        QCOMPARE(cell(results, 0, ResultsWindow::ResultColumn),
+        QCOMPARE(cell(results, 0, ResultColumn),
                  QStringLiteral("戻せない: 元の場所に別のものがあります"));
         QCOMPARE(results.summary().text(), QStringLiteral("元に戻した=0 戻せなかった=1"));
     }

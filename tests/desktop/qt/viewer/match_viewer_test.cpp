@@ -1,8 +1,8 @@
 #include "desktop/qt/viewer/draw_bitmap_fitted.h"
 #include "desktop/qt/viewer/match_viewer.h"
-#include "desktop/qt/viewer/viewer_statistics.h"
 #include "desktop/qt/widgets/wrapped_tool_tip.h"
 #include "desktop/shared/half_rect.h"
+#include "desktop/shared/viewer_statistics.h"
 #include "search/search_progress.h"
 #include "search/size_key.h"
 

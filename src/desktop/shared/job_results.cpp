@@ -1,4 +1,4 @@
-#include "desktop/qt/app/job_results.h"
+#include "desktop/shared/job_results.h"
 
 #include "platform/put_back.h"
 

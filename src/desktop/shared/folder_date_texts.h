@@ -1,8 +1,10 @@
 #pragma once
 
-#include "platform/file_system.h"
+// The texts of a folder row's date columns in both lists, as every front end shows them.
 
-#include <QtGlobal>
+#include "platform/file_system.h"
+#include "texts/translation.h"
+
 #include <optional>
 #include <string>
 
@@ -10,8 +12,7 @@ namespace varnock {
 
 // Shown instead of a creation date where the file system keeps none, so that no made-up date
 // appears in the column; in the program's language.
-inline constexpr const char* NO_CREATION_TIME_TEXT =
-    QT_TRANSLATE_NOOP("FolderDateTexts", "記録なし");
+inline constexpr const char* NO_CREATION_TIME_TEXT = translatable("記録なし");
 
 // The texts of a folder row's two date columns, in local time.
 struct FolderDateTexts {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The viewer's statistics line, which "結果一覧" keeps for each pair as well.
+
 #include "search/job_events.h"
 #include "search/search_progress.h"
 

@@ -1,8 +1,6 @@
-#include "desktop/qt/lists/folder_date_texts.h"
+#include "desktop/shared/folder_date_texts.h"
 
 #include "platform/text_format.h"
-
-#include <QCoreApplication>
 
 namespace varnock {
 
@@ -13,10 +11,8 @@ FolderDateTexts folderDateTexts(const std::optional<FolderTimes>& times) {
     texts.modified = formatDateText(times->lastWriteTime);
     // Some file systems answer a creation time of zero where they kept none.
     const bool hasCreationTime = times->creationTime && times->creationTime->isSet();
-    texts.created =
-        hasCreationTime
-            ? formatDateText(*times->creationTime)
-            : QCoreApplication::translate("FolderDateTexts", NO_CREATION_TIME_TEXT).toStdString();
+    texts.created = hasCreationTime ? formatDateText(*times->creationTime)
+                                    : std::string(translated(NO_CREATION_TIME_TEXT));
     return texts;
 }
 

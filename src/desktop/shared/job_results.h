@@ -1,5 +1,8 @@
 #pragma once
 
+// What the last job moved to the trash or meant to, and how each item is put back: the list
+// behind "結果一覧" in every front end.
+
 #include "platform/trash.h"
 #include "search/job_events.h"
 #include "search/move_groups.h"

@@ -1,4 +1,4 @@
-#include "desktop/qt/viewer/viewer_statistics.h"
+#include "desktop/shared/viewer_statistics.h"
 
 #include "platform/text_format.h"
 #include "search/counters_text.h"
