@@ -281,9 +281,10 @@ TEST_F(CompareTest, SumsDoNotOverflowOnLargePicturesUnderTheWidestTolerance) {
     EXPECT_EQ(match->meanDelta, 285);
 }
 
-// Rows are compared several pixels at a time with the rest one by one: a pixel at the threshold
-// must fail wherever it stands, the sums must hold every pixel once, and the unused fourth byte
-// of a pixel must not count.
+// Rows are compared several pixels at a time with the rest one by one, and a pixel's own distance
+// only where a channel differs by more than three could below the threshold: a pixel at the
+// threshold must fail wherever it stands, the sums must hold every pixel once, and the unused
+// fourth byte of a pixel must not count.
 TEST(ComparePictures, EveryPixelCountsWhereverItStandsInTheRow) {
     int made = 0;
     const auto picture = [&made](int width, int height, auto colourOf) {
@@ -320,6 +321,19 @@ TEST(ComparePictures, EveryPixelCountsWhereverItStandsInTheRow) {
         ASSERT_TRUE(means) << width;
         EXPECT_EQ(means->delta, 93) << width;
         EXPECT_EQ(means->distance, 2883) << width;
+        // One channel 55 apart and the others equal: 3025, below 3072 too, though no three
+        // channels that far apart would be.
+        const auto redder = picture(width, height, [&](int x, int y) {
+            Colour colour = base(x, y);
+            colour.red = static_cast<std::uint8_t>(colour.red + 55);
+            return colour;
+        });
+        const auto oneChannel = comparePictures(redder, plain, key, 3072, nullptr);
+        ASSERT_TRUE(oneChannel) << width;
+        EXPECT_EQ(oneChannel->delta, 55) << width;
+        EXPECT_EQ(oneChannel->distance, 3025) << width;
+        EXPECT_FALSE(comparePictures(redder, plain, key, 3025, nullptr)) << width;
+        EXPECT_FALSE(comparePictures(plain, plain, key, 0, nullptr)) << width;
         for (const int column : { 0, 1, 2, 3, 4, width / 2, width - 1 }) {
             if (column >= width)
                 continue;
