@@ -11,14 +11,14 @@
 #include "desktop/qt/widgets/qt_rect.h"
 #include "desktop/qt/widgets/radio_tab_stop.h"
 #include "desktop/shared/main_layout.h"
+#include "desktop/shared/main_window_texts.h"
+#include "desktop/shared/search_choices.h"
 #include "desktop/shared/viewer_statistics.h"
 #include "search/counters_text.h"
-#include "varnock_version.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,40 +30,11 @@ namespace varnock {
 
 namespace {
 
-constexpr int WINDOW_WIDTH = 900;
-constexpr int WINDOW_HEIGHT = 400;
-constexpr const char* WINDOW_TITLE = "Varnock";
-constexpr const char* POPUP_ENTRY_TEXT = QT_TRANSLATE_NOOP("MainWindow", "ポップアップ(&P)");
-constexpr const char* RESULTS_ENTRY_TEXT = QT_TRANSLATE_NOOP("MainWindow", "結果一覧(&R)");
 // Twice as often as a reader needs to see that a long job moves on.
 constexpr int PROGRESS_INTERVAL_MS = 250;
-constexpr const char* BUSY_TEXT = QT_TRANSLATE_NOOP("MainWindow", "Thread実行中です");
-constexpr const char* BUSY_ADVICE_TEXT =
-    QT_TRANSLATE_NOOP("MainWindow", "先に「中止」を押してください。");
-constexpr const char* NOTHING_TO_DO_TEXT =
-    QT_TRANSLATE_NOOP("MainWindow", "開始できません: どのパスも「何もしない」です。");
-constexpr const char* THREAD_FAILED_TEXT =
-    QT_TRANSLATE_NOOP("MainWindow", "Threadを開始できません");
-constexpr const char* ABOUT_CAPTION = QT_TRANSLATE_NOOP("MainWindow", "バージョン情報");
-constexpr const char* SORT_ERROR_CAPTION = "Message";
-constexpr const char* SORT_ERROR_TEXT = "SORT ERROR";
-
-// A text of this window in the program's language.
-QString windowText(const char* text) {
-    return QCoreApplication::translate("MainWindow", text);
-}
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Three lines: the name, our version, the build.
-QString aboutText() {
-    return QStringLiteral("Varnock\nVer %1\nRelease").arg(fromUtf8(VARNOCK_VERSION));
-}
-
-QString busyText() {
-    return windowText(BUSY_TEXT) + '\n' + windowText(BUSY_ADVICE_TEXT);
 }
 
 int resultLineId(ResultLine line) {
@@ -85,7 +56,7 @@ std::string pairStatistics(const SearchProgress& progress, const RecycleRequest&
 }
 
 QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
-    const QString text = QString::fromStdString(controlText(spec.text));
+    const QString text = fromUtf8(controlText(spec.text));
     if (spec.style == ControlStyle::StaticText) {
         // A result line with five-digit counters is wider than its share of the row.
         auto* label = new FittedLabel(FontShrink::Allowed, parent);
@@ -102,7 +73,7 @@ QWidget* createControl(const ControlSpec& spec, QWidget* parent) {
     } else {
         button = new QRadioButton(text, parent);
     }
-    button->setToolTip(QString::fromStdString(controlToolTip(spec)));
+    button->setToolTip(fromUtf8(controlToolTip(spec)));
     button->setChecked(spec.initialCheck == 1);
     return button;
 }
@@ -128,17 +99,16 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
                        FolderBrowser browser, std::unique_ptr<Trash> trash)
     : m_flags(flags), m_starter(std::move(starter)), m_trash(std::move(trash)) {
     assert(m_trash && "a window without a trash could not recycle");
-    setWindowTitle(QString::fromUtf8(WINDOW_TITLE));
-    resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+    setWindowTitle(QString::fromUtf8(MAIN_WINDOW_TITLE));
+    resize(MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT);
 
-    // Window menus belong to the window manager here, so the entry sits in the window's own
+    // Window menus belong to the window manager here, so the entries sit in the window's own
     // context menu.
-    auto* popupEntry = new QAction(windowText(POPUP_ENTRY_TEXT), this);
-    connect(popupEntry, &QAction::triggered, this, [this] { runCommand(POPUP_COMMAND); });
-    addAction(popupEntry);
-    auto* resultsEntry = new QAction(windowText(RESULTS_ENTRY_TEXT), this);
-    connect(resultsEntry, &QAction::triggered, this, [this] { m_resultsWindow->showResults(); });
-    addAction(resultsEntry);
+    for (const WindowMenuEntry& entry : WINDOW_MENU_ENTRIES) {
+        auto* action = new QAction(fromUtf8(windowText(entry.text)), this);
+        connect(action, &QAction::triggered, this, [this, id = entry.id] { runCommand(id); });
+        addAction(action);
+    }
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     m_statusBar = new StatusBar(this);
@@ -256,7 +226,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::refuseWhileBusy() {
     if (!m_flags.busy)
         return false;
-    showMessage(this, QString::fromUtf8(WINDOW_TITLE), busyText());
+    showMessage(this, QString::fromUtf8(MAIN_WINDOW_TITLE), fromUtf8(busyText()));
     return true;
 }
 
@@ -276,7 +246,7 @@ void MainWindow::runCommand(int id) {
         m_flags.stop = true;
         return;
     case ABOUT_BUTTON:
-        showMessage(this, windowText(ABOUT_CAPTION), aboutText(), programIcon());
+        showMessage(this, fromUtf8(aboutCaption()), fromUtf8(aboutText()), programIcon());
         return;
     case FOLDER_A_BUTTON:
         return m_lists->browseForFolder(ListId::A);
@@ -288,12 +258,14 @@ void MainWindow::runCommand(int id) {
         return startSearch(SearchKind::Preview);
     case POPUP_COMMAND:
         return m_viewer->showViewerStatistics();
+    case RESULTS_COMMAND:
+        return m_resultsWindow->showResults();
     case TOLERANCE_32:
     case TOLERANCE_64:
     case TOLERANCE_96:
         static_cast<QLabel*>(control(FORMULA_TEXT))
-            ->setText(QString::fromStdString(
-                controlText(FORMULA_TEXTS[static_cast<std::size_t>(id - TOLERANCE_32)])));
+            ->setText(
+                fromUtf8(controlText(FORMULA_TEXTS[static_cast<std::size_t>(id - TOLERANCE_32)])));
         return;
     default:
         return;
@@ -315,22 +287,9 @@ bool MainWindow::SearchSettings::operator==(const SearchSettings& other) const {
 
 MainWindow::SearchSettings MainWindow::currentSettings() const {
     SearchSettings settings;
-    SearchPolicies& policies = settings.policies;
-    policies.insideA = checkedChoice({ { PASS_A_DELETE_OLDER, InsidePolicy::DeleteOlder },
-                                       { PASS_A_DELETE_NEWER, InsidePolicy::DeleteNewer },
-                                       { PASS_A_DELETE_SMALLER, InsidePolicy::DeleteSmaller } },
-                                     InsidePolicy::None);
-    policies.insideB = checkedChoice({ { PASS_B_DELETE_OLDER, InsidePolicy::DeleteOlder },
-                                       { PASS_B_DELETE_NEWER, InsidePolicy::DeleteNewer },
-                                       { PASS_B_DELETE_SMALLER, InsidePolicy::DeleteSmaller } },
-                                     InsidePolicy::None);
-    policies.between = checkedChoice({ { PASS_AB_DELETE_B, BetweenPolicy::DeleteB },
-                                       { PASS_AB_DELETE_A, BetweenPolicy::DeleteA },
-                                       { PASS_AB_DELETE_SMALLER, BetweenPolicy::DeleteSmaller } },
-                                     BetweenPolicy::None);
-    settings.tolerance = checkedChoice(
-        { { TOLERANCE_32, Tolerance::Within32 }, { TOLERANCE_64, Tolerance::Within64 } },
-        Tolerance::Within96);
+    const SearchChoices choices = searchChoices([this](int id) { return isChecked(id); });
+    settings.policies = choices.policies;
+    settings.tolerance = choices.tolerance;
     for (const ListId list : { ListId::A, ListId::B }) {
         auto& rows = list == ListId::A ? settings.rowsA : settings.rowsB;
         for (int row = 0; row < m_lists->rowCount(list); ++row)
@@ -341,12 +300,12 @@ MainWindow::SearchSettings MainWindow::currentSettings() const {
 
 void MainWindow::startSearch(SearchKind kind) {
     if (m_flags.busy)
-        return m_statusBar->showNotice(busyText().replace('\n', ' '));
+        return m_statusBar->showNotice(fromUtf8(busyNotice()));
     m_progress.passNumber = 0;
     m_viewer->releaseAndHide();
     const SearchSettings settings = currentSettings();
     if (!settings.policies.searchesAnything())
-        return m_statusBar->showNotice(windowText(NOTHING_TO_DO_TEXT));
+        return m_statusBar->showNotice(fromUtf8(nothingToDoText()));
     SearchRequest work =
         makeSearchRequest(settings.policies, settings.tolerance, m_decoder, *this, *m_trash);
     if (kind == SearchKind::Preview) {
@@ -396,7 +355,7 @@ bool MainWindow::startRequest(JobWork work, SearchKind kind) {
     }
     const JobStart start = m_starter(std::move(request));
     if (start == JobStart::Failed)
-        showMessage(this, QString::fromUtf8(WINDOW_TITLE), windowText(THREAD_FAILED_TEXT));
+        showMessage(this, QString::fromUtf8(MAIN_WINDOW_TITLE), fromUtf8(threadFailedText()));
     if (start != JobStart::Started)
         return false;
     m_resultsWindow->setJobRunning(true);

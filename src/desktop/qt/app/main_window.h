@@ -1,8 +1,5 @@
 #pragma once
 
-#include <initializer_list>
-#include <utility>
-
 // Qt 6.4's moc cannot parse the C++20 standard library headers that the engine's headers reach;
 // it needs none of their declarations.
 #ifndef Q_MOC_RUN
@@ -122,17 +119,6 @@ private:
     // While a job runs, says so and answers true.
     bool refuseWhileBusy();
     bool isChecked(int id) const;
-    // The value of the first checked radio button among choices (id, value), else otherwise.
-    template <typename Value>
-    Value checkedChoice(std::initializer_list<std::pair<int, Value>> choices,
-                        Value otherwise) const {
-        for (const auto& [id, value] : choices) {
-            if (isChecked(id))
-                return value;
-        }
-        return otherwise;
-    }
-
     // Runs function on the window thread and returns its result once it has run there.
     template <typename Function> auto onWindowThread(Function function);
 

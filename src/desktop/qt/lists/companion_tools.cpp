@@ -2,7 +2,6 @@
 
 #include "platform/file_system.h"
 
-#include <QCoreApplication>
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
@@ -11,14 +10,6 @@
 namespace varnock {
 
 namespace {
-
-constexpr const char* TOOL_MISSING_TEXT =
-    QT_TRANSLATE_NOOP("CompanionTools", "ツールがファイルではなくなりました");
-
-// Indexed by CompanionTool.
-constexpr const char* COMPANION_TOOL_NAMES[COMPANION_TOOL_COUNT] = {
-    "Zumbrel", "Torvane", "Mislow", "Quadrel", "Pexilo",
-};
 
 bool isExecutableFile(const std::string& path) {
     struct stat status {};
@@ -57,7 +48,8 @@ std::optional<std::string> findCompanionTool(const std::string& candidate) {
 ToolPaths locateCompanionTools(const std::string& programFolder) {
     ToolPaths paths;
     for (std::size_t tool = 0; tool < COMPANION_TOOL_COUNT; ++tool) {
-        const auto candidate = joinPath(programFolder, COMPANION_TOOL_NAMES[tool]);
+        const auto candidate =
+            joinPath(programFolder, companionToolName(static_cast<CompanionTool>(tool)));
         if (!candidate)
             continue;
         paths[tool] = findCompanionTool(*candidate).value_or(std::string());
@@ -75,8 +67,7 @@ std::string withoutTrailingSeparator(const std::string& folder) {
 ShellResult launchCompanionTool(DesktopShell& shell, const std::string& toolPath,
                                 const std::string& folder) {
     if (!isExistingNonDirectory(toolPath))
-        return { false,
-                 QCoreApplication::translate("CompanionTools", TOOL_MISSING_TEXT).toStdString() };
+        return { false, toolMissingText() };
     return shell.startDetached(toolPath, { withoutTrailingSeparator(folder), COMPANION_TOOL_MODE });
 }
 

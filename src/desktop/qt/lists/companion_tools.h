@@ -1,23 +1,14 @@
 #pragma once
 
+#include "desktop/shared/companion_tool.h"
 #include "platform/desktop_shell.h"
 
-#include <array>
-#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace varnock {
 
-// The companion tools that may sit beside the program, how they are found and how they are
-// started. In the order their paths are kept:
-enum class CompanionTool { Zumbrel, Torvane, Mislow, Quadrel, Pexilo };
-inline constexpr std::size_t COMPANION_TOOL_COUNT = 5;
-// Indexed by CompanionTool: the file to launch, or empty where the tool was not found.
-using ToolPaths = std::array<std::string, COMPANION_TOOL_COUNT>;
-
-// The number every companion tool receives after the folder.
-inline constexpr const char* COMPANION_TOOL_MODE = "1";
+// How the companion tools are found beside the program and how they are started.
 
 // folder without its trailing separators; a root keeps its own.
 std::string withoutTrailingSeparator(const std::string& folder);

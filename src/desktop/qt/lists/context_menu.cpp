@@ -4,49 +4,38 @@
 #include "platform/file_system.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
-#include <algorithm>
 
 namespace varnock {
 
 namespace {
 
-constexpr const char* NO_SUCH_FOLDER_TEXT =
-    QT_TRANSLATE_NOOP("ListContextMenu", "フォルダがありません");
 constexpr const char* URI_LIST_TYPE = "text/uri-list";
-
-const ContextMenuItem* findItem(int id) {
-    if (id == 0)
-        return nullptr;
-    const auto item = std::find_if(CONTEXT_MENU_ITEMS.begin(), CONTEXT_MENU_ITEMS.end(),
-                                   [id](const ContextMenuItem& entry) { return entry.id == id; });
-    return item == CONTEXT_MENU_ITEMS.end() ? nullptr : &*item;
-}
 
 std::size_t toolIndex(CompanionTool tool) {
     return static_cast<std::size_t>(tool);
 }
 
-QString displayPath(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
+// The path as the user reads it, UTF-8.
+std::string displayPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path)).toStdString();
+}
+
+QString shownText(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 // Menu texts take "&" as the mark of a shortcut letter; a name shows its own.
-QString menuText(const QString& text) {
+QString withShownAmpersands(const QString& text) {
     QString escaped = text;
     return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 } // namespace
-
-QString contextMenuText(const char* text) {
-    return QCoreApplication::translate("ListContextMenu", text);
-}
 
 ListContextMenu::ListContextMenu(FolderLists& lists, const JobFlags& flags,
                                  const ToolPaths& toolPaths, DesktopShell& shell,
@@ -67,26 +56,12 @@ std::unique_ptr<QMenu> ListContextMenu::buildMenu(ListId list) const {
     auto menu = std::make_unique<QMenu>(&m_window);
     const bool busy = m_flags.busy;
     for (const ContextMenuItem& item : CONTEXT_MENU_ITEMS) {
-        switch (item.shown) {
-        case ShownWhen::Always:
-            break;
-        case ShownWhen::OnListA:
-            if (list != ListId::A)
-                continue;
-            break;
-        case ShownWhen::OnListB:
-            if (list != ListId::B)
-                continue;
-            break;
-        case ShownWhen::ToolFound:
-            if (m_toolPaths[toolIndex(item.tool)].empty())
-                continue;
-            break;
-        }
+        if (!menuItemShown(item, list, m_toolPaths))
+            continue;
         QAction* action =
-            item.id == 0 ? menu->addSeparator() : menu->addAction(contextMenuText(item.text));
+            item.id == 0 ? menu->addSeparator() : menu->addAction(shownText(menuText(item.text)));
         action->setData(item.id);
-        action->setEnabled(!busy || item.whileBusy == WhileBusy::Enabled);
+        action->setEnabled(menuItemEnabled(item, busy));
     }
     return menu;
 }
@@ -105,7 +80,7 @@ void ListContextMenu::openMenu(ListId list, const QPoint& position) {
 }
 
 void ListContextMenu::runListCommand(int id) {
-    const ContextMenuItem* item = findItem(id);
+    const ContextMenuItem* item = findMenuItem(id);
     if (!m_pendingList || !item)
         return;
     const ListId list = *m_pendingList;
@@ -155,11 +130,10 @@ void ListContextMenu::openFolder(ListId list, int id) {
     const std::string target =
         id == OPEN_PARENT_FOLDER ? parentFolder(*folder) : withoutTrailingSeparator(*folder);
     if (!isDirectory(target))
-        return reportFailure(OPEN_FAILED_TEXT, target,
-                             { false, contextMenuText(NO_SUCH_FOLDER_TEXT).toStdString() });
+        return reportFailure(openFailedText(displayPath(target), noSuchFolderText()));
     const ShellResult result = m_shell.openFolder(target);
     if (!result.done)
-        reportFailure(OPEN_FAILED_TEXT, target, result);
+        reportFailure(openFailedText(displayPath(target), result.error));
 }
 
 void ListContextMenu::startMaintenanceJob(ListId list, MaintenanceKind kind) {
@@ -180,13 +154,13 @@ void ListContextMenu::showShellContextMenu(const std::string& folder) {
     const std::vector<FolderApplication> applications = m_shell.folderApplications();
     QMenu menu(&m_window);
     for (std::size_t index = 0; index < applications.size(); ++index) {
-        const QString name = QString::fromStdString(applications[index].name);
-        QAction* action = menu.addAction(menuText(contextMenuText(OPEN_WITH_TEXT).arg(name)));
+        QAction* action =
+            menu.addAction(withShownAmpersands(shownText(openWithText(applications[index].name))));
         action->setData(static_cast<int>(index));
     }
     if (!applications.empty())
         menu.addSeparator();
-    const QAction* copy = menu.addAction(contextMenuText(COPY_PATH_TEXT));
+    const QAction* copy = menu.addAction(shownText(copyPathText()));
     m_window.activateWindow();
     const QAction* chosen = menu.exec(QCursor::pos());
     if (!chosen)
@@ -197,7 +171,7 @@ void ListContextMenu::showShellContextMenu(const std::string& folder) {
         applications[static_cast<std::size_t>(chosen->data().toInt())];
     const ShellResult result = m_shell.openFolderWith(application.id, folder);
     if (!result.done)
-        reportFailure(OPEN_FAILED_TEXT, folder, result);
+        reportFailure(openFailedText(displayPath(folder), result.error));
 }
 
 void ListContextMenu::copyFolderPath(const std::string& folder) {
@@ -228,14 +202,12 @@ void ListContextMenu::launchTool(ListId list, const ContextMenuItem& item) {
         const ShellResult result = launchCompanionTool(m_shell, tool, folder);
         // What keeps the tool from starting on one row keeps it from starting on the next.
         if (!result.done)
-            return reportFailure(LAUNCH_FAILED_TEXT, tool, result);
+            return reportFailure(launchFailedText(displayPath(tool), result.error));
     }
 }
 
-void ListContextMenu::reportFailure(const char* what, const std::string& subject,
-                                    const ShellResult& result) {
-    emit actionFailed(
-        contextMenuText(what).arg(displayPath(subject), QString::fromStdString(result.error)));
+void ListContextMenu::reportFailure(const std::string& text) {
+    emit actionFailed(shownText(text));
 }
 
 } // namespace varnock

@@ -518,10 +518,8 @@ private slots:
         rightClick(bench.view(ListId::A), std::nullopt);
         QCOMPARE(bench.calls(), QStringList {});
         QCOMPARE(failures.size(), 1);
-        QVERIFY(
-            failures.at(0).at(0).toString().startsWith(QString::fromUtf8(LAUNCH_FAILED_TEXT)
-                                                           .arg(QString::fromStdString(gone), "")
-                                                           .chopped(1)));
+        QVERIFY(failures.at(0).at(0).toString().startsWith(
+            QString::fromStdString(launchFailedText(gone, "")).chopped(1)));
     }
 
     void missingFolderIsNotOpened() {
@@ -533,8 +531,7 @@ private slots:
         rightClick(bench.view(ListId::A), std::nullopt);
         QCOMPARE(failures.size(), 1);
         QCOMPARE(failures.at(0).at(0).toString(),
-                 QString::fromUtf8(OPEN_FAILED_TEXT)
-                     .arg(QString::fromStdString(missing), "フォルダがありません"));
+                 QString::fromStdString(openFailedText(missing, "フォルダがありません")));
         // Nothing is found for it, so there is no menu of its own either.
         rightClick(bench.view(ListId::A), std::nullopt);
         QCOMPARE(answers.seen.size(), 2);
@@ -667,12 +664,12 @@ private slots:
         const std::string folder = m_folder->makeFolder("photos");
         const auto window = makeWindow();
         window->folderLists().addFolderRow(ListId::A, folder, ShowRow::No);
-        const QString other = QString::fromUtf8(OPEN_WITH_TEXT).arg(OTHER_APPLICATION);
+        const QString other = QString::fromStdString(openWithText(OTHER_APPLICATION));
         MenuAnswers answers({ "コンテキストメニュー", other });
         rightClick(window->folderLists().view(ListId::A), std::nullopt);
         QCOMPARE(answers.seen.size(), 2);
         QCOMPARE(answers.seen[1],
-                 (QStringList { QString::fromUtf8(OPEN_WITH_TEXT).arg(DEFAULT_APPLICATION), other,
+                 (QStringList { QString::fromStdString(openWithText(DEFAULT_APPLICATION)), other,
                                 "-", "パスをコピー" }));
         QTRY_COMPARE_WITH_TIMEOUT(stubRecords().size(), 1, 10'000);
         QCOMPARE(stubRecords(), QList<QList<QByteArray>> { { bytes(folder) } });
@@ -717,8 +714,7 @@ private slots:
         rightClick(window->folderLists().view(ListId::A), std::nullopt);
         rightClick(window->folderLists().view(ListId::A), std::nullopt);
         QCOMPARE(window->statusBar().partText(0),
-                 QString::fromUtf8(OPEN_FAILED_TEXT)
-                     .arg(QString::fromStdString(missing), "フォルダがありません"));
+                 QString::fromStdString(openFailedText(missing, "フォルダがありません")));
         QTRY_COMPARE_WITH_TIMEOUT(stubRecords().size(), 1, 10'000);
         QCOMPARE(stubRecords(), QList<QList<QByteArray>> { { bytes(m_folder->path()) } });
     }
