@@ -22,6 +22,7 @@ OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Varnock"
 ; A new version goes where the last one is.
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "Varnock ${VERSION}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
 
