@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace varnock {
@@ -382,6 +383,30 @@ TEST_F(DesktopTrashTest, RefusesWhenTheFileSystemHasNoInodesLeftForTheRecord) {
     EXPECT_FALSE(outcome->result.moved);
     EXPECT_NE(outcome->result.error.find("inodes"), std::string::npos) << outcome->result.error;
     expectStaysAndNothingIsTrashed(path, "picture", used);
+}
+
+// A file system that counts neither blocks nor inodes (ramfs, as some FUSE file systems) is not
+// full: what is not known is not taken for none.
+TEST_F(DesktopTrashTest, MovesOnAFileSystemThatKeepsNoCountOfBlocks) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a ramfs needs root";
+    const testing::ScopedMount ramfs("varnock-test", folder.makeFolder("disk"), "ramfs", 0,
+                                     nullptr);
+    if (!ramfs.mounted())
+        GTEST_SKIP() << "cannot mount a ramfs here";
+    struct statvfs status {};
+    ASSERT_EQ(statvfs(folder.file("disk").c_str(), &status), 0);
+    ASSERT_EQ(status.f_blocks, 0u) << "this ramfs counts its blocks";
+    const TrashEnvironment used { folder.makeFolder("disk/home"),
+                                  folder.makeFolder("disk/home/.local/share"),
+                                  folder.makeFolder("work") };
+    const std::string path = folder.writeFile("disk/photos/a.jpg", "picture");
+
+    const auto outcome = trashInChild(used, path);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->result.moved) << outcome->result.error;
+    EXPECT_EQ(readWholeFile(outcome->result.item.trashedPath), "picture");
+    EXPECT_FALSE(entryExists(path));
 }
 
 // ---------------------------------------------------------------------------------------------
