@@ -120,9 +120,10 @@ std::vector<std::string> CliWindow::groupLines() const {
         lines.push_back(formatText(cliText("keeps %s"), terminalText(group.kept).c_str()));
         for (const std::size_t index : group.moves) {
             const GroupedMove& move = m_groups.moves()[index];
-            lines.push_back(formatText(cliText("  pass %d: %s (%s)"), move.pass,
-                                       terminalText(move.path).c_str(),
-                                       readableByteSize(move.size).c_str()));
+            lines.push_back(formatText(
+                move.lastLink ? cliText("  pass %d: %s (%s)")
+                              : cliText("  pass %d: %s (%s, another name of it stays)"),
+                move.pass, terminalText(move.path).c_str(), readableByteSize(move.size).c_str()));
         }
     }
     return lines;
@@ -214,13 +215,15 @@ void CliWindow::printDeletion(const RecycleRequest& request, std::string_view re
                          path.c_str(), terminalText(request.keptPath).c_str()));
 }
 
-void CliWindow::fileMoved(const RecycleRequest& request, const TrashedItem&) {
+void CliWindow::fileMoved(const RecycleRequest& request, const TrashedItem& item) {
     {
         std::lock_guard lock(m_outputMutex);
         ++m_moved;
-        m_movedBytes += request.size;
+        if (item.lastLink)
+            m_movedBytes += request.size;
         if (request.what == RecycleWhat::File)
-            m_groups.add({ request.path, request.keptPath, request.passNumber, request.size });
+            m_groups.add({ request.path, request.keptPath, request.passNumber, request.size, true,
+                           item.lastLink });
     }
     printDeletion(request, m_effects == JobEffects::DryRun ? "dry-run" : "trashed", {});
 }

@@ -65,6 +65,7 @@ public:
         TrashResult result;
         result.moved = true;
         result.item.originalPath = path;
+        result.item.lastLink = !hasOtherHardLinks(path);
         return result;
     }
     std::optional<std::string> foreseenRefusal(const std::string& path) const override {

@@ -98,6 +98,9 @@ bool isExistingNonDirectory(const std::string& path);
 bool isDirectoryEmpty(const std::string& path);
 // Anything at path, a dangling link included: the name is taken.
 bool entryExists(const std::string& path);
+// A file, not a folder or a link, that has another name (a hard link) besides path: taking path
+// away frees none of its bytes.
+bool hasOtherHardLinks(const std::string& path);
 
 // Follows links.
 Result<FileStamp> statPath(const std::string& path);

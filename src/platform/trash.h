@@ -11,6 +11,9 @@ struct TrashedItem {
     std::string originalPath;
     std::string trashedPath; // in the trash's files/ folder
     std::string infoPath;    // its .trashinfo record in the trash's info/ folder
+    // False when the file kept another name (a hard link), so that the move freed none of its
+    // bytes.
+    bool lastLink { true };
 };
 
 struct TrashResult {

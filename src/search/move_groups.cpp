@@ -33,7 +33,8 @@ PassSummary MoveGroups::passSummary(int pass) const {
         if (move.pass != pass || !move.went)
             continue;
         ++summary.moved;
-        summary.bytes += move.size;
+        if (move.lastLink)
+            summary.bytes += move.size;
         keepers.insert(finalKept(move.keptPath, pass));
     }
     summary.groups = static_cast<int>(keepers.size());

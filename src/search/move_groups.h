@@ -16,6 +16,8 @@ struct GroupedMove {
     std::uint64_t size { 0 };
     // False when the file stayed after all (refused, or kept back by the job).
     bool went { true };
+    // False when the file kept another name, so that its bytes count in no total.
+    bool lastLink { true };
 };
 
 // The file that stays and the moves that went for it, as indexes into MoveGroups::moves().
@@ -36,7 +38,8 @@ class MoveGroups final {
 public:
     void add(GroupedMove move);
     const std::vector<GroupedMove>& moves() const { return m_moves; }
-    // The pass's files that went, in groups followed along that pass's own moves.
+    // The pass's files that went, in groups followed along that pass's own moves, and the bytes
+    // their going freed.
     PassSummary passSummary(int pass) const;
     // Every move, in the order the groups' first moves came.
     std::vector<MoveGroup> groups() const;

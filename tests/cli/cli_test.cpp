@@ -458,6 +458,42 @@ TEST_F(CliTest, TextSaysWhatWasOrWouldBeMovedAndEndsWithTheTotals) {
     EXPECT_EQ(testing::withoutStartLines(asIfReal), testing::withoutStartLines(realRun.output));
 }
 
+// A file that keeps another name once one of its names went frees none of its bytes: the
+// totals leave it out, in the dry run as in the real one, and the group says why.
+TEST_F(CliTest, ANameOfAFileWithOtherHardLinksFreesNoBytes) {
+    const auto picture = testing::encodeJpeg(96, 64, testing::gradientPicture(1));
+    int trees = 0;
+    // Two byte copies, each with a second name outside the folder searched.
+    const auto makeTree = [&] {
+        const std::string tree = "tree" + std::to_string(++trees);
+        for (const char* name : { "/first.jpg", "/second.jpg" }) {
+            temp.writeFile(tree + "/searched" + name, picture);
+            temp.makeFolder(tree + "/elsewhere");
+            std::filesystem::create_hard_link(temp.file(tree + "/searched" + name),
+                                              temp.file(tree + "/elsewhere" + name));
+        }
+        return "find --a " + quoted(temp.file(tree + "/searched"));
+    };
+    for (const char* apply : { "", " --delete" }) {
+        SCOPED_TRACE(apply);
+        const auto json = runCli(makeTree() + " --json" + apply, environment());
+        EXPECT_NE(json.output.find("{\"event\":\"summary\",\"pass\":1,\"groups\":1,\"moved\":1,"
+                                   "\"bytes\":0}"),
+                  std::string::npos)
+            << json.output;
+        const auto text = runCli(makeTree() + " --groups" + apply, environment());
+        EXPECT_NE(text.output.find("\npass 1: 1 group, 1 copy to the trash (0 bytes)\n"),
+                  std::string::npos)
+            << text.output;
+        EXPECT_NE(text.output.find(", another name of it stays)\n"), std::string::npos)
+            << text.output;
+        EXPECT_NE(text.output.find(" 1 (0 bytes), failed 0\n"), std::string::npos)
+            << text.output;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.file("data/Trash/files")), {}),
+              2);
+}
+
 // A move is named once, on its own line; no status line names it again.
 TEST_F(CliTest, EveryMoveIsOneLine) {
     makeCorpus();

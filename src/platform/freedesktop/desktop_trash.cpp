@@ -117,12 +117,15 @@ TrashResult DesktopTrash::moveToTrash(const std::string& path) {
     const auto before = statEntry(canonical.get());
     if (!before)
         return { false, before.reason(), {} };
+    const bool otherLinks = hasOtherHardLinks(canonical.get());
     GError* rawError = nullptr;
     const bool moved = g_file_trash(file.get(), nullptr, &rawError);
     const ErrorHandle error { rawError };
     if (!moved)
         return { false, error ? error->message : "The file could not be moved to the trash.", {} };
-    return readBackTrashed(canonical.get(), before->identity);
+    TrashResult result = readBackTrashed(canonical.get(), before->identity);
+    result.item.lastLink = !otherLinks;
+    return result;
 }
 
 } // namespace varnock

@@ -175,6 +175,11 @@ bool entryExists(const std::string& path) {
     return lstat(path.c_str(), &status) == 0;
 }
 
+bool hasOtherHardLinks(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 1;
+}
+
 bool isDirectoryEmpty(const std::string& path) {
     DirectoryHandle directory { opendir(path.c_str()) };
     if (!directory)
