@@ -3,7 +3,6 @@
 #include "desktop/qt/lists/added_folder.h"
 #include "desktop/qt/widgets/wrapped_tool_tip.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <numeric>
@@ -12,20 +11,6 @@
 namespace varnock {
 
 namespace {
-
-struct ColumnHeader {
-    const char* listA;
-    const char* listB;
-};
-
-constexpr ColumnHeader COLUMN_HEADERS[FOLDER_COLUMN_COUNT] = {
-    { QT_TRANSLATE_NOOP("FolderListModel", "[use] Group　A"),
-      QT_TRANSLATE_NOOP("FolderListModel", "[use] Group　B") },
-    { QT_TRANSLATE_NOOP("FolderListModel", "更新日"),
-      QT_TRANSLATE_NOOP("FolderListModel", "更新日") },
-    { QT_TRANSLATE_NOOP("FolderListModel", "作成日"),
-      QT_TRANSLATE_NOOP("FolderListModel", "作成日") },
-};
 
 std::string_view columnText(const FolderListRow& row, int column) {
     switch (column) {
@@ -90,9 +75,7 @@ QVariant FolderListModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= FOLDER_COLUMN_COUNT)
         return {};
-    const ColumnHeader& header = COLUMN_HEADERS[section];
-    return QCoreApplication::translate("FolderListModel",
-                                       m_list == ListId::A ? header.listA : header.listB);
+    return QString::fromStdString(folderColumnTitle(m_list, section));
 }
 
 std::optional<int>

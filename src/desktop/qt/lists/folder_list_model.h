@@ -3,6 +3,7 @@
 // Qt 6.4's moc cannot parse the C++20 standard library headers that the engine's headers reach;
 // it needs none of their declarations.
 #ifndef Q_MOC_RUN
+#include "desktop/shared/folder_list_texts.h"
 #include "search/job_events.h"
 #endif
 
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace varnock {
-
-enum FolderColumn { FOLDER_COLUMN = 0, MODIFIED_COLUMN = 1, CREATED_COLUMN = 2 };
-inline constexpr int FOLDER_COLUMN_COUNT = 3;
 
 struct FolderListRow {
     std::string folder; // the bytes as added: the row's identity and the path every job takes

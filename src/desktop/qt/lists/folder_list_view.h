@@ -8,9 +8,6 @@
 
 namespace varnock {
 
-// Width of each date column when a list is created; the user may drag it afterwards.
-inline constexpr int DATE_COLUMN_WIDTH = 170;
-
 // One folder list on screen: a row per folder with its tick box and dates. Files and folders
 // dropped on it from a file manager are handed on as paths.
 class FolderListView final : public QTableView {

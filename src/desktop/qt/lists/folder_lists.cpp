@@ -5,7 +5,6 @@
 #include "desktop/shared/folder_date_texts.h"
 #include "platform/trash_folders.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
@@ -18,12 +17,6 @@ namespace varnock {
 
 namespace {
 
-constexpr const char* BROWSER_TITLE = QT_TRANSLATE_NOOP("FolderLists", "フォルダの選択");
-constexpr const char* ADD_REFUSED_TEXT = QT_TRANSLATE_NOOP(
-    "FolderLists", "Thread実行中のため追加できません。先に「中止」を押してください。");
-constexpr const char* TRASH_REFUSED_TEXT =
-    QT_TRANSLATE_NOOP("FolderLists", "ごみ箱のフォルダは検索しないため追加できません: %1");
-
 ListId otherList(ListId list) {
     return list == ListId::A ? ListId::B : ListId::A;
 }
@@ -35,15 +28,11 @@ int folderColumnWidth(const QWidget& window) {
     return std::max(0, window.width() - 2 * DATE_COLUMN_WIDTH - scrollBarWidth);
 }
 
-QString addRefusedText() {
-    return QCoreApplication::translate("FolderLists", ADD_REFUSED_TEXT);
-}
-
 } // namespace
 
 std::optional<std::string> browseWithFolderDialog(QWidget* owner,
                                                   const std::string& initialFolder) {
-    QFileDialog dialog(owner, QCoreApplication::translate("FolderLists", BROWSER_TITLE),
+    QFileDialog dialog(owner, QString::fromStdString(folderBrowserTitle()),
                        QFile::decodeName(QByteArray::fromStdString(initialFolder)));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -71,8 +60,8 @@ void FolderLists::addFolderRow(ListId list, const std::string& folder, ShowRow s
     if (model.findSameFolder(folder))
         return;
     if (trashFolderHolding(folder)) {
-        emit commandRefused(QCoreApplication::translate("FolderLists", TRASH_REFUSED_TEXT)
-                                .arg(QFile::decodeName(QByteArray::fromStdString(folder))));
+        emit commandRefused(QString::fromStdString(
+            trashRefusedText(QFile::decodeName(QByteArray::fromStdString(folder)).toStdString())));
         return;
     }
     const FolderDateTexts dates = folderDateTexts(readFolderTimes(folder));
@@ -92,7 +81,7 @@ bool FolderLists::refusedWhileBusy() {
     emit commandGiven();
     if (!refused())
         return false;
-    emit commandRefused(addRefusedText());
+    emit commandRefused(QString::fromStdString(addRefusedText()));
     return true;
 }
 
@@ -113,7 +102,8 @@ void FolderLists::addDroppedItems(ListId list, const std::vector<std::string>& p
     if (refusedWhileBusy()) {
         // The job's next status text replaces the notice at once; the tip stays where the items
         // were let go, for as long as the user reads.
-        QToolTip::showText(QCursor::pos(), wrappedToolTip(addRefusedText()), &view(list));
+        QToolTip::showText(QCursor::pos(), wrappedToolTip(QString::fromStdString(addRefusedText())),
+                           &view(list));
         return;
     }
     for (const std::string& path : paths) {

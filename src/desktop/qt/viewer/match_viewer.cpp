@@ -4,8 +4,8 @@
 #include "desktop/qt/widgets/qt_rect.h"
 #include "desktop/qt/widgets/wrapped_tool_tip.h"
 #include "desktop/shared/viewer_statistics.h"
+#include "desktop/shared/viewer_window.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -27,15 +27,6 @@ constexpr Qt::WindowFlags VIEWER_WINDOW_FLAGS =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 
-// The first client size: 310 × 135 dialog units of the system font, whose base units are 8 × 16
-// pixels (a dialog unit is a quarter of the base width and an eighth of the base height).
-constexpr int VIEWER_WIDTH_DIALOG_UNITS = 310;
-constexpr int VIEWER_HEIGHT_DIALOG_UNITS = 135;
-constexpr int SYSTEM_FONT_BASE_WIDTH = 8;
-constexpr int SYSTEM_FONT_BASE_HEIGHT = 16;
-constexpr int VIEWER_CLIENT_WIDTH = VIEWER_WIDTH_DIALOG_UNITS * SYSTEM_FONT_BASE_WIDTH / 4;
-constexpr int VIEWER_CLIENT_HEIGHT = VIEWER_HEIGHT_DIALOG_UNITS * SYSTEM_FONT_BASE_HEIGHT / 8;
-
 constexpr std::array<ViewerHalf, VIEWER_HALF_COUNT> VIEWER_HALVES { ViewerHalf::Left,
                                                                     ViewerHalf::Right };
 
@@ -51,7 +42,7 @@ QString tooltipText(const std::string& path) {
 
 MatchViewer::MatchViewer(SearchProgress& progress, QWidget* parent)
     : QWidget(parent, VIEWER_WINDOW_FLAGS), m_progress(progress) {
-    setWindowTitle(QCoreApplication::translate("MatchViewer", "画像表示"));
+    setWindowTitle(QString::fromStdString(viewerTitle()));
     // Closing only hides the viewer; it must never count as the program's last window.
     setAttribute(Qt::WA_QuitOnClose, false);
     // Every pair brings the viewer forward, but the keyboard stays with the main window.

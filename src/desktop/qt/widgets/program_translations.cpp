@@ -1,6 +1,5 @@
 #include "desktop/qt/widgets/program_translations.h"
 
-#include "texts/program_folder.h"
 #include "texts/text_language.h"
 #include "texts/translation.h"
 
@@ -26,9 +25,6 @@ void installProgramTranslations(QCoreApplication& application) {
     // The engine's texts come in the same language.
     setUpTranslations();
     const bool english = textLanguage() == TextLanguage::English;
-    if (english)
-        install(application, QStringLiteral("varnock_en"),
-                QString::fromStdString(translationsFolder()));
     install(application, english ? QStringLiteral("qtbase_en") : QStringLiteral("qtbase_ja"),
             QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
