@@ -4,8 +4,9 @@
 #include "cli/standard_output.h"
 #include "cli/terminal_text.h"
 #include "jobs/restore_job.h"
+#include "platform/local_time.h"
 #include "platform/text_format.h"
-#include "platform/trash_record.h"
+#include "platform/trash.h"
 #include "texts/translation.h"
 
 #include <cstdio>
@@ -72,13 +73,13 @@ void printItem(const RestoreItem& item, OutputFormat format) {
 }
 
 int runRestore(RestoreRequest& request, OutputFormat format) {
-    request.trashes = trashFoldersFor(request.folders);
     const bool dryRun = request.effects == JobEffects::DryRun;
     std::atomic<bool> stop { false };
     request.stop = &stop;
     stopOnOutputFailure(&stop);
-    const RestoreTotals totals =
-        restoreFromTrash(request, [format](const RestoreItem& item) { printItem(item, format); });
+    DesktopTrash trash;
+    const RestoreTotals totals = restoreFromTrash(
+        trash, request, [format](const RestoreItem& item) { printItem(item, format); });
     stopOnOutputFailure(nullptr);
     if (totals.unplaced > 0)
         std::fputs(formatText(cliText("varnock-cli: %d trash records tell no path and were left "

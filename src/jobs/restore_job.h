@@ -1,7 +1,7 @@
 #pragma once
 
 #include "jobs/job_request.h"
-#include "platform/trash_folders.h"
+#include "platform/trash.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,7 +14,6 @@ namespace varnock {
 
 struct RestoreRequest {
     std::vector<std::string> folders;  // items whose original path lies below one of these
-    std::vector<TrashFolder> trashes;  // read from, see trashFoldersFor
     std::optional<std::int64_t> since; // seconds since 1970; items deleted earlier stay
     JobEffects effects { JobEffects::DryRun };
     const std::atomic<bool>* stop { nullptr }; // when set, nothing more is put back
@@ -44,7 +43,7 @@ struct RestoreTotals {
 // they held, and tells report about each as it goes. Writes nothing but the items and their
 // records. A damaged record is reported when its path lies below one of the folders; one that
 // tells no path is only counted (unplaced).
-RestoreTotals restoreFromTrash(const RestoreRequest& request,
+RestoreTotals restoreFromTrash(Trash& trash, const RestoreRequest& request,
                                const std::function<void(const RestoreItem&)>& report);
 
 } // namespace varnock

@@ -95,6 +95,8 @@ std::string parentFolder(std::string_view path);
 bool isDirectory(const std::string& path);
 // Something that is not a folder: a file, a device, a FIFO.
 bool isExistingNonDirectory(const std::string& path);
+// A regular file this user may run as a program.
+bool isExecutableFile(const std::string& path);
 bool isDirectoryEmpty(const std::string& path);
 // Anything at path, a dangling link included: the name is taken.
 bool entryExists(const std::string& path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/file_system_view.h"
+#include "platform/trash.h"
 #include "search/job_events.h"
 
 #include <optional>
@@ -30,8 +31,10 @@ std::optional<OpenedFile> openAndRead(const std::string& path);
 // been one file and the move took its only copy. When the kept file cannot be opened any more, is
 // not the compared file or does not begin with the same bytes, or is the moved file seen through
 // another mount, the moved file is put back from the trash and the reason, naming both files,
-// returned; none when the kept copy is safe. The moved file is looked at through view.
-std::optional<std::string> lostKeptCopy(const FileSystemView& view, const RecycleRequest& request,
-                                        const FileStamp& moved, const OpenedFile& kept);
+// returned; none when the kept copy is safe. The moved file is looked at through view, found and
+// put back through trash.
+std::optional<std::string> lostKeptCopy(const FileSystemView& view, Trash& trash,
+                                        const RecycleRequest& request, const FileStamp& moved,
+                                        const OpenedFile& kept);
 
 } // namespace varnock

@@ -45,7 +45,8 @@ std::variant<TrashedItem, Refusal> moveToTrash(SearchContext& context,
     TrashResult result = context.trash->moveToTrash(request.path);
     if (!result.moved)
         return Refusal { RefusedBy::Trash, std::move(result.error) };
-    if (auto loss = lostKeptCopy(*context.view, request, expected, std::get<OpenedFile>(kept)))
+    if (auto loss = lostKeptCopy(*context.view, *context.trash, request, expected,
+                                  std::get<OpenedFile>(kept)))
         return Refusal { RefusedBy::Job, std::move(*loss) };
     return std::move(result.item);
 }

@@ -1,16 +1,17 @@
 #include "texts/program_folder.h"
 
+#include "platform/this_process.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace varnock {
 
 std::string programFolder() {
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    const std::string executable = executablePath();
+    if (executable.empty())
         return {};
-    return executable.parent_path().string();
+    return std::filesystem::path(executable).parent_path().string();
 }
 
 std::string translationsFolder() {

@@ -1,7 +1,7 @@
 #include "child_process.h"
 #include "jobs/restore_job.h"
+#include "platform/freedesktop/trash_record.h"
 #include "platform/trash.h"
-#include "platform/trash_record.h"
 #include "run_command.h"
 #include "scoped_mount.h"
 #include "temp_folder.h"
@@ -33,9 +33,9 @@ struct Reported {
     std::map<std::string, RestoreOutcome> byRecord; // by the record's path
 };
 
-Reported restore(const RestoreRequest& request) {
+Reported restore(Trash& trash, const RestoreRequest& request) {
     Reported reported;
-    reported.totals = restoreFromTrash(request, [&](const RestoreItem& item) {
+    reported.totals = restoreFromTrash(trash, request, [&](const RestoreItem& item) {
         const std::string& key = item.infoPath;
         EXPECT_FALSE(reported.byRecord.contains(key)) << key;
         reported.byRecord[key] = item.outcome;
@@ -46,9 +46,27 @@ Reported restore(const RestoreRequest& request) {
     return reported;
 }
 
+// Reads one trash folder, as the desktop's trash reads its own, and puts back as it does.
+class HandmadeTrash final : public Trash {
+public:
+    explicit HandmadeTrash(TrashFolder folder) : m_folder(std::move(folder)) {}
+    TrashResult moveToTrash(const std::string&) override { return { false, "not for moves", {} }; }
+    TrashListing listRecords(const std::vector<std::string>& folders) override {
+        return recordsBelow(listTrashRecords({ m_folder }), folders);
+    }
+
+private:
+    TrashFolder m_folder;
+};
+
 // A trash made by hand, so that the dates and the damage are the test's to choose.
 class RestoreJobTest : public ::testing::Test {
 protected:
+    Reported restore(const RestoreRequest& request) {
+        HandmadeTrash handmade({ trash, folder.path() });
+        return varnock::restore(handmade, request);
+    }
+
     std::string trashed(const std::string& name, const std::string& original,
                         const std::string& date, const std::string& bytes = "bytes") const {
         return testing::addToTrash(trash, name, testing::trashInfoText(original, date), bytes);
@@ -59,7 +77,7 @@ protected:
     }
 
     RestoreRequest request(JobEffects effects) const {
-        return { { folder.file("photos") }, { { trash, folder.path() } }, std::nullopt, effects };
+        return { { folder.file("photos") }, std::nullopt, effects };
     }
 
     TempFolder folder;
@@ -281,10 +299,8 @@ TEST_P(RealTrashRoundTrip, LeavesTheTreeByteAndTimeIdentical) {
         }
         if (!trash.moveToTrash(root + "/album %").moved)
             failures += "album\n";
-        RestoreRequest request {
-            { root }, trashFoldersFor({ root }), std::nullopt, JobEffects::Apply
-        };
-        const RestoreTotals totals = restoreFromTrash(request, [](const RestoreItem&) {});
+        const RestoreRequest request { { root }, std::nullopt, JobEffects::Apply };
+        const RestoreTotals totals = restoreFromTrash(trash, request, [](const RestoreItem&) {});
         return failures + "restored " + std::to_string(totals.restored) +
                (totals.allDone() ? "" : " not all done");
     });

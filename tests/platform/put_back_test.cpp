@@ -1,5 +1,5 @@
 #include "platform/file_system.h"
-#include "platform/put_back.h"
+#include "platform/freedesktop/put_back.h"
 #include "temp_folder.h"
 #include "trash_info.h"
 
@@ -36,7 +36,7 @@ protected:
 TEST_F(PutBackTest, RenamesTheFileBackWithItsTimeAndRemovesTheRecord) {
     const TrashedItem item = trashed(folder.file("photos/a b%.jpg"), "bytes");
     folder.makeFolder("photos");
-    const PutBackResult result = putBack(item);
+    const PutBackResult result = putBack(item, {});
     EXPECT_EQ(result.outcome, PutBackOutcome::Restored) << result.error;
     EXPECT_TRUE(result.error.empty());
     EXPECT_EQ(readWholeFile(item.originalPath), "bytes");
@@ -47,7 +47,7 @@ TEST_F(PutBackTest, RenamesTheFileBackWithItsTimeAndRemovesTheRecord) {
 
 TEST_F(PutBackTest, MakesMissingParentFoldersAgain) {
     const TrashedItem item = trashed(folder.file("gone/deeper/a.jpg"), "bytes");
-    EXPECT_EQ(putBack(item).outcome, PutBackOutcome::Restored);
+    EXPECT_EQ(putBack(item, {}).outcome, PutBackOutcome::Restored);
     EXPECT_EQ(readWholeFile(item.originalPath), "bytes");
 }
 
@@ -63,7 +63,7 @@ TEST_F(PutBackTest, NeverReplacesWhatIsAtTheOriginalPath) {
         else
             place.makeFolder("a.jpg");
         const TrashedItem item = trashed(original, "trashed");
-        const PutBackResult result = putBack(item);
+        const PutBackResult result = putBack(item, {});
         EXPECT_EQ(result.outcome, PutBackOutcome::OriginalExists);
         EXPECT_FALSE(result.error.empty());
         EXPECT_EQ(readWholeFile(item.trashedPath), "trashed");
@@ -80,7 +80,7 @@ TEST_F(PutBackTest, PutsBackAWholeFolder) {
     folder.writeFile("Trash/info/album.trashinfo", "whatever");
     const TrashedItem item { folder.file("photos/album"), trash + "/files/album",
                              trash + "/info/album.trashinfo" };
-    EXPECT_EQ(putBack(item).outcome, PutBackOutcome::Restored);
+    EXPECT_EQ(putBack(item, {}).outcome, PutBackOutcome::Restored);
     EXPECT_EQ(readWholeFile(folder.file("photos/album/inner/a.jpg")), "a");
     EXPECT_FALSE(exists(item.infoPath));
 }
@@ -88,7 +88,7 @@ TEST_F(PutBackTest, PutsBackAWholeFolder) {
 TEST_F(PutBackTest, ReportsAnItemThatIsNotInTheTrash) {
     const TrashedItem item { folder.file("a.jpg"), folder.file("Trash/files/a.jpg"),
                              folder.file("Trash/info/a.jpg.trashinfo") };
-    const PutBackResult result = putBack(item);
+    const PutBackResult result = putBack(item, {});
     EXPECT_EQ(result.outcome, PutBackOutcome::Failed);
     EXPECT_FALSE(result.error.empty());
 }

@@ -1,4 +1,4 @@
-#include "platform/trash_record.h"
+#include "platform/freedesktop/trash_record.h"
 #include "temp_folder.h"
 #include "trash_info.h"
 

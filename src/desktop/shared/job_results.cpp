@@ -1,7 +1,5 @@
 #include "desktop/shared/job_results.h"
 
-#include "platform/put_back.h"
-
 #include <algorithm>
 
 namespace varnock {
@@ -110,7 +108,7 @@ bool JobResults::anyToPutBack() const {
     return std::ranges::any_of(m_entries, mayPutBack);
 }
 
-PutBackTotals JobResults::putBack(const std::vector<std::size_t>& indexes) {
+PutBackTotals JobResults::putBack(Trash& trash, const std::vector<std::size_t>& indexes) {
     std::vector<std::size_t> order;
     for (const std::size_t index : indexes) {
         if (mayPutBack(m_entries.at(index)))
@@ -130,7 +128,7 @@ PutBackTotals JobResults::putBack(const std::vector<std::size_t>& indexes) {
             ++totals.notRestored;
             continue;
         }
-        const PutBackResult result = varnock::putBack(entry.item);
+        const PutBackResult result = trash.putBack(entry.item, {});
         entry.reason = result.error;
         entry.state = stateAfter(result.outcome);
         ++(entry.state == MoveState::Restored ? totals.restored : totals.notRestored);

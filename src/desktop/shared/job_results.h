@@ -80,7 +80,7 @@ public:
 
     // Puts the entries at these indexes back where they were, a folder before what was moved
     // from it, never over anything that is there now; an entry that is not in the trash is left.
-    PutBackTotals putBack(const std::vector<std::size_t>& indexes);
+    PutBackTotals putBack(Trash& trash, const std::vector<std::size_t>& indexes);
 
 private:
     // The planned row of the file, if the preview had one that is not carried out yet.

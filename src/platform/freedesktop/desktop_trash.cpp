@@ -1,8 +1,10 @@
 #include "platform/file_system.h"
 #include "platform/freedesktop/gio_handles.h"
+#include "platform/freedesktop/put_back.h"
+#include "platform/freedesktop/trash_read_back.h"
+#include "platform/freedesktop/trash_record.h"
 #include "platform/trash.h"
 #include "platform/trash_folders.h"
-#include "platform/trash_read_back.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -87,6 +89,10 @@ std::optional<std::string> noTrashFor(const std::string& path, dev_t device,
     return noRoomForRecord(topdir);
 }
 
+bool sameTimes(const timespec& left, const timespec& right) {
+    return left.tv_sec == right.tv_sec && left.tv_nsec == right.tv_nsec;
+}
+
 } // namespace
 
 std::optional<std::string> DesktopTrash::foreseenRefusal(const std::string& path) const {
@@ -126,6 +132,33 @@ TrashResult DesktopTrash::moveToTrash(const std::string& path) {
     TrashResult result = readBackTrashed(canonical.get(), before->identity);
     result.item.lastLink = !otherLinks;
     return result;
+}
+
+std::optional<TrashedItem> DesktopTrash::findMoved(const std::string& path,
+                                                   const FileIdentity& identity) {
+    const auto found = findTrashedItem(canonicalPath(path), identity);
+    if (!found)
+        return std::nullopt;
+    return found->item;
+}
+
+// An overlay keeps answering for a file moved away from below it, as the file now in the trash:
+// same inode number, size and times, the change time included, which the move has just set. On
+// file systems with coarse times (FAT) a true copy may share the times, never the inode number.
+bool DesktopTrash::showsTrashedItem(const std::string& path, const TrashedItem& item) {
+    struct stat shown {};
+    struct stat trashed {};
+    return stat(path.c_str(), &shown) == 0 && lstat(item.trashedPath.c_str(), &trashed) == 0 &&
+           shown.st_ino == trashed.st_ino && shown.st_size == trashed.st_size &&
+           sameTimes(shown.st_mtim, trashed.st_mtim) && sameTimes(shown.st_ctim, trashed.st_ctim);
+}
+
+PutBackResult DesktopTrash::putBack(const TrashedItem& item, const std::string& walkFrom) {
+    return varnock::putBack(item, walkFrom);
+}
+
+TrashListing DesktopTrash::listRecords(const std::vector<std::string>& folders) {
+    return recordsBelow(listTrashRecords(trashFoldersFor(folders)), folders);
 }
 
 } // namespace varnock

@@ -1,4 +1,4 @@
-#include "platform/put_back.h"
+#include "platform/freedesktop/put_back.h"
 
 #include "platform/file_system.h"
 

@@ -1,8 +1,8 @@
-#include "platform/trash_read_back.h"
+#include "platform/freedesktop/trash_read_back.h"
 
-#include "platform/put_back.h"
+#include "platform/freedesktop/put_back.h"
+#include "platform/freedesktop/trash_record.h"
 #include "platform/trash_folders.h"
-#include "platform/trash_record.h"
 
 #include <dirent.h>
 #include <memory>
@@ -78,7 +78,7 @@ TrashResult readBackTrashed(const std::string& path, const FileIdentity& identit
         problem = "it names " + *info.originalPath;
     if (problem.empty())
         return { true, {}, found->item };
-    const PutBackResult back = putBack(found->item);
+    const PutBackResult back = putBack(found->item, {});
     const std::string reason = "The trash kept no complete record of the file (" + problem + ")";
     if (back.outcome == PutBackOutcome::Restored)
         return { false, reason + "; it was put back.", {} };

@@ -1,10 +1,11 @@
-#include "platform/trash_record.h"
+#include "platform/freedesktop/trash_record.h"
 
 #include "platform/file_system.h"
 #include "platform/freedesktop/gio_handles.h"
 
-#include <cctype>
-#include <ctime>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,56 +55,32 @@ std::optional<std::string> decodePath(std::string_view value, std::string_view b
     return (base == "/" ? std::string() : std::string(base)) + "/" + decoded.get();
 }
 
-bool isDigits(std::string_view text) {
-    for (const char character : text) {
-        if (!std::isdigit(static_cast<unsigned char>(character)))
-            return false;
+// A folder as the records may name it: as given, and through its links when it exists.
+std::vector<std::string> folderSpellings(const std::vector<std::string>& folders) {
+    std::vector<std::string> spellings;
+    for (const std::string& folder : folders) {
+        spellings.push_back(canonicalPath(folder));
+        char resolved[PATH_MAX];
+        if (realpath(folder.c_str(), resolved) && spellings.back() != resolved)
+            spellings.push_back(resolved);
     }
-    return true;
+    return spellings;
 }
 
-int number(std::string_view digits) {
-    int value = 0;
-    for (const char digit : digits)
-        value = value * 10 + (digit - '0');
-    return value;
+// The first of folders that path lies below.
+std::optional<std::string> folderHolding(const std::string& path,
+                                         const std::vector<std::string>& folders) {
+    const auto holding =
+        std::find_if(folders.begin(), folders.end(), [&](const std::string& folder) {
+            const std::string prefix = folder == "/" ? folder : folder + "/";
+            return path.size() > prefix.size() && path.starts_with(prefix);
+        });
+    if (holding == folders.end())
+        return std::nullopt;
+    return *holding;
 }
 
 } // namespace
-
-std::optional<std::int64_t> parseDeletionDate(std::string_view text) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-        text[13] != ':' || text[16] != ':')
-        return std::nullopt;
-    const std::string_view fields[] = {
-        text.substr(0, 4),  text.substr(5, 2),  text.substr(8, 2),
-        text.substr(11, 2), text.substr(14, 2), text.substr(17, 2)
-    };
-    for (const std::string_view field : fields) {
-        if (!isDigits(field))
-            return std::nullopt;
-    }
-    std::tm parts {};
-    parts.tm_year = number(fields[0]) - 1900;
-    parts.tm_mon = number(fields[1]) - 1;
-    parts.tm_mday = number(fields[2]);
-    parts.tm_hour = number(fields[3]);
-    parts.tm_min = number(fields[4]);
-    parts.tm_sec = number(fields[5]);
-    if (parts.tm_mon < 0 || parts.tm_mon > 11 || parts.tm_mday < 1 || parts.tm_mday > 31 ||
-        parts.tm_hour > 23 || parts.tm_min > 59 || parts.tm_sec > 60)
-        return std::nullopt;
-    parts.tm_isdst = -1;
-    const std::tm asked = parts;
-    const std::time_t seconds = std::mktime(&parts);
-    // mktime moves a date that does not exist (February 30, an hour the clock skipped) to one that
-    // does; such a date was never written by a trash, nor meant by a person.
-    if (parts.tm_year != asked.tm_year || parts.tm_mon != asked.tm_mon ||
-        parts.tm_mday != asked.tm_mday || parts.tm_hour != asked.tm_hour ||
-        parts.tm_min != asked.tm_min || parts.tm_sec != asked.tm_sec)
-        return std::nullopt;
-    return static_cast<std::int64_t>(seconds);
-}
 
 TrashInfo parseTrashInfo(std::string_view text, std::string_view base) {
     TrashInfo info;
@@ -206,9 +183,23 @@ TrashListing listTrashRecords(const std::vector<TrashFolder>& trashes) {
                 continue;
             }
             item.originalPath = *info.originalPath;
-            listing.records.push_back({ std::move(item), *info.deletionTime });
+            listing.records.push_back({ std::move(item), *info.deletionTime, {} });
         }
     }
+    return listing;
+}
+
+TrashListing recordsBelow(TrashListing listing, const std::vector<std::string>& folders) {
+    const std::vector<std::string> spellings = folderSpellings(folders);
+    std::erase_if(listing.damaged, [&](const DamagedTrashRecord& damaged) {
+        return damaged.originalPath && !folderHolding(*damaged.originalPath, spellings);
+    });
+    std::erase_if(listing.records, [&](TrashRecord& record) {
+        const std::optional<std::string> folder =
+            folderHolding(record.item.originalPath, spellings);
+        record.folder = folder.value_or(std::string());
+        return !folder;
+    });
     return listing;
 }
 

@@ -170,6 +170,12 @@ bool isExistingNonDirectory(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
+bool isExecutableFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
+}
+
 bool entryExists(const std::string& path) {
     struct stat status {};
     return lstat(path.c_str(), &status) == 0;

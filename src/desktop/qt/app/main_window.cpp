@@ -130,7 +130,7 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
     for (const std::string& folder : state.startFolders)
         m_lists->addCommandLineFolder(folder);
     m_viewer = new MatchViewer(m_progress, this);
-    m_resultsWindow = new ResultsWindow(m_results, this);
+    m_resultsWindow = new ResultsWindow(m_results, *m_trash, this);
     connect(m_resultsWindow, &ResultsWindow::entryActivated, this, &MainWindow::showResultsPair);
     connect(m_resultsWindow, &ResultsWindow::itemsPutBack, m_lists,
             &FolderLists::refreshFolderDates);

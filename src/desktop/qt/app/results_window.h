@@ -24,7 +24,8 @@ class ResultsWindow final : public QWidget {
     Q_DISABLE_COPY(ResultsWindow)
 
 public:
-    ResultsWindow(JobResults& results, QWidget* owner);
+    // Puts back through trash, which outlives the window.
+    ResultsWindow(JobResults& results, Trash& trash, QWidget* owner);
 
     // The list as the results are now, and the window brought forward.
     void showResults();
@@ -77,6 +78,7 @@ private:
     int contentWidth(int column) const;
 
     JobResults& m_results;
+    Trash& m_trash;
     QTreeWidget* m_list { nullptr };
     QLabel* m_summary { nullptr };
     QPushButton* m_putBackSelected { nullptr };

@@ -2,36 +2,24 @@
 
 #include "platform/file_system.h"
 
-#include <cstdlib>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
 namespace varnock {
 
 namespace {
 
-bool isExecutableFile(const std::string& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           access(path.c_str(), X_OK) == 0;
-}
-
 bool isSymbolicLink(const std::string& path) {
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    const auto stamp = statEntry(path);
+    return stamp && stamp->kind == FileKind::Link;
 }
-
-struct FreeDeleter {
-    void operator()(char* text) const { std::free(text); }
-};
 
 std::optional<std::string> linkTarget(const std::string& link) {
-    // realpath allocates the result; the caller frees it.
-    const std::unique_ptr<char, FreeDeleter> target(realpath(link.c_str(), nullptr));
-    if (!target)
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::canonical(link, error);
+    if (error)
         return std::nullopt;
-    return std::string(target.get());
+    return target.string();
 }
 
 } // namespace

@@ -263,7 +263,8 @@ private slots:
         folder.what = RecycleWhat::Folder;
         folder.path = "/p/empty";
         moves.moved(folder, TrashedItem { folder.path, {}, {} });
-        ResultsWindow results(moves, nullptr);
+        DesktopTrash trash;
+        ResultsWindow results(moves, trash, nullptr);
         results.refresh();
         QTreeWidget& list = results.list();
         QCOMPARE(list.topLevelItemCount(), 5);
@@ -379,7 +380,8 @@ private slots:
         QVERIFY(moves.anyPlanned());
         moves.endCarryOut();
         QVERIFY(!moves.anyPlanned());
-        ResultsWindow results(moves, nullptr);
+        DesktopTrash trash;
+        ResultsWindow results(moves, trash, nullptr);
         results.refresh();
         QStringList texts;
         for (int row = 0; row < results.list().topLevelItemCount(); ++row)

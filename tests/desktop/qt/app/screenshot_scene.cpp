@@ -63,7 +63,8 @@ void fillResults(JobResults& results, const std::string& folder) {
     emptyFolder.path = folder + "/backup/phone/DCIM/.thumbnails";
     results.moved(emptyFolder, TrashedItem { emptyFolder.path, {}, {} });
     // None of the items is really in a trash, so the folder cannot be put back.
-    results.putBack({ 5 });
+    DesktopTrash trash;
+    results.putBack(trash, { 5 });
     // A file kept in the first pass that went in the third, with what went for it.
     const std::string first = "IMG_20190811_193001.jpg";
     results.moved(pairMove(coast + first, folder + "/backup/2019/" + first, 3),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/local_time.h"
 #include "platform/trash.h"
 #include "platform/trash_folders.h"
 
@@ -23,27 +24,12 @@ struct TrashInfo {
 TrashInfo parseTrashInfo(std::string_view text, std::string_view base);
 TrashInfo loadTrashInfo(const std::string& infoPath, std::string_view base);
 
-// "YYYY-MM-DDThh:mm:ss" in local time, as DeletionDate= writes it; none when malformed.
-std::optional<std::int64_t> parseDeletionDate(std::string_view text);
-
-struct TrashRecord {
-    TrashedItem item;
-    std::int64_t deletionTime { 0 };
-};
-
-struct DamagedTrashRecord {
-    std::string infoPath;
-    std::optional<std::string> originalPath; // when the record still tells it
-    std::string reason;
-};
-
-struct TrashListing {
-    std::vector<TrashRecord> records;
-    std::vector<DamagedTrashRecord> damaged;
-};
-
 // Every record of the trashes. A record that cannot be read, is incomplete or whose trashed item
 // is missing is listed as damaged.
 TrashListing listTrashRecords(const std::vector<TrashFolder>& trashes);
+
+// What of listing lies below one of folders, or might: a damaged record that does not tell where
+// its item was stays.
+TrashListing recordsBelow(TrashListing listing, const std::vector<std::string>& folders);
 
 } // namespace varnock
