@@ -2,9 +2,12 @@
 # Sets everything up, builds, and runs every test: the tests of build/, the engine's tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), the job runner, the search's
 # workers and the viewer under ThreadSanitizer (build-tsan/), and a short run of each fuzz target
-# (build-fuzz/). Any failure ends the script with a failure.
+# (build-fuzz/), after a check that no platform header is included outside its own folder. Any
+# failure ends the script with a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+echo "== Platform headers only in their own folders"
+scripts/check_platform_includes.sh
 scripts/setup.sh
 
 # sanitized_build FOLDER SANITIZERS GUI [TARGETS...]
