@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-posix='unistd\.h|fcntl\.h|dirent\.h|sys/[a-z_/]+\.h|errno\.h|cerrno|pwd\.h|grp\.h|mntent\.h|poll\.h|termios\.h|spawn\.h|dlfcn\.h|libgen\.h|fnmatch\.h|glob\.h'
+posix='unistd\.h|fcntl\.h|dirent\.h|sys/[a-z_/]+\.h|pwd\.h|grp\.h|mntent\.h|poll\.h|termios\.h|spawn\.h|dlfcn\.h|libgen\.h|fnmatch\.h|glob\.h'
 gio='gio/[a-z_/-]+\.h|glib\.h|glib/[a-z_/-]+\.h|glib-object\.h|gobject/[a-z_/-]+\.h'
 intl='libintl\.h'
 win32='windows\.h|winbase\.h|winnt\.h|winerror\.h|fileapi\.h|handleapi\.h|processenv\.h|shlobj\.h|shlobj_core\.h|shobjidl\.h|shobjidl_core\.h|shellapi\.h|shlwapi\.h|objbase\.h|combaseapi\.h|knownfolders\.h|propvarutil\.h|sddl\.h|aclapi\.h|winioctl\.h|io\.h|direct\.h|wincon\.h'
@@ -31,7 +31,11 @@ check() {
     done < <(grep -rniE "^[[:space:]]*#[[:space:]]*include[[:space:]]*<($pattern)>" src || true)
 }
 
-check POSIX "$posix" src/platform/posix src/platform/freedesktop
+# The Microsoft C runtime has some of the same names (fcntl.h, sys/stat.h) for the Win32 code, and
+# errno is the C library's own way of telling a failure, which the platform layer turns into
+# failures with their reasons before anything above it sees them.
+check POSIX "$posix" src/platform/posix src/platform/freedesktop src/platform/windows
+check errno 'errno\.h|cerrno' src/platform
 check GIO "$gio" src/platform/freedesktop
 check libintl "$intl" src/platform/posix
 check Win32 "$win32" src/platform/windows

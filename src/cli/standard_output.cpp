@@ -2,18 +2,17 @@
 
 #include "cli/commands.h"
 #include "platform/standard_streams.h"
+#include "platform/stream_error.h"
 #include "texts/translation.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 namespace varnock {
 
 namespace {
 
-// 0 while output works, else the errno of the first write that failed.
+// 0 while output works, else the stream error of the first write that failed.
 std::atomic<int> g_outputError { 0 };
 std::atomic<std::atomic<bool>*> g_stopFlag { nullptr };
 
@@ -21,10 +20,10 @@ void noteFailure(int error) {
     int expected = 0;
     if (!g_outputError.compare_exchange_strong(expected, error))
         return;
-    if (error != EPIPE)
+    if (!isClosedPipe(error))
         std::fprintf(stderr,
                      cliText("varnock-cli: standard output cannot be written: %s; stopping\n"),
-                     std::strerror(error));
+                     streamErrorText(error).c_str());
     if (std::atomic<bool>* stop = g_stopFlag.load())
         stop->store(true);
 }
@@ -40,11 +39,11 @@ void stopOnOutputFailure(std::atomic<bool>* stop) {
 void writeOutputLine(std::string_view text) {
     if (outputFailed())
         return;
-    errno = 0;
+    clearStreamError();
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
                          std::fputc('\n', stdout) != EOF && std::fflush(stdout) == 0;
     if (!written)
-        noteFailure(errno != 0 ? errno : EIO);
+        noteFailure(streamError());
 }
 
 bool outputFailed() {
@@ -53,14 +52,14 @@ bool outputFailed() {
 
 int finishOutput(int status) {
     // What the option parser printed (help, version) went through the C++ stream.
-    errno = 0;
+    clearStreamError();
     std::cout.flush();
     if (!std::cout)
-        noteFailure(errno != 0 ? errno : EIO);
-    errno = 0;
+        noteFailure(streamError());
+    clearStreamError();
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        noteFailure(errno != 0 ? errno : EIO);
-    if (g_outputError.load() == EPIPE)
+        noteFailure(streamError());
+    if (isClosedPipe(g_outputError.load()))
         endAsClosedPipe();
     return outputFailed() && status != EXIT_BAD_ARGUMENTS ? EXIT_FAILED : status;
 }

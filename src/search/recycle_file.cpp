@@ -46,7 +46,7 @@ std::variant<TrashedItem, Refusal> moveToTrash(SearchContext& context,
     if (!result.moved)
         return Refusal { RefusedBy::Trash, std::move(result.error) };
     if (auto loss = lostKeptCopy(*context.view, *context.trash, request, expected,
-                                  std::get<OpenedFile>(kept)))
+                                 std::get<OpenedFile>(kept)))
         return Refusal { RefusedBy::Job, std::move(*loss) };
     return std::move(result.item);
 }
