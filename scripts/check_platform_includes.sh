@@ -2,7 +2,7 @@
 # Fails, naming each offending line, when a file of src/ includes a platform's own header outside
 # that platform's folder: POSIX calls belong in src/platform/posix/ (and the freedesktop.org code,
 # which is POSIX too), GIO and GLib in src/platform/freedesktop/, libintl in src/platform/posix/,
-# Win32 in src/platform/windows/; and a platform folder's own headers are included from nowhere
+# Win32 in src/platform/windows/ (and the Win32 desktop program); and a platform folder's own headers are included from nowhere
 # outside src/platform/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +38,7 @@ check POSIX "$posix" src/platform/posix src/platform/freedesktop src/platform/wi
 check errno 'errno\.h|cerrno' src/platform
 check GIO "$gio" src/platform/freedesktop
 check libintl "$intl" src/platform/posix
-check Win32 "$win32" src/platform/windows
+check Win32 "$win32" src/platform/windows src/desktop/win32
 
 # A platform's own headers serve its folder and the platform layer, nothing above it.
 while IFS= read -r line; do
