@@ -1,0 +1,249 @@
+#include "platform/file_system.h"
+
+#include "platform/folder_stamp.h"
+#include "platform/windows/wide_text.h"
+#include "platform/windows/win32_file_info.h"
+#include "platform/windows/win32_handles.h"
+#include "platform/windows/win32_path.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace varnock {
+
+namespace {
+
+// The longest path the wide calls take, less room for the "\\?\UNC\" they are given it with.
+constexpr std::size_t MAX_PATH_UNITS = 32'767 - 8;
+
+// A folder time set on Windows reads back as given; FAT keeps write times in steps of 2 s.
+constexpr std::int64_t TIME_READ_BACK_TOLERANCE_NANOSECONDS = 2'000'000'000;
+
+bool isDotEntry(const wchar_t* name) {
+    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// The length of the part of path that names its root: "C:\", "\\server\share\", "\\?\C:\".
+std::size_t rootLength(std::string_view path) {
+    std::size_t start = 0;
+    if (path.starts_with("\\\\?\\UNC\\"))
+        start = 8;
+    else if (path.starts_with("\\\\?\\") || path.starts_with("\\\\.\\"))
+        start = 4;
+    else if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]))
+        start = 2;
+    if (start == 2 || start == 8) {
+        // server, then share
+        std::size_t end = start;
+        for (int part = 0; part < 2; ++part) {
+            while (end < path.size() && !isSeparator(path[end]))
+                ++end;
+            if (part == 0 && end < path.size())
+                ++end;
+        }
+        return std::min(end + 1, path.size());
+    }
+    if (path.size() >= start + 2 && path[start + 1] == ':')
+        return std::min(start + 3, path.size());
+    return start;
+}
+
+class FindListing {
+public:
+    // Lists folder, "." and ".." included as Windows gives them.
+    explicit FindListing(const std::wstring& folder) {
+        m_find = FindHandle { FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &m_data,
+                                               FindExSearchNameMatch, nullptr,
+                                               FIND_FIRST_EX_LARGE_FETCH) };
+        m_error = m_find ? ERROR_SUCCESS : GetLastError();
+        // A drive's root holds neither "." nor "..", so an empty one has no first entry at all.
+        m_atEnd = !m_find;
+        if (m_error == ERROR_FILE_NOT_FOUND)
+            m_error = ERROR_SUCCESS;
+    }
+    bool atEnd() const { return m_atEnd; }
+    // ERROR_SUCCESS while the listing is whole.
+    DWORD error() const { return m_error; }
+    const WIN32_FIND_DATAW& entry() const { return m_data; }
+    void next() {
+        if (FindNextFileW(m_find.get(), &m_data))
+            return;
+        m_atEnd = true;
+        const DWORD error = GetLastError();
+        if (error != ERROR_NO_MORE_FILES)
+            m_error = error;
+    }
+
+private:
+    FindHandle m_find;
+    WIN32_FIND_DATAW m_data {};
+    DWORD m_error { ERROR_SUCCESS };
+    bool m_atEnd { true };
+};
+
+std::optional<FolderTimes> timesOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information {};
+    if (!GetFileInformationByHandle(file, &information))
+        return std::nullopt;
+    return FolderTimes { fileTimeOf(information.ftCreationTime),
+                         fileTimeOf(information.ftLastWriteTime) };
+}
+
+bool closeTo(FileTime left, FileTime right) {
+    return std::llabs(left.nanoseconds - right.nanoseconds) < TIME_READ_BACK_TOLERANCE_NANOSECONDS;
+}
+
+SetTimeResult setTime(const std::string& path, FolderTime which, FileTime time) {
+    const auto wide = win32Path(path);
+    if (!wide)
+        return SetTimeResult::Failed;
+    // Backup semantics is what opens a folder at all; sharing keeps others' handles working.
+    const FileHandle file { CreateFileW(wide->c_str(), FILE_WRITE_ATTRIBUTES | FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr) };
+    if (!file)
+        return SetTimeResult::Failed;
+    const FILETIME value = toFiletime(time);
+    const bool creation = which == FolderTime::Creation;
+    if (!SetFileTime(file.get(), creation ? &value : nullptr, nullptr, creation ? nullptr : &value))
+        return SetTimeResult::Failed;
+    // Wine answers TRUE for a creation time that Linux cannot keep; only the time read back
+    // tells whether it took.
+    const auto times = timesOf(file.get());
+    if (!times)
+        return SetTimeResult::Failed;
+    const FileTime now =
+        creation ? times->creationTime.value_or(FileTime {}) : times->lastWriteTime;
+    if (closeTo(now, time))
+        return SetTimeResult::Done;
+    return creation ? SetTimeResult::Unsupported : SetTimeResult::Failed;
+}
+
+} // namespace
+
+std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder,
+                                                         EntryTimes times) {
+    const auto wide = win32Path(folder);
+    if (!wide) {
+        SetLastError(ERROR_INVALID_NAME);
+        return std::nullopt;
+    }
+    FindListing listing(*wide);
+    std::vector<DirectoryEntry> entries;
+    for (; !listing.atEnd(); listing.next()) {
+        const WIN32_FIND_DATAW& found = listing.entry();
+        if (isDotEntry(found.cFileName))
+            continue;
+        DirectoryEntry entry;
+        entry.name = toWtf8(found.cFileName);
+        entry.isDirectory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry.isLink = isLinkEntry(found.dwFileAttributes, found.dwReserved0);
+        if (times == EntryTimes::Read)
+            entry.lastWriteTime = fileTimeOf(found.ftLastWriteTime);
+        entries.push_back(std::move(entry));
+    }
+    // A listing cut short would pass for the whole folder.
+    if (listing.error() != ERROR_SUCCESS) {
+        SetLastError(listing.error());
+        return std::nullopt;
+    }
+    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
+        return nameLess(a.name, b.name);
+    });
+    return entries;
+}
+
+std::optional<std::string> joinPath(std::string_view folder, std::string_view name) {
+    std::string joined;
+    joined.reserve(folder.size() + 1 + name.size());
+    joined.append(folder);
+    if (!joined.empty() && !isSeparator(joined.back()))
+        joined.push_back('\\');
+    joined.append(name);
+    const auto wide = fromWtf8(joined);
+    if (!wide || wide->size() > MAX_PATH_UNITS)
+        return std::nullopt;
+    return joined;
+}
+
+std::string parentFolder(std::string_view path) {
+    const std::size_t root = rootLength(path);
+    while (path.size() > root && isSeparator(path.back()))
+        path.remove_suffix(1);
+    std::size_t end = path.size();
+    while (end > root && !isSeparator(path[end - 1]))
+        --end;
+    if (end == 0)
+        return std::string(path);
+    // The separator before the name goes, unless it belongs to the root.
+    if (end > root)
+        --end;
+    return std::string(path.substr(0, std::max(end, root)));
+}
+
+bool isDirectory(const std::string& path) {
+    const auto info = lookAt(path, LinkOpening::Follow);
+    return info && info->isDirectory;
+}
+
+bool isExistingNonDirectory(const std::string& path) {
+    const auto info = lookAt(path, LinkOpening::Follow);
+    return info && !info->isDirectory;
+}
+
+bool entryExists(const std::string& path) {
+    const auto wide = win32Path(path);
+    return wide && GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool isDirectoryEmpty(const std::string& path) {
+    const auto wide = win32Path(path);
+    if (!wide || !isDirectory(path))
+        return false;
+    FindListing listing(*wide);
+    for (; !listing.atEnd(); listing.next()) {
+        if (!isDotEntry(listing.entry().cFileName))
+            return false;
+    }
+    // A folder that cannot be read to its end is not known to be empty.
+    return listing.error() == ERROR_SUCCESS;
+}
+
+std::optional<FileStamp> statPath(const std::string& path) {
+    const auto info = lookAt(path, LinkOpening::Follow);
+    if (!info)
+        return std::nullopt;
+    return info->stamp;
+}
+
+std::optional<FolderTimes> readFolderTimes(const std::string& path) {
+    const auto wide = win32Path(path);
+    if (!wide)
+        return std::nullopt;
+    const FileHandle file { CreateFileW(
+        wide->c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr) };
+    if (!file)
+        return std::nullopt;
+    return timesOf(file.get());
+}
+
+SetTimeResult setLastWriteTime(const std::string& path, FileTime time) {
+    return setTime(path, FolderTime::LastWrite, time);
+}
+
+SetTimeResult setCreationTime(const std::string& path, FileTime time) {
+    return setTime(path, FolderTime::Creation, time);
+}
+
+// Wine runs over Linux, which keeps creation times but offers no call to set them.
+bool canSetCreationTime() {
+    return !runningUnderWine();
+}
+
+} // namespace varnock

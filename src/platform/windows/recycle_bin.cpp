@@ -1,0 +1,243 @@
+#include "platform/windows/recycle_bin.h"
+
+#include "platform/put_back.h"
+#include "platform/windows/recycle_bin_records.h"
+#include "platform/windows/wide_text.h"
+#include "platform/windows/win32_file_info.h"
+#include "platform/windows/win32_handles.h"
+#include "platform/windows/win32_path.h"
+
+#include <functional>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+#include <thread>
+
+namespace varnock {
+
+namespace {
+
+// The record's deletion time may be the second before the one the move started in.
+constexpr std::int64_t DELETION_TIME_SLACK_SECONDS = 2;
+
+struct ShellDelete {
+    enum class Outcome { Done, Refused, NotImplemented } outcome { Outcome::Done };
+    std::string reason; // for Refused, and for Done when the shell reported a failure
+};
+
+ShellDelete refused(std::string reason) {
+    return { ShellDelete::Outcome::Refused, std::move(reason) };
+}
+
+std::string hresultText(HRESULT result) {
+    return windowsErrorText(static_cast<DWORD>(result));
+}
+
+// Refuses every delete that would not go to the Recycle Bin.
+class RecycleOnlySink final : public IFileOperationProgressSink {
+public:
+    bool refusedPermanentDelete() const { return m_refused; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        if (id == IID_IUnknown || id == IID_IFileOperationProgressSink) {
+            *object = static_cast<IFileOperationProgressSink*>(this);
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    // Lives on the stack of the one operation it watches.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE PreDeleteItem(DWORD flags, IShellItem*) override {
+        if (flags & TSF_DELETE_RECYCLE_IF_POSSIBLE)
+            return S_OK;
+        m_refused = true;
+        return E_ABORT;
+    }
+
+    HRESULT STDMETHODCALLTYPE StartOperations() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE FinishOperations(HRESULT) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PreRenameItem(DWORD, IShellItem*, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PostRenameItem(DWORD, IShellItem*, LPCWSTR, HRESULT,
+                                             IShellItem*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PreMoveItem(DWORD, IShellItem*, IShellItem*, LPCWSTR) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PostMoveItem(DWORD, IShellItem*, IShellItem*, LPCWSTR, HRESULT,
+                                           IShellItem*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PreCopyItem(DWORD, IShellItem*, IShellItem*, LPCWSTR) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PostCopyItem(DWORD, IShellItem*, IShellItem*, LPCWSTR, HRESULT,
+                                           IShellItem*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PostDeleteItem(DWORD, IShellItem*, HRESULT, IShellItem*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PreNewItem(DWORD, IShellItem*, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PostNewItem(DWORD, IShellItem*, LPCWSTR, LPCWSTR, DWORD, HRESULT,
+                                          IShellItem*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE UpdateProgress(UINT, UINT) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ResetTimer() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PauseTimer() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ResumeTimer() override { return S_OK; }
+
+private:
+    bool m_refused { false };
+};
+
+// The shell's file operations want a single-threaded apartment; a thread already in another one
+// has the work done on a thread of its own.
+void inSingleThreadedApartment(const std::function<void()>& work) {
+    const HRESULT joined =
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    if (SUCCEEDED(joined)) {
+        work();
+        CoUninitialize();
+        return;
+    }
+    std::thread helper([&] {
+        const HRESULT own = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        work();
+        if (SUCCEEDED(own))
+            CoUninitialize();
+    });
+    helper.join();
+}
+
+ShellDelete deleteWithFileOperation(const std::wstring& path) {
+    IFileOperation* rawOperation = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL,
+                                IID_PPV_ARGS(&rawOperation))))
+        return { ShellDelete::Outcome::NotImplemented, {} };
+    const ComPtr<IFileOperation> operation { rawOperation };
+    HRESULT result = operation->SetOperationFlags(FOF_ALLOWUNDO | FOF_NO_UI | FOFX_RECYCLEONDELETE);
+    // Wine has the object and none of its methods.
+    if (result == E_NOTIMPL)
+        return { ShellDelete::Outcome::NotImplemented, {} };
+    if (FAILED(result))
+        return refused(hresultText(result));
+    IShellItem* rawItem = nullptr;
+    result = SHCreateItemFromParsingName(path.c_str(), nullptr, IID_PPV_ARGS(&rawItem));
+    if (FAILED(result))
+        return refused(hresultText(result));
+    const ComPtr<IShellItem> item { rawItem };
+    RecycleOnlySink sink;
+    DWORD cookie = 0;
+    result = operation->Advise(&sink, &cookie);
+    if (FAILED(result))
+        return refused(hresultText(result));
+    result = operation->DeleteItem(item.get(), nullptr);
+    if (SUCCEEDED(result))
+        result = operation->PerformOperations();
+    operation->Unadvise(cookie);
+    if (sink.refusedPermanentDelete())
+        return refused("The Recycle Bin cannot take the file (no bin on its drive, or too large "
+                       "for it), and it is not deleted for good instead.");
+    if (FAILED(result))
+        return { ShellDelete::Outcome::Done, hresultText(result) };
+    return {};
+}
+
+std::optional<std::wstring> volumeRoot(const std::wstring& path) {
+    std::wstring root(path.size() + 1, L'\0');
+    if (!GetVolumePathNameW(path.c_str(), root.data(), static_cast<DWORD>(root.size())))
+        return std::nullopt;
+    root.resize(wcslen(root.c_str()));
+    return root;
+}
+
+ShellDelete deleteWithOlderShell(const std::wstring& path) {
+    if (path.starts_with(L"\\\\"))
+        return refused("A network share has no Recycle Bin.");
+    const auto root = volumeRoot(path);
+    if (!root)
+        return refused(windowsErrorText(GetLastError()));
+    if (GetDriveTypeW(root->c_str()) == DRIVE_REMOTE)
+        return refused("A network drive has no Recycle Bin.");
+    // SHFileOperationW deletes for good where the bin cannot take the file.
+    SHQUERYRBINFO bin {};
+    bin.cbSize = sizeof bin;
+    if (FAILED(SHQueryRecycleBinW(root->c_str(), &bin)))
+        return refused("The drive has no Recycle Bin that answers.");
+    // It copies each path into a buffer of MAX_PATH units (Wine reads past its end).
+    if (path.size() >= MAX_PATH)
+        return refused("The path is too long for the shell's older delete.");
+    std::wstring list = path;
+    list.push_back(L'\0'); // a list of one path ends with a second terminator
+    SHFILEOPSTRUCTW operation {};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = list.c_str();
+    operation.fFlags = FOF_ALLOWUNDO | FOF_NO_UI;
+    const int result = SHFileOperationW(&operation);
+    if (result != 0 || operation.fAnyOperationsAborted)
+        return { ShellDelete::Outcome::Done,
+                 "The shell could not move the file (code " + std::to_string(result) + ")." };
+    return {};
+}
+
+std::int64_t nowInSeconds() {
+    FILETIME now {};
+    GetSystemTimeAsFileTime(&now);
+    return fileTimeOf(now).wholeSeconds();
+}
+
+} // namespace
+
+TrashResult RecycleBin::moveToTrash(const std::string& path) {
+    const auto wide = win32Path(path);
+    if (!wide)
+        return { false, "The path is not a valid name.", {} };
+    // The shell takes plain paths and records them as the file's original location.
+    const std::wstring plain = withoutLongPrefix(*wide);
+    const std::string fullPath = toWtf8(plain);
+    const auto before = lookAt(path, LinkOpening::LinkItself);
+    if (!before)
+        return { false, windowsErrorText(GetLastError()), {} };
+    const std::int64_t started = nowInSeconds();
+    ShellDelete shell;
+    inSingleThreadedApartment([&] {
+        shell = deleteWithFileOperation(plain);
+        if (shell.outcome == ShellDelete::Outcome::NotImplemented)
+            shell = deleteWithOlderShell(plain);
+    });
+    if (shell.outcome == ShellDelete::Outcome::Refused)
+        return { false, shell.reason, {} };
+    // The shell's answer is not to be trusted (Wine reports success for deletes that did not
+    // happen), so the file itself tells.
+    const auto after = lookAt(path, LinkOpening::LinkItself);
+    if (after && after->stamp.identity == before->stamp.identity)
+        return { false,
+                 shell.reason.empty() ? "The shell reported the move, but the file is still there."
+                                      : shell.reason,
+                 {} };
+    const auto found = findInBin(fullPath, before->stamp, started - DELETION_TIME_SLACK_SECONDS);
+    if (!found)
+        return { false,
+                 "The file left its folder but is not in the Recycle Bin: the shell may "
+                 "have deleted it for good.",
+                 {} };
+    TrashedItem item = found->item;
+    if (samePathName(item.originalPath, fullPath)) {
+        item.originalPath = fullPath;
+        return { true, {}, item };
+    }
+    const std::string reason =
+        "The Recycle Bin's record of the file names " + item.originalPath + " instead";
+    item.originalPath = fullPath;
+    const PutBackResult back = putBack(item);
+    if (back.outcome == PutBackOutcome::Restored)
+        return { false, reason + "; it was put back.", {} };
+    return { false, reason + ", and it could not be put back: " + back.error, item };
+}
+
+} // namespace varnock
