@@ -20,10 +20,6 @@ struct DirectoryCloser {
 };
 using DirectoryHandle = std::unique_ptr<DIR, DirectoryCloser>;
 
-unsigned char foldAsciiCase(unsigned char byte) {
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
-
 // Linux's PATH_MAX, terminator excluded.
 constexpr std::size_t LONGEST_PATH_BYTES = 4095;
 
@@ -70,30 +66,6 @@ Failure failureFromErrno() {
 
 bool fitsPathLimit(std::string_view path) {
     return path.size() <= LONGEST_PATH_BYTES;
-}
-
-bool equalIgnoringAsciiCase(std::string_view left, std::string_view right) {
-    return std::equal(left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
-        return foldAsciiCase(static_cast<unsigned char>(a)) ==
-               foldAsciiCase(static_cast<unsigned char>(b));
-    });
-}
-
-bool nameLess(std::string_view left, std::string_view right) {
-    const std::size_t common = std::min(left.size(), right.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto a = foldAsciiCase(static_cast<unsigned char>(left[i]));
-        const auto b = foldAsciiCase(static_cast<unsigned char>(right[i]));
-        if (a != b)
-            return a < b;
-    }
-    if (left.size() != right.size())
-        return left.size() < right.size();
-    // Names equal but for case: byte order keeps the listing deterministic.
-    return std::lexicographical_compare(
-        left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
-            return static_cast<unsigned char>(a) < static_cast<unsigned char>(b);
-        });
 }
 
 Result<std::vector<DirectoryEntry>> listDirectory(const std::string& folder, EntryTimes times) {

@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t MAX_PATH_UNITS = 32'767 - 8;
 
 // A folder time set on Windows reads back as given; FAT keeps write times in steps of 2 s.
-constexpr std::int64_t TIME_READ_BACK_TOLERANCE_NANOSECONDS = 2'000'000'000;
+constexpr std::int64_t TIME_READ_BACK_TOLERANCE_TICKS = 2 * FileTime::TICKS_PER_SECOND;
 
 bool isDotEntry(const wchar_t* name) {
     return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
@@ -94,7 +94,7 @@ std::optional<FolderTimes> timesOf(HANDLE file) {
 }
 
 bool closeTo(FileTime left, FileTime right) {
-    return std::llabs(left.nanoseconds - right.nanoseconds) < TIME_READ_BACK_TOLERANCE_NANOSECONDS;
+    return std::llabs(left.ticks - right.ticks) < TIME_READ_BACK_TOLERANCE_TICKS;
 }
 
 SetTimeResult setTime(const std::string& path, FolderTime which, FileTime time) {
@@ -126,13 +126,15 @@ SetTimeResult setTime(const std::string& path, FolderTime which, FileTime time) 
 
 } // namespace
 
-std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& folder,
-                                                         EntryTimes times) {
+bool fitsPathLimit(std::string_view path) {
+    const auto wide = fromWtf8(path);
+    return wide && wide->size() <= MAX_PATH_UNITS;
+}
+
+Result<std::vector<DirectoryEntry>> listDirectory(const std::string& folder, EntryTimes times) {
     const auto wide = win32Path(folder);
-    if (!wide) {
-        SetLastError(ERROR_INVALID_NAME);
-        return std::nullopt;
-    }
+    if (!wide)
+        return Failure { "The path is not a valid name." };
     FindListing listing(*wide);
     std::vector<DirectoryEntry> entries;
     for (; !listing.atEnd(); listing.next()) {
@@ -148,10 +150,8 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& fold
         entries.push_back(std::move(entry));
     }
     // A listing cut short would pass for the whole folder.
-    if (listing.error() != ERROR_SUCCESS) {
-        SetLastError(listing.error());
-        return std::nullopt;
-    }
+    if (listing.error() != ERROR_SUCCESS)
+        return Failure { windowsErrorText(listing.error()) };
     std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
         return nameLess(a.name, b.name);
     });
@@ -165,8 +165,7 @@ std::optional<std::string> joinPath(std::string_view folder, std::string_view na
     if (!joined.empty() && !isSeparator(joined.back()))
         joined.push_back('\\');
     joined.append(name);
-    const auto wide = fromWtf8(joined);
-    if (!wide || wide->size() > MAX_PATH_UNITS)
+    if (!fitsPathLimit(joined))
         return std::nullopt;
     return joined;
 }
@@ -187,13 +186,13 @@ std::string parentFolder(std::string_view path) {
 }
 
 bool isDirectory(const std::string& path) {
-    const auto info = lookAt(path, LinkOpening::Follow);
-    return info && info->isDirectory;
+    const auto stamp = lookAt(path, LinkOpening::Follow);
+    return stamp && stamp->kind == FileKind::Folder;
 }
 
 bool isExistingNonDirectory(const std::string& path) {
-    const auto info = lookAt(path, LinkOpening::Follow);
-    return info && !info->isDirectory;
+    const auto stamp = lookAt(path, LinkOpening::Follow);
+    return stamp && stamp->kind != FileKind::Folder;
 }
 
 bool entryExists(const std::string& path) {
@@ -214,11 +213,12 @@ bool isDirectoryEmpty(const std::string& path) {
     return listing.error() == ERROR_SUCCESS;
 }
 
-std::optional<FileStamp> statPath(const std::string& path) {
-    const auto info = lookAt(path, LinkOpening::Follow);
-    if (!info)
-        return std::nullopt;
-    return info->stamp;
+Result<FileStamp> statPath(const std::string& path) {
+    return lookAt(path, LinkOpening::Follow);
+}
+
+Result<FileStamp> statEntry(const std::string& path) {
+    return lookAt(path, LinkOpening::LinkItself);
 }
 
 std::optional<FolderTimes> readFolderTimes(const std::string& path) {

@@ -202,7 +202,7 @@ TrashResult RecycleBin::moveToTrash(const std::string& path) {
     const std::string fullPath = toWtf8(plain);
     const auto before = lookAt(path, LinkOpening::LinkItself);
     if (!before)
-        return { false, windowsErrorText(GetLastError()), {} };
+        return { false, before.reason(), {} };
     const std::int64_t started = nowInSeconds();
     ShellDelete shell;
     inSingleThreadedApartment([&] {
@@ -215,12 +215,12 @@ TrashResult RecycleBin::moveToTrash(const std::string& path) {
     // The shell's answer is not to be trusted (Wine reports success for deletes that did not
     // happen), so the file itself tells.
     const auto after = lookAt(path, LinkOpening::LinkItself);
-    if (after && after->stamp.identity == before->stamp.identity)
+    if (after && after->identity == before->identity)
         return { false,
                  shell.reason.empty() ? "The shell reported the move, but the file is still there."
                                       : shell.reason,
                  {} };
-    const auto found = findInBin(fullPath, before->stamp, started - DELETION_TIME_SLACK_SECONDS);
+    const auto found = findInBin(fullPath, *before, started - DELETION_TIME_SLACK_SECONDS);
     if (!found)
         return { false,
                  "The file left its folder but is not in the Recycle Bin: the shell may "

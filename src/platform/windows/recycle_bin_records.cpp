@@ -51,8 +51,8 @@ std::int64_t secondsOf(const FILETIME& time) {
 }
 
 bool isSameIdentity(const std::string& path, const FileIdentity& identity) {
-    const auto info = lookAt(path, LinkOpening::LinkItself);
-    return info && info->stamp.identity == identity;
+    const auto stamp = lookAt(path, LinkOpening::LinkItself);
+    return stamp && stamp->identity == identity;
 }
 
 // A bin of one kind: where its items and records are, and how a record reads.
@@ -371,8 +371,8 @@ std::optional<BinRecord> findInBin(const std::string& path, const FileStamp& bef
         if (!record || !samePathName(record->item.originalPath, path) ||
             record->deletionTime < notBefore)
             continue;
-        const auto info = lookAt(record->item.trashedPath, LinkOpening::LinkItself);
-        if (!info || info->stamp.size != before.size)
+        const auto stamp = lookAt(record->item.trashedPath, LinkOpening::LinkItself);
+        if (!stamp || stamp->size != before.size)
             continue;
         if (!latest || record->deletionTime > latest->deletionTime)
             latest = std::move(record);

@@ -11,7 +11,6 @@ namespace {
 
 // 100-nanosecond intervals from 1601-01-01 to 1970-01-01, both UTC.
 constexpr std::int64_t TICKS_FROM_1601_TO_1970 = 116'444'736'000'000'000;
-constexpr std::int64_t NANOSECONDS_PER_TICK = 100;
 
 std::uint64_t joined(DWORD high, DWORD low) {
     return (static_cast<std::uint64_t>(high) << 32) | low;
@@ -32,45 +31,55 @@ FileTime fileTimeOf(const FILETIME& time) {
     const auto ticks = static_cast<std::int64_t>(joined(time.dwHighDateTime, time.dwLowDateTime));
     if (ticks == 0)
         return FileTime {};
-    return FileTime { (ticks - TICKS_FROM_1601_TO_1970) * NANOSECONDS_PER_TICK };
+    return FileTime { ticks - TICKS_FROM_1601_TO_1970 };
 }
 
 FILETIME toFiletime(FileTime time) {
-    const auto ticks = static_cast<std::uint64_t>(time.nanoseconds / NANOSECONDS_PER_TICK +
-                                                  TICKS_FROM_1601_TO_1970);
+    const auto ticks = static_cast<std::uint64_t>(time.ticks + TICKS_FROM_1601_TO_1970);
     return FILETIME { static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32) };
 }
 
-std::optional<OpenedFileInfo> infoOf(HANDLE file) {
-    BY_HANDLE_FILE_INFORMATION information {};
-    if (!GetFileInformationByHandle(file, &information))
-        return std::nullopt;
-    OpenedFileInfo result;
-    result.stamp.identity = { information.dwVolumeSerialNumber,
-                              joined(information.nFileIndexHigh, information.nFileIndexLow) };
-    FILE_ID_INFO id {};
-    if (GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id))
-        result.stamp.identity = { id.VolumeSerialNumber, folded(id.FileId) };
-    result.stamp.size = joined(information.nFileSizeHigh, information.nFileSizeLow);
-    result.stamp.lastWriteTime = fileTimeOf(information.ftLastWriteTime);
-    result.isDirectory = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    return result;
+Failure lastErrorFailure() {
+    return Failure { windowsErrorText(GetLastError()) };
 }
 
-std::optional<OpenedFileInfo> lookAt(const std::string& path, LinkOpening opening) {
+Result<FileStamp> stampOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information {};
+    if (!GetFileInformationByHandle(file, &information))
+        return lastErrorFailure();
+    FileStamp stamp;
+    stamp.identity = { information.dwVolumeSerialNumber,
+                       joined(information.nFileIndexHigh, information.nFileIndexLow) };
+    FILE_ID_INFO id {};
+    if (GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id))
+        stamp.identity = { id.VolumeSerialNumber, folded(id.FileId) };
+    stamp.size = joined(information.nFileSizeHigh, information.nFileSizeLow);
+    stamp.lastWriteTime = fileTimeOf(information.ftLastWriteTime);
+    stamp.kind = FileKind::File;
+    FILE_ATTRIBUTE_TAG_INFO tag {};
+    const bool tagKnown =
+        GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) != 0;
+    if (tagKnown && isLinkEntry(tag.FileAttributes, tag.ReparseTag))
+        stamp.kind = FileKind::Link;
+    else if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        stamp.kind = FileKind::Folder;
+    else if (information.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
+        stamp.kind = FileKind::Other;
+    return stamp;
+}
+
+Result<FileStamp> lookAt(const std::string& path, LinkOpening opening) {
     const auto wide = win32Path(path);
-    if (!wide) {
-        SetLastError(ERROR_INVALID_NAME);
-        return std::nullopt;
-    }
+    if (!wide)
+        return Failure { "The path is not a valid name." };
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS |
                         (opening == LinkOpening::LinkItself ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     const FileHandle file { CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, flags, nullptr) };
     if (!file)
-        return std::nullopt;
-    return infoOf(file.get());
+        return lastErrorFailure();
+    return stampOf(file.get());
 }
 
 bool isLinkEntry(DWORD attributes, DWORD reparseTag) {
