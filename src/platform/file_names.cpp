@@ -36,4 +36,23 @@ bool nameLess(std::string_view left, std::string_view right) {
         });
 }
 
+void sortByName(std::vector<DirectoryEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
+        return nameLess(a.name, b.name);
+    });
+}
+
+std::optional<std::string> joinPath(std::string_view folder, std::string_view name) {
+    std::string joined;
+    joined.reserve(folder.size() + 1 + name.size());
+    joined.append(folder);
+    // An empty folder is the current one; a separator there would make the path start at a root.
+    if (!joined.empty() && !isPathSeparator(joined.back()))
+        joined.push_back(PATH_SEPARATOR);
+    joined.append(name);
+    if (!fitsPathLimit(joined))
+        return std::nullopt;
+    return joined;
+}
+
 } // namespace varnock

@@ -84,6 +84,13 @@ bool nameLess(std::string_view left, std::string_view right);
 // Equal but for the case of ASCII letters.
 bool equalIgnoringAsciiCase(std::string_view left, std::string_view right);
 
+// The separator the platform writes between a folder and a name, and those it reads as one.
+extern const char PATH_SEPARATOR;
+bool isPathSeparator(char c);
+
+// Puts entries in listDirectory's order.
+void sortByName(std::vector<DirectoryEntry>& entries);
+
 // Joins a folder and an entry name (an empty folder gives the name alone); none when the result
 // would be longer than the platform allows, so that no path is ever silently cut.
 std::optional<std::string> joinPath(std::string_view folder, std::string_view name);

@@ -16,20 +16,7 @@ std::string below(const std::string& folder, std::string_view name) {
     return *joinPath(folder, name);
 }
 
-std::vector<std::string> namesOf(const std::vector<DirectoryEntry>& entries) {
-    std::vector<std::string> names;
-    for (const auto& entry : entries)
-        names.push_back(entry.name);
-    return names;
-}
-
-const DirectoryEntry* findEntry(const std::vector<DirectoryEntry>& entries, std::string_view name) {
-    for (const auto& entry : entries) {
-        if (entry.name == name)
-            return &entry;
-    }
-    return nullptr;
-}
+using testing::entryNames;
 
 TEST(WindowsPaths, GoToTheCallsAbsoluteAndWithTheLongPrefix) {
     const std::pair<std::string, std::wstring> cases[] = {
@@ -90,7 +77,8 @@ TEST(WindowsFileSystem, ListsAndStampsAFileFarBeyond260Characters) {
     ASSERT_TRUE(testing::writeWindowsFile(file, "12345"));
     const auto entries = listDirectory(deep, EntryTimes::Read);
     ASSERT_TRUE(entries);
-    EXPECT_EQ(namesOf(*entries), std::vector<std::string> { "long.jpg" });
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ((*entries)[0].name, "long.jpg");
     EXPECT_TRUE((*entries)[0].lastWriteTime.isSet());
     const auto stamp = statPath(file);
     ASSERT_TRUE(stamp);
@@ -98,7 +86,8 @@ TEST(WindowsFileSystem, ListsAndStampsAFileFarBeyond260Characters) {
     EXPECT_TRUE(isExistingNonDirectory(file));
     EXPECT_TRUE(isDirectory(deep));
     EXPECT_FALSE(isDirectoryEmpty(deep));
-    const FileTime time { 1'600'000'000'123'456'700 };
+    // To the 100 ns that Windows keeps.
+    const FileTime time { FileTime::fromSeconds(1'600'000'000).ticks + 1'234'567 };
     EXPECT_EQ(setLastWriteTime(deep, time), SetTimeResult::Done);
     EXPECT_EQ(readFolderTimes(deep)->lastWriteTime, time);
 }
@@ -113,11 +102,9 @@ TEST(WindowsFileSystem, NamesOutsideAnyCodePageComeBackAsTheyWere) {
     };
     for (const std::string& name : names)
         ASSERT_TRUE(testing::writeWindowsFile(below(folder.path(), name), name)) << name;
-    const auto entries = listDirectory(folder.path(), EntryTimes::Skip);
-    ASSERT_TRUE(entries);
     auto expected = names;
     std::sort(expected.begin(), expected.end(), nameLess);
-    EXPECT_EQ(namesOf(*entries), expected);
+    EXPECT_EQ(entryNames(folder.path()), expected);
     for (const std::string& name : names)
         EXPECT_EQ(testing::readWindowsFile(below(folder.path(), name)), name) << name;
 }
@@ -129,9 +116,7 @@ TEST(WindowsFileSystem, ALoneSurrogateInANameRoundTrips) {
         ASSERT_TRUE(runningUnderWine()) << "Windows takes any UTF-16 units in a name";
         GTEST_SKIP() << "Wine cannot give a lone surrogate a Linux name";
     }
-    const auto entries = listDirectory(folder.path(), EntryTimes::Skip);
-    ASSERT_TRUE(entries);
-    EXPECT_EQ(namesOf(*entries), std::vector<std::string> { name });
+    EXPECT_EQ(entryNames(folder.path()), std::vector<std::string> { name });
     EXPECT_TRUE(statPath(below(folder.path(), name)));
 }
 
@@ -141,11 +126,8 @@ TEST(WindowsFileSystem, ListsEveryCaseOfJpgByItsOwnNameInAStableOrder) {
     const std::vector<std::string> expected = { "a.JPG", "b.jpg", "c.Jpg", "d.jpgx", "e.jpeg" };
     for (auto it = expected.rbegin(); it != expected.rend(); ++it)
         ASSERT_TRUE(testing::writeWindowsFile(below(folder.path(), *it), "x"));
-    for (int run = 0; run < 2; ++run) {
-        const auto entries = listDirectory(folder.path(), EntryTimes::Skip);
-        ASSERT_TRUE(entries);
-        EXPECT_EQ(namesOf(*entries), expected);
-    }
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(entryNames(folder.path()), expected);
 }
 
 TEST(WindowsFileSystem, TwoPathsToOneFileHaveOneIdentity) {
@@ -178,13 +160,12 @@ TEST(WindowsFileSystem, AFolderLinkIsAnEntryTheWalkNeverEnters) {
     ASSERT_TRUE(entryExists(link)) << "the link was not made";
     const auto entries = listDirectory(chosen, EntryTimes::Read);
     ASSERT_TRUE(entries);
-    const DirectoryEntry* entry = findEntry(*entries, "link");
-    ASSERT_TRUE(entry);
-    EXPECT_TRUE(entry->isLink);
-    EXPECT_TRUE(entry->isDirectory);
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_TRUE((*entries)[0].isLink);
+    EXPECT_TRUE((*entries)[0].isDirectory);
 
     struct Visitor final : FolderVisitor {
-        std::optional<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
+        Result<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
             return listDirectory(folder, EntryTimes::Skip);
         }
         void enterFolder(const std::string& folder) override { entered.push_back(folder); }
@@ -210,11 +191,11 @@ TEST(WindowsFileSystem, SetsFolderTimesAndSaysWhereCreationTimesCannotBeSet) {
     TempFolder folder;
     const std::string sub = below(folder.path(), "sub");
     ASSERT_TRUE(testing::makeWindowsFolders(sub));
-    const FileTime written { 1'500'000'000'000'000'100 };
+    const FileTime written { FileTime::fromSeconds(1'500'000'000).ticks + 1 };
     EXPECT_EQ(setLastWriteTime(sub, written), SetTimeResult::Done);
     EXPECT_EQ(readFolderTimes(sub)->lastWriteTime, written);
 
-    const FileTime created { 1'400'000'000'000'000'000 };
+    const FileTime created = FileTime::fromSeconds(1'400'000'000);
     const auto before = readFolderTimes(sub)->creationTime;
     const SetTimeResult result = setCreationTime(sub, created);
     const auto after = readFolderTimes(sub)->creationTime;

@@ -102,23 +102,14 @@ Result<std::vector<DirectoryEntry>> listDirectory(const std::string& folder, Ent
         }
         entries.push_back(std::move(result));
     }
-    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
-        return nameLess(a.name, b.name);
-    });
+    sortByName(entries);
     return entries;
 }
 
-std::optional<std::string> joinPath(std::string_view folder, std::string_view name) {
-    std::string joined;
-    joined.reserve(folder.size() + 1 + name.size());
-    joined.append(folder);
-    // An empty folder is the current one; a slash there would make the path start at the root.
-    if (!joined.empty() && joined.back() != '/')
-        joined.push_back('/');
-    joined.append(name);
-    if (!fitsPathLimit(joined))
-        return std::nullopt;
-    return joined;
+const char PATH_SEPARATOR = '/';
+
+bool isPathSeparator(char c) {
+    return c == '/';
 }
 
 std::string parentFolder(std::string_view path) {

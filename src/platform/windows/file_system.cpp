@@ -23,10 +23,6 @@ bool isDotEntry(const wchar_t* name) {
     return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
 
-bool isSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
 // The length of the part of path that names its root: "C:\", "\\server\share\", "\\?\C:\".
 std::size_t rootLength(std::string_view path) {
     std::size_t start = 0;
@@ -34,13 +30,13 @@ std::size_t rootLength(std::string_view path) {
         start = 8;
     else if (path.starts_with("\\\\?\\") || path.starts_with("\\\\.\\"))
         start = 4;
-    else if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]))
+    else if (path.size() >= 2 && isPathSeparator(path[0]) && isPathSeparator(path[1]))
         start = 2;
     if (start == 2 || start == 8) {
         // server, then share
         std::size_t end = start;
         for (int part = 0; part < 2; ++part) {
-            while (end < path.size() && !isSeparator(path[end]))
+            while (end < path.size() && !isPathSeparator(path[end]))
                 ++end;
             if (part == 0 && end < path.size())
                 ++end;
@@ -152,30 +148,22 @@ Result<std::vector<DirectoryEntry>> listDirectory(const std::string& folder, Ent
     // A listing cut short would pass for the whole folder.
     if (listing.error() != ERROR_SUCCESS)
         return Failure { windowsErrorText(listing.error()) };
-    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
-        return nameLess(a.name, b.name);
-    });
+    sortByName(entries);
     return entries;
 }
 
-std::optional<std::string> joinPath(std::string_view folder, std::string_view name) {
-    std::string joined;
-    joined.reserve(folder.size() + 1 + name.size());
-    joined.append(folder);
-    if (!joined.empty() && !isSeparator(joined.back()))
-        joined.push_back('\\');
-    joined.append(name);
-    if (!fitsPathLimit(joined))
-        return std::nullopt;
-    return joined;
+const char PATH_SEPARATOR = '\\';
+
+bool isPathSeparator(char c) {
+    return c == '\\' || c == '/';
 }
 
 std::string parentFolder(std::string_view path) {
     const std::size_t root = rootLength(path);
-    while (path.size() > root && isSeparator(path.back()))
+    while (path.size() > root && isPathSeparator(path.back()))
         path.remove_suffix(1);
     std::size_t end = path.size();
-    while (end > root && !isSeparator(path[end - 1]))
+    while (end > root && !isPathSeparator(path[end - 1]))
         --end;
     if (end == 0)
         return std::string(path);

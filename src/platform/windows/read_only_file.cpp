@@ -24,9 +24,9 @@ std::optional<ReadOnlyFile> ReadOnlyFile::open(const std::string& path) {
     const auto wide = win32Path(path);
     if (!before || before->kind != FileKind::File || !wide)
         return std::nullopt;
-    const HANDLE handle =
-        CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(wide->c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
     ReadOnlyFile file(reinterpret_cast<NativeHandle>(handle), {});

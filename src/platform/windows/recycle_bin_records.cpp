@@ -6,6 +6,7 @@
 #include "platform/windows/win32_path.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,22 +139,22 @@ std::optional<std::string> dosPathOfUnixPath(const std::string& unixPath) {
     return path;
 }
 
+// A Path= value escapes its bytes as URIs do (RFC 3986, 2.1).
 std::optional<std::string> percentDecoded(std::string_view text) {
     std::string decoded;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            decoded.push_back(text[i]);
-            continue;
-        }
-        if (i + 2 >= text.size())
-            return std::nullopt;
-        const std::string hex(text.substr(i + 1, 2));
-        char* end = nullptr;
-        const long value = std::strtol(hex.c_str(), &end, 16);
-        if (end != hex.c_str() + 2)
+    while (!text.empty()) {
+        const auto percent = text.find('%');
+        decoded.append(text.substr(0, percent));
+        if (percent == std::string_view::npos)
+            break;
+        unsigned value = 0;
+        const char* digits = text.data() + percent + 1;
+        const char* end = text.data() + std::min(text.size(), percent + 3);
+        const auto read = std::from_chars(digits, end, value, 16);
+        if (read.ec != std::errc() || read.ptr != digits + 2)
             return std::nullopt;
         decoded.push_back(static_cast<char>(value));
-        i += 2;
+        text.remove_prefix(percent + 3);
     }
     return decoded;
 }
