@@ -9,9 +9,11 @@
 
 namespace varnock {
 
-// The folders where a desktop trash keeps what it took (freedesktop.org Trash specification): the
-// home trash, known by its identity whatever path leads to it, and the top-directory trashes
-// $topdir/.Trash/$uid and $topdir/.Trash-$uid of any user, known by their names.
+// The folders where the desktop's trash keeps what it took. On Linux (freedesktop.org Trash
+// specification) the home trash, known by its identity whatever path leads to it, and the
+// top-directory trashes $topdir/.Trash/$uid and $topdir/.Trash-$uid of any user, known by their
+// names; on Windows the Recycle Bin's folder at each volume's root, and under Wine its one bin, the
+// home trash of Linux.
 class TrashFolders {
 public:
     TrashFolders();

@@ -1,6 +1,5 @@
 #include "platform/file_system.h"
-#include "platform/put_back.h"
-#include "platform/windows/recycle_bin.h"
+#include "platform/trash.h"
 #include "platform/windows/recycle_bin_records.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win32_path.h"
@@ -8,6 +7,7 @@
 #include "windows_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -41,8 +41,8 @@ std::string windowsPathOfHost(std::string hostPath) {
     return "Z:" + hostPath;
 }
 
-const BinRecord* recordOf(const BinListing& listing, const std::string& path) {
-    for (const BinRecord& record : listing.records) {
+const TrashRecord* recordOf(const TrashListing& listing, const std::string& path) {
+    for (const TrashRecord& record : listing.records) {
         if (samePathName(record.item.originalPath, path))
             return &record;
     }
@@ -58,7 +58,7 @@ protected:
     }
 
     TempFolder m_folder;
-    RecycleBin m_bin;
+    DesktopTrash m_bin;
 };
 
 TEST_F(RecycleBinTest, MovesAFileIntoTheBinWithARecordAndPutsItBack) {
@@ -80,14 +80,21 @@ TEST_F(RecycleBinTest, MovesAFileIntoTheBinWithARecordAndPutsItBack) {
             << record;
     }
 
-    const BinListing listing = listBinRecords({ m_folder.path() });
-    const BinRecord* record = recordOf(listing, path);
+    const TrashListing listing = m_bin.listRecords({ m_folder.path() });
+    const TrashRecord* record = recordOf(listing, path);
     ASSERT_TRUE(record);
     EXPECT_TRUE(samePathName(record->item.trashedPath, result.item.trashedPath));
     EXPECT_GE(record->deletionTime, started - 2);
     EXPECT_LE(record->deletionTime, std::time(nullptr) + 2);
+    // Windows names folders without regard to case; a folder beside this one holds nothing.
+    std::string upperCase = m_folder.path();
+    std::transform(upperCase.begin(), upperCase.end(), upperCase.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    EXPECT_TRUE(recordOf(m_bin.listRecords({ upperCase }), path));
+    EXPECT_FALSE(recordOf(m_bin.listRecords({ m_folder.path() + "x" }), path));
+    EXPECT_FALSE(recordOf(m_bin.listRecords({ TempFolder().path() }), path));
 
-    const PutBackResult back = putBack(result.item);
+    const PutBackResult back = m_bin.putBack(result.item);
     EXPECT_EQ(back.outcome, PutBackOutcome::Restored) << back.error;
     EXPECT_EQ(testing::readWindowsFile(path), "picture");
     EXPECT_FALSE(entryExists(result.item.trashedPath));
@@ -106,8 +113,8 @@ TEST_F(RecycleBinTest, TwoFilesOfOnePathAreTwoItemsAndNeitherGoesBackOverTheOthe
     EXPECT_EQ(testing::readWindowsFile(first.item.trashedPath), "first");
     EXPECT_EQ(testing::readWindowsFile(second.item.trashedPath), "second");
 
-    EXPECT_EQ(putBack(second.item).outcome, PutBackOutcome::Restored);
-    const PutBackResult refused = putBack(first.item);
+    EXPECT_EQ(m_bin.putBack(second.item).outcome, PutBackOutcome::Restored);
+    const PutBackResult refused = m_bin.putBack(first.item);
     EXPECT_EQ(refused.outcome, PutBackOutcome::OriginalExists);
     EXPECT_EQ(testing::readWindowsFile(path), "second");
     EXPECT_EQ(testing::readWindowsFile(first.item.trashedPath), "first");
@@ -127,8 +134,8 @@ TEST_F(RecycleBinTest, PutBackMakesMissingFoldersAgainAndMovesFoldersToo) {
     ASSERT_TRUE(fileMove.moved) << fileMove.error;
     ASSERT_TRUE(RemoveDirectoryW(win32Path(sub)->c_str()));
 
-    EXPECT_EQ(putBack(fileMove.item).outcome, PutBackOutcome::Restored);
-    EXPECT_EQ(putBack(folderMove.item).outcome, PutBackOutcome::Restored);
+    EXPECT_EQ(m_bin.putBack(fileMove.item).outcome, PutBackOutcome::Restored);
+    EXPECT_EQ(m_bin.putBack(folderMove.item).outcome, PutBackOutcome::Restored);
     EXPECT_EQ(testing::readWindowsFile(file), "x");
     EXPECT_TRUE(isDirectory(empty));
 }
@@ -146,12 +153,12 @@ TEST_F(RecycleBinTest, PutBackNeverGoesThroughALink) {
 
     TrashedItem throughLink = moved.item;
     throughLink.originalPath = below(below(link, "deeper"), "a.jpg");
-    const PutBackResult refused = putBack(throughLink);
+    const PutBackResult refused = m_bin.putBack(throughLink);
     EXPECT_EQ(refused.outcome, PutBackOutcome::Failed);
     EXPECT_NE(refused.error.find("link"), std::string::npos) << refused.error;
     EXPECT_FALSE(entryExists(below(real, "deeper")));
     EXPECT_TRUE(entryExists(moved.item.trashedPath));
-    EXPECT_EQ(putBack(moved.item).outcome, PutBackOutcome::Restored);
+    EXPECT_EQ(m_bin.putBack(moved.item).outcome, PutBackOutcome::Restored);
 }
 
 TEST_F(RecycleBinTest, APathTooLongForTheOlderShellStaysWhereItIs) {
@@ -173,7 +180,7 @@ TEST(RecycleBinChild, DISABLED_MovesTheFileItIsGiven) {
     const auto path = environment("VARNOCK_TEST_FILE");
     const auto resultPath = environment("VARNOCK_TEST_RESULT");
     ASSERT_TRUE(path && resultPath);
-    const TrashResult result = RecycleBin().moveToTrash(*path);
+    const TrashResult result = DesktopTrash().moveToTrash(*path);
     testing::writeWindowsFile(*resultPath, (result.moved ? "moved\n" : "kept\n") + result.error);
 }
 
@@ -208,10 +215,10 @@ TEST_F(RecycleBinTest, ARecordWhoseItemIsGoneIsListedAsDamaged) {
     ASSERT_TRUE(testing::writeWindowsFile(below(info, "gone.jpg.trashinfo"),
                                           "[Trash Info]\nPath=" + *testing::hostPathOf(original) +
                                               "\nDeletionDate=2026-01-02T03:04:05\n"));
-    const BinListing listing = listBinRecords({ m_folder.path() });
+    const TrashListing listing = m_bin.listRecords({ m_folder.path() });
     EXPECT_FALSE(recordOf(listing, original));
     const auto damaged = std::find_if(
-        listing.damaged.begin(), listing.damaged.end(), [&](const DamagedBinRecord& record) {
+        listing.damaged.begin(), listing.damaged.end(), [&](const DamagedTrashRecord& record) {
             return record.originalPath && samePathName(*record.originalPath, original);
         });
     EXPECT_NE(damaged, listing.damaged.end());
@@ -240,11 +247,11 @@ TEST(WindowsBinRecord, ReadsBothVersionsAndRefusesWhatIsCutShort) {
     const std::wstring path = L"C:\\photos\\\u5199\u771f.jpg";
     for (const std::string& bytes :
          { windowsRecord(2, path, true), windowsRecord(1, path, false) }) {
-        const auto record = parseWindowsBinRecord(bytes);
-        ASSERT_TRUE(record);
-        EXPECT_EQ(record->item.originalPath, toWtf8(path));
-        EXPECT_EQ(record->deletionTime, 1'700'000'000);
-        EXPECT_EQ(record->size, 1234u);
+        const auto found = parseWindowsBinRecord(bytes);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->record.item.originalPath, toWtf8(path));
+        EXPECT_EQ(found->record.deletionTime, 1'700'000'000);
+        EXPECT_EQ(found->size, 1234u);
     }
     const std::string whole = windowsRecord(2, path, true);
     for (const std::string& bytes : { whole.substr(0, 20), whole.substr(0, whole.size() - 4),

@@ -1,4 +1,4 @@
-#include "platform/put_back.h"
+#include "platform/windows/put_back.h"
 
 #include "platform/file_system.h"
 #include "platform/windows/win32_file_info.h"
@@ -38,7 +38,7 @@ std::vector<std::string> foldersOnTheWay(const std::string& path) {
 
 } // namespace
 
-PutBackResult putBack(const TrashedItem& item) {
+PutBackResult putBackFromBin(const TrashedItem& item) {
     if (entryExists(item.originalPath))
         return originalExists(item);
     const auto target = win32Path(item.originalPath);

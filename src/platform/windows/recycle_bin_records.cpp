@@ -1,5 +1,6 @@
 #include "platform/windows/recycle_bin_records.h"
 
+#include "platform/local_time.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win32_file_info.h"
 #include "platform/windows/win32_handles.h"
@@ -71,14 +72,14 @@ public:
     std::optional<BinRecord> read(const std::string& recordName, std::string& problem) const {
         const std::string recordPath = *joinPath(recordsFolder(), recordName);
         const auto bytes = readSmallFile(recordPath);
-        auto record = bytes ? parse(*bytes) : std::nullopt;
-        if (!record) {
+        auto found = bytes ? parse(*bytes) : std::nullopt;
+        if (!found) {
             problem = bytes ? "the record cannot be read" : "the record cannot be opened";
             return std::nullopt;
         }
-        record->item.infoPath = recordPath;
-        record->item.trashedPath = *joinPath(itemsFolder(), itemNameOf(recordName));
-        return record;
+        found->record.item.infoPath = recordPath;
+        found->record.item.trashedPath = *joinPath(itemsFolder(), itemNameOf(recordName));
+        return found;
     }
 };
 
@@ -159,30 +160,6 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     return decoded;
 }
 
-// "YYYY-MM-DDThh:mm:ss" in local time.
-std::optional<std::int64_t> localDateSeconds(std::string_view text) {
-    SYSTEMTIME local {};
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    char separator = 0;
-    const std::string copy(text);
-    if (std::sscanf(copy.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &year, &month, &day, &separator,
-                    &hour, &minute, &second) != 7 ||
-        separator != 'T')
-        return std::nullopt;
-    local.wYear = static_cast<WORD>(year);
-    local.wMonth = static_cast<WORD>(month);
-    local.wDay = static_cast<WORD>(day);
-    local.wHour = static_cast<WORD>(hour);
-    local.wMinute = static_cast<WORD>(minute);
-    local.wSecond = static_cast<WORD>(second);
-    SYSTEMTIME universal {};
-    FILETIME time {};
-    if (!TzSpecificLocalTimeToSystemTime(nullptr, &local, &universal) ||
-        !SystemTimeToFileTime(&universal, &time))
-        return std::nullopt;
-    return secondsOf(time);
-}
-
 // Wine's one bin: the freedesktop.org trash of $XDG_DATA_HOME, seen through Wine's drives.
 class WineBinFolder final : public BinFolder {
 public:
@@ -220,15 +197,15 @@ public:
                 if (unixPath && unixPath->starts_with('/'))
                     path = dosPathOfUnixPath(*unixPath);
             } else if (line.starts_with("DeletionDate=") && !date) {
-                date = localDateSeconds(line.substr(13));
+                date = parseDeletionDate(line.substr(13));
             }
         }
         if (!path || !date)
             return std::nullopt;
-        BinRecord record;
-        record.item.originalPath = *path;
-        record.deletionTime = *date;
-        return record;
+        BinRecord found;
+        found.record.item.originalPath = *path;
+        found.record.deletionTime = *date;
+        return found;
     }
 
 private:
@@ -244,7 +221,9 @@ std::optional<std::string> environmentText(const wchar_t* name) {
     return toWtf8(value);
 }
 
-std::optional<std::string> wineTrash() {
+} // namespace
+
+std::optional<std::string> wineBinFolder() {
     // Wine passes the Linux environment through unchanged.
     auto dataHome = environmentText(L"XDG_DATA_HOME");
     if (!dataHome || !dataHome->starts_with('/')) {
@@ -253,9 +232,10 @@ std::optional<std::string> wineTrash() {
             return std::nullopt;
         dataHome = *home + "/.local/share";
     }
-    const auto dos = dosPathOfUnixPath(*dataHome + "/Trash");
-    return dos;
+    return dosPathOfUnixPath(*dataHome + "/Trash");
 }
+
+namespace {
 
 std::optional<std::string> windowsBinOf(const std::string& path) {
     static const std::string sid = currentUserSid();
@@ -271,7 +251,7 @@ std::optional<std::string> windowsBinOf(const std::string& path) {
 
 std::unique_ptr<BinFolder> binFor(const std::string& path) {
     if (runningUnderWine()) {
-        const auto trash = wineTrash();
+        const auto trash = wineBinFolder();
         return trash ? std::make_unique<WineBinFolder>(*trash) : nullptr;
     }
     const auto folder = windowsBinOf(path);
@@ -308,26 +288,26 @@ std::optional<BinRecord> parseWindowsBinRecord(const std::string& bytes) {
     path.resize(wcsnlen(path.c_str(), units));
     if (path.empty())
         return std::nullopt;
-    BinRecord record;
-    record.item.originalPath = toWtf8(path);
-    record.deletionTime = secondsOf(deleted);
-    record.size = size;
-    return record;
+    BinRecord found;
+    found.record.item.originalPath = toWtf8(path);
+    found.record.deletionTime = secondsOf(deleted);
+    found.size = size;
+    return found;
 }
 
-BinListing listBinRecords(const std::vector<std::string>& paths) {
-    BinListing listing;
+TrashListing listBinRecords(const std::vector<std::string>& paths) {
+    TrashListing listing;
     std::vector<std::string> seen;
     for (const std::string& path : paths) {
         const auto bin = binFor(path);
         if (!bin)
             continue;
         const std::string folder = bin->recordsFolder();
-        if (std::find_if(seen.begin(), seen.end(), [&](const std::string& other) {
-                return samePathName(other, folder);
-            }) != seen.end())
+        if (std::any_of(seen.begin(), seen.end(),
+                        [&](const std::string& other) { return samePathName(other, folder); }))
             continue;
         seen.push_back(folder);
+        // A bin that was never used has no folder yet.
         const auto entries = listDirectory(folder, EntryTimes::Skip);
         if (!entries)
             continue;
@@ -335,50 +315,61 @@ BinListing listBinRecords(const std::vector<std::string>& paths) {
             if (entry.isDirectory || !bin->isRecordName(entry.name))
                 continue;
             std::string problem;
-            auto record = bin->read(entry.name, problem);
-            if (record && !entryExists(record->item.trashedPath))
-                problem = "the item it names is not in the bin";
+            auto found = bin->read(entry.name, problem);
+            if (found && !entryExists(found->record.item.trashedPath))
+                problem = "its item is not in the Recycle Bin";
             if (!problem.empty()) {
                 listing.damaged.push_back(
                     { *joinPath(folder, entry.name),
-                      record ? std::optional(record->item.originalPath) : std::nullopt, problem });
+                      found ? std::optional(found->record.item.originalPath) : std::nullopt,
+                      problem });
                 continue;
             }
-            listing.records.push_back(std::move(*record));
+            listing.records.push_back(std::move(found->record));
         }
     }
     return listing;
 }
 
-std::optional<BinRecord> findInBin(const std::string& path, const FileStamp& before,
-                                   std::int64_t notBefore) {
+std::optional<TrashedItem> findInBin(const std::string& path, const FileIdentity& identity) {
     const auto bin = binFor(path);
-    if (!bin)
-        return std::nullopt;
-    const auto items = listDirectory(bin->itemsFolder(), EntryTimes::Skip);
+    const auto items = bin ? listDirectory(bin->itemsFolder(), EntryTimes::Skip)
+                           : Result<std::vector<DirectoryEntry>>(Failure {});
     if (!items)
         return std::nullopt;
-    std::string problem;
     for (const DirectoryEntry& entry : *items) {
-        if (!isSameIdentity(*joinPath(bin->itemsFolder(), entry.name), before.identity))
+        if (!isSameIdentity(*joinPath(bin->itemsFolder(), entry.name), identity))
             continue;
-        auto record = bin->read(bin->recordNameOf(entry.name), problem);
-        if (record)
-            return record;
+        std::string problem;
+        if (auto found = bin->read(bin->recordNameOf(entry.name), problem))
+            return found->record.item;
     }
-    std::optional<BinRecord> latest;
-    for (const DirectoryEntry& entry : *items) {
-        auto record = bin->read(bin->recordNameOf(entry.name), problem);
-        if (!record || !samePathName(record->item.originalPath, path) ||
-            record->deletionTime < notBefore)
+    return std::nullopt;
+}
+
+std::optional<TrashedItem> findCopyInBin(const std::string& path, std::uint64_t size,
+                                         std::int64_t notBefore) {
+    const auto bin = binFor(path);
+    const auto records = bin ? listDirectory(bin->recordsFolder(), EntryTimes::Skip)
+                             : Result<std::vector<DirectoryEntry>>(Failure {});
+    if (!records)
+        return std::nullopt;
+    std::optional<TrashRecord> latest;
+    for (const DirectoryEntry& entry : *records) {
+        std::string problem;
+        auto found = bin->isRecordName(entry.name) ? bin->read(entry.name, problem) : std::nullopt;
+        if (!found || !samePathName(found->record.item.originalPath, path) ||
+            found->record.deletionTime < notBefore)
             continue;
-        const auto stamp = lookAt(record->item.trashedPath, LinkOpening::LinkItself);
-        if (!stamp || stamp->size != before.size)
+        const auto stamp = lookAt(found->record.item.trashedPath, LinkOpening::LinkItself);
+        if (!stamp || stamp->size != size)
             continue;
-        if (!latest || record->deletionTime > latest->deletionTime)
-            latest = std::move(record);
+        if (!latest || found->record.deletionTime > latest->deletionTime)
+            latest = std::move(found->record);
     }
-    return latest;
+    if (!latest)
+        return std::nullopt;
+    return latest->item;
 }
 
 } // namespace varnock

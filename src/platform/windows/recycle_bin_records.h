@@ -12,36 +12,30 @@ namespace varnock {
 
 // One item in a Recycle Bin as the bin's own record tells it.
 struct BinRecord {
-    TrashedItem item;
-    std::int64_t deletionTime { 0 }; // seconds since 1970
-    std::uint64_t size { 0 };        // as recorded; 0 where the record keeps none
-};
-
-// A record that cannot be read or whose item is missing.
-struct DamagedBinRecord {
-    std::string recordPath;
-    std::optional<std::string> originalPath;
-    std::string reason;
-};
-
-struct BinListing {
-    std::vector<BinRecord> records;
-    std::vector<DamagedBinRecord> damaged;
+    TrashRecord record;
+    std::uint64_t size { 0 }; // as recorded; 0 where the record keeps none
 };
 
 // Windows keeps a bin per volume, $Recycle.Bin\<user's SID> at its root, where each item $R… has
 // its record $I… beside it. Wine keeps one bin for every drive, the freedesktop.org trash of
-// $XDG_DATA_HOME (files/ and info/*.trashinfo). The bins here are those that can hold what lay
-// on the volumes of paths.
-BinListing listBinRecords(const std::vector<std::string>& paths);
+// $XDG_DATA_HOME (files/ and info/*.trashinfo). The bins read are those that hold what was moved
+// from the volumes of paths; a record whose item is missing is damaged.
+TrashListing listBinRecords(const std::vector<std::string>& paths);
 
-// The item the bin took from path, known by its identity (a move into the bin is a rename on the
-// same volume) or, where Wine had to copy it to another file system, as the latest record naming
-// path with its size, made no earlier than notBefore (seconds since 1970).
-std::optional<BinRecord> findInBin(const std::string& path, const FileStamp& before,
-                                   std::int64_t notBefore);
+// The item the bin took from path, known by its identity: a move into the bin is a rename on the
+// same volume.
+std::optional<TrashedItem> findInBin(const std::string& path, const FileIdentity& identity);
 
-// Parsing, for the tests: the record of a Windows bin ($I…, versions 1 and 2).
+// Where Wine had to copy a file to its bin on another file system, which gives it a new
+// identity: the latest record naming path whose item has the size, made no earlier than
+// notBefore (seconds since 1970).
+std::optional<TrashedItem> findCopyInBin(const std::string& path, std::uint64_t size,
+                                         std::int64_t notBefore);
+
+// Under Wine, the folder of its one bin.
+std::optional<std::string> wineBinFolder();
+
+// The record of a Windows bin ($I…, versions 1 and 2); for the tests.
 std::optional<BinRecord> parseWindowsBinRecord(const std::string& bytes);
 
 } // namespace varnock

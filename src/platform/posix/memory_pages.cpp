@@ -1,10 +1,9 @@
-#include "platform/bitmap.h"
+#include "platform/memory_pages.h"
 
+#include <cstdint>
 #include <sys/mman.h>
 
 namespace varnock {
-
-namespace {
 
 constexpr std::uintptr_t HUGE_PAGE_BYTES = 2u << 20;
 
@@ -19,21 +18,6 @@ void preferHugePages(unsigned char* block, std::size_t bytes) {
     const std::uintptr_t end = (start + bytes) & ~(HUGE_PAGE_BYTES - 1);
     if (end > first)
         madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
-
-} // namespace
-
-std::optional<Bitmap> Bitmap::tryAllocate(int width, int height) {
-    Bitmap bitmap;
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.stride = 4 * static_cast<std::size_t>(width);
-    const std::size_t bytes = bitmap.stride * static_cast<std::size_t>(height);
-    bitmap.pixels.reset(new (std::nothrow) unsigned char[bytes]);
-    if (!bitmap.pixels)
-        return std::nullopt;
-    preferHugePages(bitmap.pixels.get(), bytes);
-    return bitmap;
 }
 
 } // namespace varnock

@@ -1,12 +1,12 @@
-#include "platform/windows/recycle_bin.h"
-
-#include "platform/put_back.h"
+#include "platform/trash.h"
+#include "platform/windows/put_back.h"
 #include "platform/windows/recycle_bin_records.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win32_file_info.h"
 #include "platform/windows/win32_handles.h"
 #include "platform/windows/win32_path.h"
 
+#include <algorithm>
 #include <functional>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -191,9 +191,30 @@ std::int64_t nowInSeconds() {
     return fileTimeOf(now).wholeSeconds();
 }
 
+// Under the path's own spelling, folder included: "C:\\Photos" holds "c:\\photos\\a.jpg".
+bool liesBelowAny(const std::string& path, const std::vector<std::wstring>& folders) {
+    const auto wide = win32Path(path);
+    if (!wide)
+        return false;
+    return std::any_of(folders.begin(), folders.end(), [&](const std::wstring& folder) {
+        if (wide->size() < folder.size() ||
+            CompareStringOrdinal(wide->c_str(), static_cast<int>(folder.size()), folder.c_str(),
+                                 static_cast<int>(folder.size()), TRUE) != CSTR_EQUAL)
+            return false;
+        return wide->size() == folder.size() || folder.ends_with(L'\\') ||
+               (*wide)[folder.size()] == L'\\';
+    });
+}
+
 } // namespace
 
-TrashResult RecycleBin::moveToTrash(const std::string& path) {
+// The Recycle Bin, which never deletes for good. The shell's IFileOperation recycles, and a
+// delete it would make permanent (no bin on the volume, a file larger than the bin holds) is
+// refused on its way. Where that is not implemented (Wine), the older SHFileOperationW is used,
+// and only on a volume whose bin answers and that is not a network drive, since it deletes for
+// good wherever it cannot recycle and still reports success. Either way the move counts only when
+// the file has left its folder and the bin holds it with a record that names its path.
+TrashResult DesktopTrash::moveToTrash(const std::string& path) {
     const auto wide = win32Path(path);
     if (!wide)
         return { false, "The path is not a valid name.", {} };
@@ -220,24 +241,63 @@ TrashResult RecycleBin::moveToTrash(const std::string& path) {
                  shell.reason.empty() ? "The shell reported the move, but the file is still there."
                                       : shell.reason,
                  {} };
-    const auto found = findInBin(fullPath, *before, started - DELETION_TIME_SLACK_SECONDS);
+    auto found = findInBin(fullPath, before->identity);
+    if (!found)
+        found = findCopyInBin(fullPath, before->size, started - DELETION_TIME_SLACK_SECONDS);
     if (!found)
         return { false,
                  "The file left its folder but is not in the Recycle Bin: the shell may "
                  "have deleted it for good.",
                  {} };
-    TrashedItem item = found->item;
-    if (samePathName(item.originalPath, fullPath)) {
-        item.originalPath = fullPath;
+    // The engine's own spelling of the path, which names the same file as the record's.
+    TrashedItem item = *found;
+    const bool recordNamesPath = samePathName(item.originalPath, fullPath);
+    const std::string recorded = item.originalPath;
+    item.originalPath = path;
+    if (recordNamesPath)
         return { true, {}, item };
-    }
-    const std::string reason =
-        "The Recycle Bin's record of the file names " + item.originalPath + " instead";
-    item.originalPath = fullPath;
-    const PutBackResult back = putBack(item);
+    const std::string reason = "The Recycle Bin's record of the file names " + recorded;
+    const PutBackResult back = putBackFromBin(item);
     if (back.outcome == PutBackOutcome::Restored)
         return { false, reason + "; it was put back.", {} };
     return { false, reason + ", and it could not be put back: " + back.error, item };
+}
+
+std::optional<TrashedItem> DesktopTrash::findMoved(const std::string& path,
+                                                   const FileIdentity& identity) {
+    auto found = findInBin(path, identity);
+    if (found)
+        found->originalPath = path;
+    return found;
+}
+
+// A move into the bin keeps the file's identity, size and write time; a copy has an identity of
+// its own.
+bool DesktopTrash::showsTrashedItem(const std::string& path, const TrashedItem& item) {
+    const auto shown = statPath(path);
+    const auto trashed = statEntry(item.trashedPath);
+    return shown && trashed && shown->identity == trashed->identity &&
+           shown->size == trashed->size && shown->lastWriteTime == trashed->lastWriteTime;
+}
+
+PutBackResult DesktopTrash::putBack(const TrashedItem& item) {
+    return putBackFromBin(item);
+}
+
+TrashListing DesktopTrash::listRecords(const std::vector<std::string>& folders) {
+    TrashListing listing = listBinRecords(folders);
+    std::vector<std::wstring> wideFolders;
+    for (const std::string& folder : folders) {
+        if (auto wide = win32Path(folder))
+            wideFolders.push_back(std::move(*wide));
+    }
+    std::erase_if(listing.damaged, [&](const DamagedTrashRecord& damaged) {
+        return damaged.originalPath && !liesBelowAny(*damaged.originalPath, wideFolders);
+    });
+    std::erase_if(listing.records, [&](const TrashRecord& record) {
+        return !liesBelowAny(record.item.originalPath, wideFolders);
+    });
+    return listing;
 }
 
 } // namespace varnock
