@@ -1,6 +1,7 @@
 #include "cli/terminal_text.h"
 
 #include "cli/json_text.h"
+#include "platform/file_system.h"
 #include "platform/text_format.h"
 
 namespace varnock {
@@ -19,8 +20,10 @@ std::string terminalText(std::string_view bytes) {
     while (!bytes.empty()) {
         const auto byte = static_cast<unsigned char>(bytes.front());
         const std::size_t length = utf8SequenceLength(bytes);
+        // The backslash marks the escapes, unless it is what separates a path's names (Windows).
         const bool plain = length > 1 ? !isC1Control(bytes.substr(0, length))
-                                      : length == 1 && byte >= 0x20 && byte != 0x7F && byte != '\\';
+                                      : length == 1 && byte >= 0x20 && byte != 0x7F &&
+                                            (byte != '\\' || isPathSeparator('\\'));
         if (!plain) {
             out += formatText("\\x%02x", byte);
             bytes.remove_prefix(1);
