@@ -156,22 +156,35 @@ std::optional<std::wstring> volumeRoot(const std::wstring& path) {
     return root;
 }
 
-ShellDelete deleteWithOlderShell(const std::wstring& path) {
+// Why no shell can recycle path: a network drive keeps no Recycle Bin.
+std::optional<std::string> refusalOfEveryShell(const std::wstring& path) {
     if (path.starts_with(L"\\\\"))
-        return refused("A network share has no Recycle Bin.");
+        return "A network share has no Recycle Bin.";
     const auto root = volumeRoot(path);
     if (!root)
-        return refused(windowsErrorText(GetLastError()));
+        return windowsErrorText(GetLastError());
     if (GetDriveTypeW(root->c_str()) == DRIVE_REMOTE)
-        return refused("A network drive has no Recycle Bin.");
-    // SHFileOperationW deletes for good where the bin cannot take the file.
+        return "A network drive has no Recycle Bin.";
+    return std::nullopt;
+}
+
+// SHFileOperationW deletes for good where the bin cannot take the file, so it is only given
+// what a bin that answers will take.
+std::optional<std::string> refusalOfOlderShell(const std::wstring& path) {
+    const auto root = volumeRoot(path);
     SHQUERYRBINFO bin {};
     bin.cbSize = sizeof bin;
-    if (FAILED(SHQueryRecycleBinW(root->c_str(), &bin)))
-        return refused("The drive has no Recycle Bin that answers.");
+    if (!root || FAILED(SHQueryRecycleBinW(root->c_str(), &bin)))
+        return "The drive has no Recycle Bin that answers.";
     // It copies each path into a buffer of MAX_PATH units (Wine reads past its end).
     if (path.size() >= MAX_PATH)
-        return refused("The path is too long for the shell's older delete.");
+        return "The path is too long for the shell's older delete.";
+    return std::nullopt;
+}
+
+ShellDelete deleteWithOlderShell(const std::wstring& path) {
+    if (auto reason = refusalOfOlderShell(path))
+        return refused(std::move(*reason));
     std::wstring list = path;
     list.push_back(L'\0'); // a list of one path ends with a second terminator
     SHFILEOPSTRUCTW operation {};
@@ -224,6 +237,8 @@ TrashResult DesktopTrash::moveToTrash(const std::string& path) {
     const auto before = lookAt(path, LinkOpening::LinkItself);
     if (!before)
         return { false, before.reason(), {} };
+    if (auto reason = refusalOfEveryShell(plain))
+        return { false, std::move(*reason), {} };
     const std::int64_t started = nowInSeconds();
     ShellDelete shell;
     inSingleThreadedApartment([&] {
