@@ -169,10 +169,14 @@ TEST_F(RecycleBinTest, APathTooLongForTheOlderShellStaysWhereItIs) {
         deep = below(deep, std::string(30, static_cast<char>('a' + level)));
     const std::string path = below(deep, "long.jpg");
     ASSERT_TRUE(testing::writeWindowsFile(path, "kept"));
+    // A dry run is told the same beforehand.
+    const auto foreseen = m_bin.foreseenRefusal(path);
+    ASSERT_TRUE(foreseen);
     const TrashResult result = m_bin.moveToTrash(path);
     EXPECT_FALSE(result.moved);
-    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(result.error, *foreseen);
     EXPECT_EQ(testing::readWindowsFile(path), "kept");
+    EXPECT_FALSE(m_bin.foreseenRefusal(below(m_folder.path(), "short.jpg")));
 }
 
 // Run by the next test in a process of its own, as Wine reads XDG_DATA_HOME once.

@@ -182,6 +182,23 @@ std::optional<std::string> refusalOfOlderShell(const std::wstring& path) {
     return std::nullopt;
 }
 
+// Wine has the object and none of its methods.
+bool shellHasFileOperation() {
+    static const bool implemented = [] {
+        bool answer = false;
+        inSingleThreadedApartment([&] {
+            IFileOperation* rawOperation = nullptr;
+            if (FAILED(CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL,
+                                        IID_PPV_ARGS(&rawOperation))))
+                return;
+            const ComPtr<IFileOperation> operation { rawOperation };
+            answer = operation->SetOperationFlags(FOF_NO_UI) != E_NOTIMPL;
+        });
+        return answer;
+    }();
+    return implemented;
+}
+
 ShellDelete deleteWithOlderShell(const std::wstring& path) {
     if (auto reason = refusalOfOlderShell(path))
         return refused(std::move(*reason));
@@ -237,7 +254,7 @@ TrashResult DesktopTrash::moveToTrash(const std::string& path) {
     const auto before = lookAt(path, LinkOpening::LinkItself);
     if (!before)
         return { false, before.reason(), {} };
-    if (auto reason = refusalOfEveryShell(plain))
+    if (auto reason = foreseenRefusal(path))
         return { false, std::move(*reason), {} };
     const std::int64_t started = nowInSeconds();
     ShellDelete shell;
@@ -276,6 +293,18 @@ TrashResult DesktopTrash::moveToTrash(const std::string& path) {
     if (back.outcome == PutBackOutcome::Restored)
         return { false, reason + "; it was put back.", {} };
     return { false, reason + ", and it could not be put back: " + back.error, item };
+}
+
+std::optional<std::string> DesktopTrash::foreseenRefusal(const std::string& path) const {
+    const auto wide = win32Path(path);
+    if (!wide)
+        return "The path is not a valid name.";
+    const std::wstring plain = withoutLongPrefix(*wide);
+    if (auto reason = refusalOfEveryShell(plain))
+        return reason;
+    if (!shellHasFileOperation())
+        return refusalOfOlderShell(plain);
+    return std::nullopt;
 }
 
 std::optional<TrashedItem> DesktopTrash::findMoved(const std::string& path,
