@@ -8,13 +8,14 @@ namespace {
 
 // A path as the folder its last entry lies in and that entry's name; "." for a bare name.
 std::pair<std::string, std::string> splitLast(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/')
+    while (path.size() > 1 && isPathSeparator(path.back()))
         path.remove_suffix(1);
-    const auto slash = path.rfind('/');
-    if (slash == std::string_view::npos)
+    std::size_t start = path.size();
+    while (start > 0 && !isPathSeparator(path[start - 1]))
+        --start;
+    if (start == 0)
         return { ".", std::string(path) };
-    return { slash == 0 ? "/" : std::string(path.substr(0, slash)),
-             std::string(path.substr(slash + 1)) };
+    return { parentFolder(path), std::string(path.substr(start)) };
 }
 
 // What the disk would answer for an entry the run moved away.

@@ -73,7 +73,8 @@ private:
         // Too long for the platform: skipped rather than cut.
         auto path = joinPath(level.folder, entry.name);
         if (!path) {
-            m_visitor.notWalked(level.folder + '/' + entry.name, "path too long to follow");
+            m_visitor.notWalked(level.folder + PATH_SEPARATOR + entry.name,
+                                "path too long to follow");
             return;
         }
         if (!entry.isDirectory) {

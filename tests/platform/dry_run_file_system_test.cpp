@@ -1,4 +1,5 @@
 #include "platform/dry_run_file_system.h"
+#include "scoped_link.h"
 #include "temp_folder.h"
 
 #include <filesystem>
@@ -25,10 +26,12 @@ protected:
         temp.writeFile("X/sub/deep/c.jpg", "c");
         temp.makeFolder("Y");
         std::filesystem::create_hard_link(temp.file("X/a.jpg"), temp.file("Y/a-again.jpg"));
-        std::filesystem::create_directory_symlink(temp.file("X"), temp.file("alias"));
+        alias.emplace(temp.file("X"), temp.file("alias"), testing::LinkKind::Folder);
+        ASSERT_TRUE(isDirectory(temp.file("alias")));
     }
 
     TempFolder temp;
+    std::optional<testing::ScopedLink> alias;
     DryRunFileSystem view;
 };
 
@@ -52,7 +55,9 @@ TEST_F(DryRunView, AMovedFileIsGoneByItsNameOnly) {
 
 // A moved folder takes everything below it, however it is reached, and its parent empties.
 TEST_F(DryRunView, AMovedFolderTakesItsTree) {
-    std::filesystem::create_directory_symlink(temp.file("X/sub/deep"), temp.file("deep-alias"));
+    const testing::ScopedLink deepAlias(temp.file("X/sub/deep"), temp.file("deep-alias"),
+                                        testing::LinkKind::Folder);
+    ASSERT_TRUE(isDirectory(temp.file("deep-alias")));
     view.remove(temp.file("X/sub/deep"));
 
     EXPECT_TRUE(view.isDirectoryEmpty(temp.file("X/sub")));

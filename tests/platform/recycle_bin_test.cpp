@@ -3,6 +3,7 @@
 #include "platform/windows/recycle_bin_records.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win32_path.h"
+#include "scoped_link.h"
 #include "temp_folder.h"
 #include "windows_files.h"
 

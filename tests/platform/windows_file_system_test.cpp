@@ -2,6 +2,7 @@
 #include "platform/folder_walk.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win32_path.h"
+#include "scoped_link.h"
 #include "temp_folder.h"
 #include "windows_files.h"
 

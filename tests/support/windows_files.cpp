@@ -4,6 +4,7 @@
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win32_handles.h"
 #include "platform/windows/win32_path.h"
+#include "scoped_link.h"
 
 #include <vector>
 
