@@ -198,7 +198,7 @@ TEST(WindowsFileSystem, SetsFolderTimesAndSaysWhereCreationTimesCannotBeSet) {
 
     const FileTime created = FileTime::fromSeconds(1'400'000'000);
     const auto before = readFolderTimes(sub)->creationTime;
-    const SetTimeResult result = setCreationTime(sub, created);
+    const SetTimeResult result = setCreationTime(sub, created).result;
     const auto after = readFolderTimes(sub)->creationTime;
     if (runningUnderWine()) {
         // Wine answers TRUE and keeps the time Linux gave the folder.
@@ -210,7 +210,9 @@ TEST(WindowsFileSystem, SetsFolderTimesAndSaysWhereCreationTimesCannotBeSet) {
         EXPECT_EQ(result, SetTimeResult::Done);
         EXPECT_EQ(after, created);
     }
-    EXPECT_EQ(setLastWriteTime(below(folder.path(), "missing"), written), SetTimeResult::Failed);
+    const SetTimeOutcome missing = setLastWriteTime(below(folder.path(), "missing"), written);
+    EXPECT_EQ(missing, SetTimeResult::Failed);
+    EXPECT_FALSE(missing.reason.empty());
 }
 
 } // namespace

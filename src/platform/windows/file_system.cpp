@@ -93,31 +93,37 @@ bool closeTo(FileTime left, FileTime right) {
     return std::llabs(left.ticks - right.ticks) < TIME_READ_BACK_TOLERANCE_TICKS;
 }
 
-SetTimeResult setTime(const std::string& path, FolderTime which, FileTime time) {
+SetTimeOutcome lastErrorOutcome() {
+    return { SetTimeResult::Failed, windowsErrorText(GetLastError()) };
+}
+
+SetTimeOutcome setTime(const std::string& path, FolderTime which, FileTime time) {
     const auto wide = win32Path(path);
     if (!wide)
-        return SetTimeResult::Failed;
+        return { SetTimeResult::Failed, "The path is not a valid name." };
     // Backup semantics is what opens a folder at all; sharing keeps others' handles working.
     const FileHandle file { CreateFileW(wide->c_str(), FILE_WRITE_ATTRIBUTES | FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
                                         nullptr) };
     if (!file)
-        return SetTimeResult::Failed;
+        return lastErrorOutcome();
     const FILETIME value = toFiletime(time);
     const bool creation = which == FolderTime::Creation;
     if (!SetFileTime(file.get(), creation ? &value : nullptr, nullptr, creation ? nullptr : &value))
-        return SetTimeResult::Failed;
+        return lastErrorOutcome();
     // Wine answers TRUE for a creation time that Linux cannot keep; only the time read back
     // tells whether it took.
     const auto times = timesOf(file.get());
     if (!times)
-        return SetTimeResult::Failed;
+        return lastErrorOutcome();
     const FileTime now =
         creation ? times->creationTime.value_or(FileTime {}) : times->lastWriteTime;
     if (closeTo(now, time))
         return SetTimeResult::Done;
-    return creation ? SetTimeResult::Unsupported : SetTimeResult::Failed;
+    if (creation)
+        return { SetTimeResult::Unsupported, "The file system keeps its own creation times." };
+    return { SetTimeResult::Failed, "The file system kept another time." };
 }
 
 } // namespace
@@ -221,11 +227,11 @@ std::optional<FolderTimes> readFolderTimes(const std::string& path) {
     return timesOf(file.get());
 }
 
-SetTimeResult setLastWriteTime(const std::string& path, FileTime time) {
+SetTimeOutcome setLastWriteTime(const std::string& path, FileTime time) {
     return setTime(path, FolderTime::LastWrite, time);
 }
 
-SetTimeResult setCreationTime(const std::string& path, FileTime time) {
+SetTimeOutcome setCreationTime(const std::string& path, FileTime time) {
     return setTime(path, FolderTime::Creation, time);
 }
 
