@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test: the tests of build/, the engine's tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), the job runner, the search's
-# workers and the viewer under ThreadSanitizer (build-tsan/), and a short run of each fuzz target
-# (build-fuzz/), after a check that no platform header is included outside its own folder. Any
+# workers and the viewer under ThreadSanitizer (build-tsan/), a short run of each fuzz target
+# (build-fuzz/), and the engine's and varnock-cli's tests cross-built for Windows under Wine
+# (build-windows/), after a check that no platform header is included outside its own folder. Any
 # failure ends the script with a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,6 +42,10 @@ unset TSAN_OPTIONS
 echo "== Fuzz targets over their corpus"
 scripts/fuzz.sh smoke
 
-# Last, so that its summary closes the output.
+echo "== Engine and varnock-cli tests for Windows, under Wine (build-windows/)"
+scripts/test_windows.sh
+
+# Last, so that its summary closes the output; its equivalence test runs the Windows build's
+# varnock-cli.exe beside varnock-cli.
 echo "== Every test of build/"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
