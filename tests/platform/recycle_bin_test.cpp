@@ -95,7 +95,7 @@ TEST_F(RecycleBinTest, MovesAFileIntoTheBinWithARecordAndPutsItBack) {
     EXPECT_FALSE(recordOf(m_bin.listRecords({ m_folder.path() + "x" }), path));
     EXPECT_FALSE(recordOf(m_bin.listRecords({ TempFolder().path() }), path));
 
-    const PutBackResult back = m_bin.putBack(result.item);
+    const PutBackResult back = m_bin.putBack(result.item, {});
     EXPECT_EQ(back.outcome, PutBackOutcome::Restored) << back.error;
     EXPECT_EQ(testing::readWindowsFile(path), "picture");
     EXPECT_FALSE(entryExists(result.item.trashedPath));
@@ -114,8 +114,8 @@ TEST_F(RecycleBinTest, TwoFilesOfOnePathAreTwoItemsAndNeitherGoesBackOverTheOthe
     EXPECT_EQ(testing::readWindowsFile(first.item.trashedPath), "first");
     EXPECT_EQ(testing::readWindowsFile(second.item.trashedPath), "second");
 
-    EXPECT_EQ(m_bin.putBack(second.item).outcome, PutBackOutcome::Restored);
-    const PutBackResult refused = m_bin.putBack(first.item);
+    EXPECT_EQ(m_bin.putBack(second.item, {}).outcome, PutBackOutcome::Restored);
+    const PutBackResult refused = m_bin.putBack(first.item, {});
     EXPECT_EQ(refused.outcome, PutBackOutcome::OriginalExists);
     EXPECT_EQ(testing::readWindowsFile(path), "second");
     EXPECT_EQ(testing::readWindowsFile(first.item.trashedPath), "first");
@@ -135,8 +135,8 @@ TEST_F(RecycleBinTest, PutBackMakesMissingFoldersAgainAndMovesFoldersToo) {
     ASSERT_TRUE(fileMove.moved) << fileMove.error;
     ASSERT_TRUE(RemoveDirectoryW(win32Path(sub)->c_str()));
 
-    EXPECT_EQ(m_bin.putBack(fileMove.item).outcome, PutBackOutcome::Restored);
-    EXPECT_EQ(m_bin.putBack(folderMove.item).outcome, PutBackOutcome::Restored);
+    EXPECT_EQ(m_bin.putBack(fileMove.item, {}).outcome, PutBackOutcome::Restored);
+    EXPECT_EQ(m_bin.putBack(folderMove.item, {}).outcome, PutBackOutcome::Restored);
     EXPECT_EQ(testing::readWindowsFile(file), "x");
     EXPECT_TRUE(isDirectory(empty));
 }
@@ -154,12 +154,12 @@ TEST_F(RecycleBinTest, PutBackNeverGoesThroughALink) {
 
     TrashedItem throughLink = moved.item;
     throughLink.originalPath = below(below(link, "deeper"), "a.jpg");
-    const PutBackResult refused = m_bin.putBack(throughLink);
+    const PutBackResult refused = m_bin.putBack(throughLink, m_folder.path());
     EXPECT_EQ(refused.outcome, PutBackOutcome::Failed);
     EXPECT_NE(refused.error.find("link"), std::string::npos) << refused.error;
     EXPECT_FALSE(entryExists(below(real, "deeper")));
     EXPECT_TRUE(entryExists(moved.item.trashedPath));
-    EXPECT_EQ(m_bin.putBack(moved.item).outcome, PutBackOutcome::Restored);
+    EXPECT_EQ(m_bin.putBack(moved.item, {}).outcome, PutBackOutcome::Restored);
 }
 
 TEST_F(RecycleBinTest, APathTooLongForTheOlderShellStaysWhereItIs) {

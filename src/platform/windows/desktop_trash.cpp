@@ -222,18 +222,24 @@ std::int64_t nowInSeconds() {
 }
 
 // Under the path's own spelling, folder included: "C:\\Photos" holds "c:\\photos\\a.jpg".
-bool liesBelowAny(const std::string& path, const std::vector<std::wstring>& folders) {
+// The first of folders that path lies below, its names compared as Windows compares them.
+std::optional<std::string> folderHolding(const std::string& path,
+                                         const std::vector<std::string>& folders) {
     const auto wide = win32Path(path);
     if (!wide)
-        return false;
-    return std::any_of(folders.begin(), folders.end(), [&](const std::wstring& folder) {
-        if (wide->size() < folder.size() ||
-            CompareStringOrdinal(wide->c_str(), static_cast<int>(folder.size()), folder.c_str(),
-                                 static_cast<int>(folder.size()), TRUE) != CSTR_EQUAL)
-            return false;
-        return wide->size() == folder.size() || folder.ends_with(L'\\') ||
-               (*wide)[folder.size()] == L'\\';
-    });
+        return std::nullopt;
+    for (const std::string& folder : folders) {
+        const auto wideFolder = win32Path(folder);
+        if (!wideFolder || wide->size() < wideFolder->size() ||
+            CompareStringOrdinal(wide->c_str(), static_cast<int>(wideFolder->size()),
+                                 wideFolder->c_str(), static_cast<int>(wideFolder->size()),
+                                 TRUE) != CSTR_EQUAL)
+            continue;
+        if (wide->size() == wideFolder->size() || wideFolder->ends_with(L'\\') ||
+            (*wide)[wideFolder->size()] == L'\\')
+            return folder;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -289,7 +295,7 @@ TrashResult DesktopTrash::moveToTrash(const std::string& path) {
     if (recordNamesPath)
         return { true, {}, item };
     const std::string reason = "The Recycle Bin's record of the file names " + recorded;
-    const PutBackResult back = putBackFromBin(item);
+    const PutBackResult back = putBackFromBin(item, {});
     if (back.outcome == PutBackOutcome::Restored)
         return { false, reason + "; it was put back.", {} };
     return { false, reason + ", and it could not be put back: " + back.error, item };
@@ -324,22 +330,19 @@ bool DesktopTrash::showsTrashedItem(const std::string& path, const TrashedItem& 
            shown->size == trashed->size && shown->lastWriteTime == trashed->lastWriteTime;
 }
 
-PutBackResult DesktopTrash::putBack(const TrashedItem& item) {
-    return putBackFromBin(item);
+PutBackResult DesktopTrash::putBack(const TrashedItem& item, const std::string& walkFrom) {
+    return putBackFromBin(item, walkFrom);
 }
 
 TrashListing DesktopTrash::listRecords(const std::vector<std::string>& folders) {
     TrashListing listing = listBinRecords(folders);
-    std::vector<std::wstring> wideFolders;
-    for (const std::string& folder : folders) {
-        if (auto wide = win32Path(folder))
-            wideFolders.push_back(std::move(*wide));
-    }
     std::erase_if(listing.damaged, [&](const DamagedTrashRecord& damaged) {
-        return damaged.originalPath && !liesBelowAny(*damaged.originalPath, wideFolders);
+        return damaged.originalPath && !folderHolding(*damaged.originalPath, folders);
     });
-    std::erase_if(listing.records, [&](const TrashRecord& record) {
-        return !liesBelowAny(record.item.originalPath, wideFolders);
+    std::erase_if(listing.records, [&](TrashRecord& record) {
+        const std::optional<std::string> folder = folderHolding(record.item.originalPath, folders);
+        record.folder = folder.value_or(std::string());
+        return !folder;
     });
     return listing;
 }

@@ -5,6 +5,7 @@
 #include "platform/windows/win32_handles.h"
 #include "platform/windows/win32_path.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace varnock {
@@ -38,18 +39,25 @@ std::vector<std::string> foldersOnTheWay(const std::string& path) {
 
 } // namespace
 
-PutBackResult putBackFromBin(const TrashedItem& item) {
+PutBackResult putBackFromBin(const TrashedItem& item, std::string_view walkFrom) {
     if (entryExists(item.originalPath))
         return originalExists(item);
     const auto target = win32Path(item.originalPath);
     const auto source = win32Path(item.trashedPath);
     if (!target || !source)
         return { PutBackOutcome::Failed, "the path is not a valid name" };
-    for (const std::string& folder : foldersOnTheWay(item.originalPath)) {
+    const std::vector<std::string> folders = foldersOnTheWay(item.originalPath);
+    // The folder walked down from is followed as given, and so is everything above it.
+    std::size_t givenLength = walkFrom.size();
+    if (walkFrom.empty()) {
+        const auto nearest = std::find_if(folders.rbegin(), folders.rend(), isDirectory);
+        givenLength = nearest == folders.rend() ? 0 : nearest->size();
+    }
+    for (const std::string& folder : folders) {
         const auto wide = win32Path(folder);
         if (!wide)
             return { PutBackOutcome::Failed, "the path is not a valid name" };
-        if (isLinkAt(*wide))
+        if (folder.size() > givenLength && isLinkAt(*wide))
             return { PutBackOutcome::Failed, "the way back leads through a link at " + folder };
         if (isDirectory(folder))
             continue;
