@@ -186,13 +186,17 @@ std::uint64_t libjpegBytes(const jpeg_decompress_struct& info) {
     return bytes;
 }
 
-// The next row into row, which holds the picture's width.
-bool readRow(Decompressor& decompressor, unsigned char* row) {
-    auto& info = decompressor.info;
+// Apart from readRow so that nothing of the caller's lives across the jump.
+bool readScanline(Decompressor& decompressor, JSAMPROW target) {
     if (setjmp(decompressor.errors.jump))
         return false;
-    JSAMPROW target = row;
-    if (jpeg_read_scanlines(&info, &target, 1) != 1)
+    return jpeg_read_scanlines(&decompressor.info, &target, 1) == 1;
+}
+
+// The next row into row, which holds the picture's width.
+bool readRow(Decompressor& decompressor, unsigned char* row) {
+    const auto& info = decompressor.info;
+    if (!readScanline(decompressor, row))
         return false;
     // Refused in the end anyway: a few bytes can claim a vast picture, and the rest of it would
     // be invented row by row, at the cost of the time and memory of a real one.
