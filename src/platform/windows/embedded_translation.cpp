@@ -4,9 +4,11 @@
 
 #include <cstddef>
 
-// Made by the build from translations/en.po.
-extern const unsigned char ENGLISH_CATALOGUE[];
-extern const std::size_t ENGLISH_CATALOGUE_SIZE;
+// Made by the build from translations/en.po and translations/ja.po.
+extern const unsigned char CATALOGUE_EN[];
+extern const std::size_t CATALOGUE_EN_SIZE;
+extern const unsigned char CATALOGUE_JA[];
+extern const std::size_t CATALOGUE_JA_SIZE;
 
 namespace varnock {
 
@@ -14,13 +16,25 @@ namespace varnock {
 // user's is replaced.
 void setUpTranslations() {}
 
-// No Japanese catalogue of varnock-cli's texts is compiled in yet: they stay English.
+namespace {
+
+// text from catalogue when the program speaks language, else text itself.
+const char* lookedUp(const char* text, TextLanguage language, const MessageCatalogue& catalogue) {
+    if (*text == '\0' || textLanguage() != language)
+        return text;
+    const char* translation = catalogue.find(text);
+    return translation ? translation : text;
+}
+
+} // namespace
+
 void setUpCliTranslations() {
     setPlainLocaleLanguage(TextLanguage::English);
 }
 
 const char* cliText(const char* text) {
-    return text;
+    static const MessageCatalogue catalogue({ CATALOGUE_JA, CATALOGUE_JA_SIZE });
+    return lookedUp(text, TextLanguage::Japanese, catalogue);
 }
 
 const UserLanguage& userLanguage() {
@@ -29,11 +43,8 @@ const UserLanguage& userLanguage() {
 }
 
 const char* translated(const char* text) {
-    if (*text == '\0' || textLanguage() != TextLanguage::English)
-        return text;
-    static const MessageCatalogue catalogue({ ENGLISH_CATALOGUE, ENGLISH_CATALOGUE_SIZE });
-    const char* translation = catalogue.find(text);
-    return translation ? translation : text;
+    static const MessageCatalogue catalogue({ CATALOGUE_EN, CATALOGUE_EN_SIZE });
+    return lookedUp(text, TextLanguage::English, catalogue);
 }
 
 } // namespace varnock
