@@ -27,6 +27,8 @@ protected:
             GTEST_SKIP() << "no " << VARNOCK_CLI_EXE << ": scripts/setup_windows.sh builds it";
         if (testing::runCommand("command -v wine >/dev/null").exitCode != 0)
             GTEST_SKIP() << "no wine";
+        // Wine's Recycle Bin is the trash of XDG_DATA_HOME, which it uses only where that exists.
+        std::filesystem::create_directories(temp.file("windows-data"));
     }
 
     // Every third file shares its time with the one before, so that ties are decided alike too.
@@ -158,13 +160,15 @@ std::vector<std::string> treeFiles(const std::string& root) {
     return files;
 }
 
-// Each program moves from a tree of its own; the trees are alike to the byte and the second.
-// Wine reports moves that did not happen as done: what the disk and the trash hold tells.
+// Each program moves from a tree of its own; the trees are alike to the byte and the second, and
+// restore puts the Windows tree back whole. Wine reports moves that did not happen as done: what
+// the disk and the trash hold tells.
 TEST_F(WindowsEquivalence, MovesGiveTheSameEventsAndTheSameTrees) {
     const auto startTime = nextTime;
     makeTrees("linux");
     nextTime = startTime;
     makeTrees("windows");
+    const std::vector<std::string> before = treeFiles(temp.file("windows"));
     const std::string policies = "--inside-a older --inside-b newer --between b --delete";
     const std::vector<std::string> linux = linuxEvents(temp.file("linux"), policies);
     const auto moved = std::count_if(linux.begin(), linux.end(), [](const std::string& line) {
@@ -175,6 +179,13 @@ TEST_F(WindowsEquivalence, MovesGiveTheSameEventsAndTheSameTrees) {
     EXPECT_EQ(treeFiles(temp.file("windows")), treeFiles(temp.file("linux")));
     EXPECT_EQ(testing::entryNames(temp.file("windows-data/Trash/files")).size(),
               static_cast<std::size_t>(moved));
+
+    std::string windowsTree = temp.file("windows");
+    std::replace(windowsTree.begin(), windowsTree.end(), '/', '\\');
+    EXPECT_EQ(runWindows("", " restore " + shellQuoted("Z:" + windowsTree) + " --apply").exitCode,
+              0);
+    EXPECT_EQ(treeFiles(temp.file("windows")), before);
+    EXPECT_TRUE(testing::entryNames(temp.file("windows-data/Trash/files")).empty());
 }
 
 // The language is Windows' display language, which Wine takes from the locale: the same texts as
