@@ -12,11 +12,11 @@ extern const std::size_t CATALOGUE_JA_SIZE;
 
 namespace varnock {
 
-// The catalogue is part of the program: there is nothing to find or bind, and no setting of the
-// user's is replaced.
-void setUpTranslations() {}
-
 namespace {
+
+// As on Linux, only a program that sets the texts up gets varnock-cli's Japanese lines; a caller
+// of the libraries that does not keeps the English ones.
+bool cliTextsSetUp = false;
 
 // text from catalogue when the program speaks language, else text itself.
 const char* lookedUp(const char* text, TextLanguage language, const MessageCatalogue& catalogue) {
@@ -28,13 +28,20 @@ const char* lookedUp(const char* text, TextLanguage language, const MessageCatal
 
 } // namespace
 
+// The catalogues are part of the program: there is nothing to find or bind, and no setting of the
+// user's is replaced.
+void setUpTranslations() {
+    cliTextsSetUp = true;
+}
+
 void setUpCliTranslations() {
     setPlainLocaleLanguage(TextLanguage::English);
+    setUpTranslations();
 }
 
 const char* cliText(const char* text) {
     static const MessageCatalogue catalogue({ CATALOGUE_JA, CATALOGUE_JA_SIZE });
-    return lookedUp(text, TextLanguage::Japanese, catalogue);
+    return cliTextsSetUp ? lookedUp(text, TextLanguage::Japanese, catalogue) : text;
 }
 
 const UserLanguage& userLanguage() {
