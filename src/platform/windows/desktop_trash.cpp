@@ -262,6 +262,7 @@ TrashResult DesktopTrash::moveToTrash(const std::string& path) {
         return { false, before.reason(), {} };
     if (auto reason = foreseenRefusal(path))
         return { false, std::move(*reason), {} };
+    const bool otherLinks = hasOtherHardLinks(path);
     const std::int64_t started = nowInSeconds();
     ShellDelete shell;
     inSingleThreadedApartment([&] {
@@ -292,6 +293,7 @@ TrashResult DesktopTrash::moveToTrash(const std::string& path) {
     const bool recordNamesPath = samePathName(item.originalPath, fullPath);
     const std::string recorded = item.originalPath;
     item.originalPath = path;
+    item.lastLink = !otherLinks;
     if (recordNamesPath)
         return { true, {}, item };
     const std::string reason = "The Recycle Bin's record of the file names " + recorded;

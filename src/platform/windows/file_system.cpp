@@ -194,6 +194,21 @@ bool entryExists(const std::string& path) {
     return wide && GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool hasOtherHardLinks(const std::string& path) {
+    const auto wide = win32Path(path);
+    if (!wide)
+        return false;
+    const FileHandle file { CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr) };
+    BY_HANDLE_FILE_INFORMATION information {};
+    return file && GetFileInformationByHandle(file.get(), &information) &&
+           !(information.dwFileAttributes &
+             (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+           information.nNumberOfLinks > 1;
+}
+
 bool isDirectoryEmpty(const std::string& path) {
     const auto wide = win32Path(path);
     if (!wide || !isDirectory(path))
