@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/put_back_job.h"
 #include "platform/file_system_view.h"
 #include "platform/folder_stamp.h"
 #include "platform/trash.h"
@@ -45,7 +46,8 @@ struct FolderTimesRequest {
     const FileSystemView* view { &systemFileSystem() };
 };
 
-using JobWork = std::variant<SearchRequest, EmptySubfoldersRequest, FolderTimesRequest>;
+using JobWork =
+    std::variant<SearchRequest, EmptySubfoldersRequest, FolderTimesRequest, PutBackRequest>;
 
 // One job and what it reports to. None of the pointers is owned: each outlives the job.
 struct JobRequest {

@@ -49,6 +49,11 @@ void jobThreadProc(std::unique_ptr<JobRequest> request) {
     progress.resetNotFollowed();
     if (const auto* search = std::get_if<SearchRequest>(&request->work))
         runSearch(*search, flags.stop, events, progress);
+    else if (const auto* putBack = std::get_if<PutBackRequest>(&request->work))
+        putBackItems(*putBack->trash, putBack->items, &flags.stop,
+                     [&](std::size_t position, const PutBackResult& result) {
+                         events.itemPutBack(position, result);
+                     });
     else
         runMaintenanceJob(*request, progress);
     showThreadCount(events, --flags.threadCount);

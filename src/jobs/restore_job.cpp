@@ -1,5 +1,6 @@
 #include "jobs/restore_job.h"
 
+#include "jobs/put_back_job.h"
 #include "platform/file_system.h"
 
 #include <algorithm>
@@ -63,27 +64,33 @@ RestoreTotals restoreFromTrash(Trash& trash, const RestoreRequest& request,
                       return left.item.originalPath < right.item.originalPath;
                   return left.deletionTime > right.deletionTime;
               });
+    const auto tell = [&](RestoreItem result) {
+        ++countOf(totals, result.outcome);
+        report(result);
+    };
+    if (request.effects == JobEffects::Apply) {
+        // Down from the folder the user named, which may have changed since the run.
+        std::vector<PutBackItem> items;
+        for (const TrashRecord& record : listing.records)
+            items.push_back({ record.item, record.folder });
+        putBackItems(
+            trash, items, request.stop, [&](std::size_t position, const PutBackResult& back) {
+                const TrashedItem& item = items[position].item;
+                tell({ outcomeOf(back.outcome), item.originalPath, item.infoPath, back.error });
+            });
+        return totals;
+    }
     std::set<std::string> wouldBeTaken;
     for (const TrashRecord& record : listing.records) {
         if (request.stop && *request.stop)
             break;
         const TrashedItem& item = record.item;
-        RestoreItem result { RestoreOutcome::Restored, item.originalPath, item.infoPath, {} };
-        if (request.effects == JobEffects::DryRun) {
-            const bool taken =
-                entryExists(item.originalPath) || wouldBeTaken.contains(item.originalPath);
-            result.outcome = taken ? RestoreOutcome::SkippedExists : RestoreOutcome::WouldRestore;
-            if (taken)
-                result.reason = "something already is at " + item.originalPath;
-            wouldBeTaken.insert(item.originalPath);
-        } else {
-            // Down from the folder the user named, which may have changed since the run.
-            const PutBackResult back = trash.putBack(item, record.folder);
-            result.reason = back.error;
-            result.outcome = outcomeOf(back.outcome);
-        }
-        ++countOf(totals, result.outcome);
-        report(result);
+        const bool taken =
+            entryExists(item.originalPath) || wouldBeTaken.contains(item.originalPath);
+        wouldBeTaken.insert(item.originalPath);
+        tell({ taken ? RestoreOutcome::SkippedExists : RestoreOutcome::WouldRestore,
+               item.originalPath, item.infoPath,
+               taken ? "something already is at " + item.originalPath : std::string() });
     }
     return totals;
 }

@@ -95,6 +95,8 @@ public:
     virtual void tickedFolderDates(ListId, const std::vector<FolderDatesUpdate>&) {}
     // The catalogue's order did not verify; waits until the user has acknowledged it.
     virtual void sortError() {}
+    // A put-back job tried the item at position of its list, with this result.
+    virtual void itemPutBack(std::size_t /*position*/, const PutBackResult&) {}
 };
 
 } // namespace varnock

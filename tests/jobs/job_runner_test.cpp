@@ -4,6 +4,7 @@
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 namespace varnock {
@@ -101,6 +102,60 @@ TEST_F(JobRunnerTest, StartRefusesWhileBusyAndClearsAnEarlierStop) {
     run(search(InsidePolicy::DeleteOlder, InsidePolicy::None, BetweenPolicy::None));
     EXPECT_FALSE(flags.stop);
     EXPECT_TRUE(window.resultLine(ResultLine::PassA).ends_with("削除=1 失敗=0"));
+}
+
+// Puts back what it is asked to, on whatever thread asks, the path "taken" refused as occupied.
+class PuttingBackTrash final : public Trash {
+public:
+    std::vector<std::pair<std::string, std::string>> asked; // path and the folder walked from
+    std::thread::id thread;
+
+    TrashResult moveToTrash(const std::string&) override { return {}; }
+    PutBackResult putBack(const TrashedItem& item, const std::string& walkFrom) override {
+        asked.emplace_back(item.originalPath, walkFrom);
+        thread = std::this_thread::get_id();
+        if (item.originalPath == "taken")
+            return { PutBackOutcome::OriginalExists, "something already is at taken" };
+        return { PutBackOutcome::Restored, {} };
+    }
+};
+
+class PutBackEvents final : public JobEvents {
+public:
+    std::vector<std::pair<std::size_t, PutBackOutcome>> results;
+    void itemPutBack(std::size_t position, const PutBackResult& result) override {
+        results.emplace_back(position, result.outcome);
+    }
+};
+
+TEST_F(JobRunnerTest, APutBackJobPutsEachItemBackInTurnOnTheJobThreadAndTellsHowItWent) {
+    PuttingBackTrash trash;
+    PutBackEvents events;
+    PutBackRequest work { { { { "A/x", "trash/x", "info/x" }, "A" },
+                            { { "taken", "trash/t", "info/t" }, {} },
+                            { { "A/y", "trash/y", "info/y" }, "A" } },
+                          &trash };
+    auto request = std::make_unique<JobRequest>(JobRequest { work, &flags, &events, &progress });
+    run(std::move(request));
+    using Asked = std::pair<std::string, std::string>;
+    EXPECT_EQ(trash.asked,
+              (std::vector<Asked> { { "A/x", "A" }, { "taken", "" }, { "A/y", "A" } }));
+    using Told = std::pair<std::size_t, PutBackOutcome>;
+    EXPECT_EQ(events.results, (std::vector<Told> { { 0, PutBackOutcome::Restored },
+                                                   { 1, PutBackOutcome::OriginalExists },
+                                                   { 2, PutBackOutcome::Restored } }));
+    EXPECT_NE(trash.thread, std::this_thread::get_id());
+
+    // Stop leaves the items not reached in the trash, untold.
+    trash.asked.clear();
+    std::atomic<bool> stop { false };
+    std::vector<std::size_t> told;
+    putBackItems(trash, work.items, &stop, [&](std::size_t position, const PutBackResult&) {
+        told.push_back(position);
+        stop = true;
+    });
+    EXPECT_EQ(told, std::vector<std::size_t> { 0 });
+    EXPECT_EQ(trash.asked.size(), 1u);
 }
 
 } // namespace
