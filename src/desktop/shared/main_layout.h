@@ -19,6 +19,8 @@ inline constexpr int DEFAULT_DPI = 96;
 inline constexpr int CONTROL_ROW_HEIGHT = 26;
 // The smallest height of each list.
 inline constexpr int MINIMUM_LIST_HEIGHT = 65;
+// Width of the status bar's right part, which shows the job thread count.
+inline constexpr int THREAD_PART_WIDTH = 90;
 
 // pixels at DEFAULT_DPI scaled to dpi, rounded to the nearest pixel as Windows' MulDiv does.
 int scaledPixels(int pixels, int dpi);

@@ -1,7 +1,8 @@
 #include "desktop/qt/app/results_window.h"
 
-#include "desktop/qt/app/beside_window.h"
+#include "desktop/qt/widgets/qt_rect.h"
 #include "desktop/qt/widgets/wrapped_tool_tip.h"
+#include "desktop/shared/beside_window.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -150,7 +151,10 @@ void ResultsWindow::placeBesideOwner() {
     // The frame is not known before the window is shown; the owner's is the best guess.
     const QWidget& owner = *parentWidget();
     const QSize frame = owner.frameGeometry().size() - owner.size();
-    move(besideWindow(owner.frameGeometry(), size() + frame, room));
+    const QSize framed = size() + frame;
+    const PixelPoint place = besideWindow(toPixelRect(owner.frameGeometry()), framed.width(),
+                                          framed.height(), toPixelRect(room));
+    move(place.x, place.y);
 }
 
 int ResultsWindow::contentWidth(int column) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/shared/main_layout.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -8,9 +10,6 @@ class QSizeGrip;
 namespace varnock {
 
 class FittedLabel;
-
-// Width of the right part, which shows the job thread count.
-inline constexpr int THREAD_PART_WIDTH = 90;
 
 enum class JobThreads { None, Running };
 

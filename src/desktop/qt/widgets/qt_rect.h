@@ -10,4 +10,9 @@ inline QRect toQRect(const PixelRect& rect) {
     return QRect(rect.left, rect.top, rect.width(), rect.height());
 }
 
+inline PixelRect toPixelRect(const QRect& rect) {
+    return PixelRect { rect.left(), rect.top(), rect.left() + rect.width(),
+                       rect.top() + rect.height() };
+}
+
 } // namespace varnock

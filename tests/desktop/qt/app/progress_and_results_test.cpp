@@ -1,9 +1,10 @@
-#include "desktop/qt/app/beside_window.h"
 #include "desktop/qt/app/main_window.h"
 #include "desktop/qt/app/pass_progress_bar.h"
 #include "desktop/qt/app/results_window.h"
 #include "desktop/qt/app/status_bar.h"
 #include "desktop/qt/viewer/match_viewer.h"
+#include "desktop/qt/widgets/qt_rect.h"
+#include "desktop/shared/beside_window.h"
 #include "desktop/shared/control_rows.h"
 #include "gui_test_support.h"
 #include "jpeg_writer.h"
@@ -204,7 +205,9 @@ private slots:
         QFETCH(QRect, owner);
         QFETCH(QSize, size);
         QFETCH(QPoint, place);
-        QCOMPARE(besideWindow(owner, size, QRect(0, 0, 1600, 1000)), place);
+        const PixelPoint shown = besideWindow(toPixelRect(owner), size.width(), size.height(),
+                                              PixelRect { 0, 0, 1600, 1000 });
+        QCOMPARE(QPoint(shown.x, shown.y), place);
     }
 
     void resultsListTheMoves() {
