@@ -108,7 +108,7 @@ bool JobResults::anyToPutBack() const {
     return std::ranges::any_of(m_entries, mayPutBack);
 }
 
-PutBackTotals JobResults::putBack(Trash& trash, const std::vector<std::size_t>& indexes) {
+std::vector<PutBackItem> JobResults::startPutBack(const std::vector<std::size_t>& indexes) {
     std::vector<std::size_t> order;
     for (const std::size_t index : indexes) {
         if (mayPutBack(m_entries.at(index)))
@@ -120,20 +120,29 @@ PutBackTotals JobResults::putBack(Trash& trash, const std::vector<std::size_t>& 
         const std::string& rightPath = m_entries[right].item.originalPath;
         return leftPath != rightPath ? leftPath < rightPath : left > right;
     });
-    PutBackTotals totals;
+    m_putBackTotals = {};
+    m_puttingBack.clear();
+    std::vector<PutBackItem> items;
     for (const std::size_t index : order) {
         MoveEntry& entry = m_entries[index];
         if (entry.item.trashedPath.empty()) {
             entry.state = MoveState::NotInTrash;
-            ++totals.notRestored;
+            ++m_putBackTotals.notRestored;
             continue;
         }
-        const PutBackResult result = trash.putBack(entry.item, {});
-        entry.reason = result.error;
-        entry.state = stateAfter(result.outcome);
-        ++(entry.state == MoveState::Restored ? totals.restored : totals.notRestored);
+        // From the nearest folder that is still there: the folders the item came from may
+        // have gone since.
+        items.push_back({ entry.item, {} });
+        m_puttingBack.push_back(index);
     }
-    return totals;
+    return items;
+}
+
+void JobResults::putBackDone(std::size_t position, const PutBackResult& result) {
+    MoveEntry& entry = m_entries.at(m_puttingBack.at(position));
+    entry.reason = result.error;
+    entry.state = stateAfter(result.outcome);
+    ++(entry.state == MoveState::Restored ? m_putBackTotals.restored : m_putBackTotals.notRestored);
 }
 
 std::vector<MoveGroup> JobResults::groups() const {

@@ -3,6 +3,7 @@
 // What the last job moved to the trash or meant to, and how each item is put back: the list
 // behind "結果一覧" in every front end.
 
+#include "jobs/put_back_job.h"
 #include "platform/trash.h"
 #include "search/job_events.h"
 #include "search/move_groups.h"
@@ -78,15 +79,21 @@ public:
     // each file that stays, the indexes of the entries that went for it. Folders are in none.
     std::vector<MoveGroup> groups() const;
 
-    // Puts the entries at these indexes back where they were, a folder before what was moved
-    // from it, never over anything that is there now; an entry that is not in the trash is left.
-    PutBackTotals putBack(Trash& trash, const std::vector<std::size_t>& indexes);
+    // The entries at these indexes that are in the trash, in the order they go back (a folder
+    // before what was moved from it), for a put-back job; an entry known not to be in the trash
+    // is marked so and counted at once. Starts the totals that putBackDone adds to.
+    std::vector<PutBackItem> startPutBack(const std::vector<std::size_t>& indexes);
+    // The put-back job tried the item at position of what startPutBack gave.
+    void putBackDone(std::size_t position, const PutBackResult& result);
+    const PutBackTotals& putBackTotals() const { return m_putBackTotals; }
 
 private:
     // The planned row of the file, if the preview had one that is not carried out yet.
     MoveEntry* plannedEntry(const std::string& path);
 
     std::vector<MoveEntry> m_entries;
+    std::vector<std::size_t> m_puttingBack; // the entry of each item of the last put-back
+    PutBackTotals m_putBackTotals;
 };
 
 } // namespace varnock

@@ -130,7 +130,13 @@ MainWindow::MainWindow(const AppState& state, JobFlags& flags, JobStarter starte
     for (const std::string& folder : state.startFolders)
         m_lists->addCommandLineFolder(folder);
     m_viewer = new MatchViewer(m_progress, this);
-    m_resultsWindow = new ResultsWindow(m_results, *m_trash, this);
+    m_resultsWindow = new ResultsWindow(
+        m_results,
+        [this](std::vector<PutBackItem> items) {
+            return startRequest(PutBackRequest { std::move(items), m_trash.get() },
+                                SearchKind::PutBack);
+        },
+        this);
     connect(m_resultsWindow, &ResultsWindow::entryActivated, this, &MainWindow::showResultsPair);
     connect(m_resultsWindow, &ResultsWindow::itemsPutBack, m_lists,
             &FolderLists::refreshFolderDates);
@@ -349,7 +355,7 @@ bool MainWindow::startRequest(JobWork work, SearchKind kind) {
         m_searchKind = kind;
         m_previewSettings.reset();
         offerCarryOut();
-        if (kind != SearchKind::CarryOut)
+        if (kind != SearchKind::CarryOut && kind != SearchKind::PutBack)
             m_results.clear();
         m_resultsWindow->refresh();
     }
@@ -377,6 +383,8 @@ void MainWindow::showJobProgress() {
     m_runningPass.reset();
     placePassProgress();
     m_resultsWindow->setJobRunning(false);
+    if (m_searchKind == SearchKind::PutBack)
+        return m_resultsWindow->putBackFinished();
     m_statusBar->setPassedOverText(fromUtf8(passedOverText(m_progress)));
     if (m_searchKind == SearchKind::CarryOut)
         m_results.endCarryOut();
@@ -402,6 +410,10 @@ void MainWindow::showResultsPair(std::size_t index) {
     m_progress.storePair(std::move(left->bitmap), moved, std::move(right->bitmap),
                          entry.request.keptPath);
     m_viewer->showViewerStatistics(entry.statistics);
+}
+
+void MainWindow::itemPutBack(std::size_t position, const PutBackResult& result) {
+    onWindowThread([&] { m_results.putBackDone(position, result); });
 }
 
 void MainWindow::statusText(std::string_view text) {

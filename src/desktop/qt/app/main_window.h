@@ -76,6 +76,7 @@ public:
     void pairFound() override;
     void fileMoved(const RecycleRequest& request, const TrashedItem& item) override;
     void fileRefused(const RecycleRequest& request, RefusedBy by, std::string_view reason) override;
+    void itemPutBack(std::size_t position, const PutBackResult& result) override;
     std::vector<FolderRow> rows(ListId list) override;
 
 protected:
@@ -98,7 +99,8 @@ private:
         explicit PreviewTools(const Trash* real) : trash(view, real) {}
     };
     // A search starts as it always has, as a preview, or as the preview's real run.
-    enum class SearchKind { Real, Preview, CarryOut };
+    // PutBack is the one job that is no search: the results window's, which keeps the results.
+    enum class SearchKind { Real, Preview, CarryOut, PutBack };
 
     void createControlRows();
     void layoutWindow();

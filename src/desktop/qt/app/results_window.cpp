@@ -69,9 +69,10 @@ void showEntry(QTreeWidgetItem& item, const MoveEntry& entry, std::size_t index)
 
 } // namespace
 
-ResultsWindow::ResultsWindow(JobResults& results, Trash& trash, QWidget* owner)
-    : QWidget(owner, RESULTS_WINDOW_FLAGS), m_results(results), m_trash(trash),
-      m_list(new QTreeWidget(this)), m_summary(new QLabel(this)),
+ResultsWindow::ResultsWindow(JobResults& results, PutBackStarter startPutBack, QWidget* owner)
+    : QWidget(owner, RESULTS_WINDOW_FLAGS), m_results(results),
+      m_startPutBack(std::move(startPutBack)), m_list(new QTreeWidget(this)),
+      m_summary(new QLabel(this)),
       m_putBackSelected(new QPushButton(windowText(PUT_BACK_TEXT), this)),
       m_putBackAll(new QPushButton(windowText(PUT_BACK_ALL_TEXT), this)),
       m_grouped(new QCheckBox(windowText(GROUPED_TEXT), this)),
@@ -316,7 +317,14 @@ void ResultsWindow::enableButtons() {
 }
 
 void ResultsWindow::putBack(const std::vector<std::size_t>& indexes) {
-    const PutBackTotals totals = m_results.putBack(m_trash, indexes);
+    std::vector<PutBackItem> items = m_results.startPutBack(indexes);
+    refresh();
+    if (items.empty() || !m_startPutBack(std::move(items)))
+        putBackFinished();
+}
+
+void ResultsWindow::putBackFinished() {
+    const PutBackTotals& totals = m_results.putBackTotals();
     refresh();
     if (totals.restored > 0)
         emit itemsPutBack();

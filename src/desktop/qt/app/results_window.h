@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -24,8 +25,9 @@ class ResultsWindow final : public QWidget {
     Q_DISABLE_COPY(ResultsWindow)
 
 public:
-    // Puts back through trash, which outlives the window.
-    ResultsWindow(JobResults& results, Trash& trash, QWidget* owner);
+    // Starts a job that puts the items back and tells results of each; false when none started.
+    using PutBackStarter = std::function<bool(std::vector<PutBackItem>)>;
+    ResultsWindow(JobResults& results, PutBackStarter startPutBack, QWidget* owner);
 
     // The list as the results are now, and the window brought forward.
     void showResults();
@@ -35,6 +37,8 @@ public:
     void addNewRows();
     // Nothing is put back while a job runs: it may be moving or reading the same files.
     void setJobRunning(bool running);
+    // The put-back job has ended: the list and the summary show how it went.
+    void putBackFinished();
     // "この通り実行" after a preview: offered, shown but not to be pressed since a setting changed,
     // or not there at all.
     enum class CarryOut { NotOffered, SettingsChanged, Offered };
@@ -78,7 +82,7 @@ private:
     int contentWidth(int column) const;
 
     JobResults& m_results;
-    Trash& m_trash;
+    PutBackStarter m_startPutBack;
     QTreeWidget* m_list { nullptr };
     QLabel* m_summary { nullptr };
     QPushButton* m_putBackSelected { nullptr };

@@ -644,7 +644,7 @@ private slots:
             QCOMPARE(item->text(ResultColumn), QStringLiteral("移動"));
         }
         results.putBackAllButton().click();
-        QCOMPARE(results.summary().text(), QStringLiteral("元に戻した=2 戻せなかった=0"));
+        QTRY_COMPARE(results.summary().text(), QStringLiteral("元に戻した=2 戻せなかった=0"));
         QVERIFY(std::filesystem::is_directory(folder + "/empty/emptier"));
     }
 

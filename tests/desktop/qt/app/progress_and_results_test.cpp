@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 using namespace varnock;
 using varnock::testing::clickButton;
@@ -40,9 +41,20 @@ public:
         lock.unlock();
         return m_trash.moveToTrash(path);
     }
+    PutBackResult putBack(const TrashedItem& item, const std::string& walkFrom) override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_putBackThread = std::this_thread::get_id();
+        }
+        return m_trash.putBack(item, walkFrom);
+    }
     bool entered() {
         std::lock_guard lock(m_mutex);
         return m_entered;
+    }
+    std::thread::id putBackThread() {
+        std::lock_guard lock(m_mutex);
+        return m_putBackThread;
     }
     void open() {
         {
@@ -58,6 +70,7 @@ private:
     std::condition_variable m_released;
     bool m_entered { false };
     bool m_open { false };
+    std::thread::id m_putBackThread;
 };
 
 std::string trashFolder() {
@@ -104,6 +117,9 @@ private:
         clickButton(window->control(START_BUTTON));
         return window;
     }
+
+    // For a results window of its own, which has no job to put back with.
+    static bool noPutBack(std::vector<PutBackItem>) { return false; }
 
     static void waitForTheEnd(MainWindow& window) {
         QTRY_VERIFY_WITH_TIMEOUT(!g_flags.busy, 60'000);
@@ -266,8 +282,7 @@ private slots:
         folder.what = RecycleWhat::Folder;
         folder.path = "/p/empty";
         moves.moved(folder, TrashedItem { folder.path, {}, {} });
-        DesktopTrash trash;
-        ResultsWindow results(moves, trash, nullptr);
+        ResultsWindow results(moves, noPutBack, nullptr);
         results.refresh();
         QTreeWidget& list = results.list();
         QCOMPARE(list.topLevelItemCount(), 5);
@@ -383,8 +398,7 @@ private slots:
         QVERIFY(moves.anyPlanned());
         moves.endCarryOut();
         QVERIFY(!moves.anyPlanned());
-        DesktopTrash trash;
-        ResultsWindow results(moves, trash, nullptr);
+        ResultsWindow results(moves, noPutBack, nullptr);
         results.refresh();
         QStringList texts;
         for (int row = 0; row < results.list().topLevelItemCount(); ++row)
@@ -419,7 +433,10 @@ private slots:
         QFETCH(bool, all);
         const TempFolder folder;
         const CopiedPhotos photos(folder);
-        const auto window = runSearch(photos);
+        auto trash = std::make_unique<HeldTrash>();
+        HeldTrash& held = *trash;
+        held.open();
+        const auto window = runSearch(photos, std::move(trash));
         waitForTheEnd(*window);
         ResultsWindow& results = window->resultsWindow();
         // Dates the folder cannot have, so that only a fresh read shows its own.
@@ -430,6 +447,10 @@ private slots:
         if (!all)
             results.list().topLevelItem(0)->setSelected(true);
         clickButton(all ? &results.putBackAllButton() : &results.putBackButton());
+        // The job thread puts them back; the summary comes when the window has seen it end.
+        QTRY_VERIFY(!results.summary().text().isEmpty());
+        QVERIFY(held.putBackThread() != std::thread::id());
+        QVERIFY(held.putBackThread() != std::this_thread::get_id());
         QCOMPARE(varnock::testing::readWholeFile(photos.older), photos.bytes);
         const auto stamp = statPath(photos.older);
         QVERIFY(stamp);
@@ -458,6 +479,7 @@ private slots:
         folder.writeFile("photos/a.jpg", "a new file");
         ResultsWindow& results = window->resultsWindow();
         clickButton(&results.putBackAllButton());
+        QTRY_VERIFY(!results.summary().text().isEmpty());
         QCOMPARE(varnock::testing::readWholeFile(photos.older), std::string("a new file"));
         QCOMPARE(varnock::testing::readWholeFile(trashFolder() + "/a.jpg"), photos.bytes);
         QCOMPARE(cell(results, 0, ResultColumn),

@@ -62,9 +62,8 @@ void fillResults(JobResults& results, const std::string& folder) {
     emptyFolder.what = RecycleWhat::Folder;
     emptyFolder.path = folder + "/backup/phone/DCIM/.thumbnails";
     results.moved(emptyFolder, TrashedItem { emptyFolder.path, {}, {} });
-    // None of the items is really in a trash, so the folder cannot be put back.
-    DesktopTrash trash;
-    results.putBack(trash, { 5 });
+    // The folder was never in a trash, so it cannot be put back.
+    results.startPutBack({ 5 });
     // A file kept in the first pass that went in the third, with what went for it.
     const std::string first = "IMG_20190811_193001.jpg";
     results.moved(pairMove(coast + first, folder + "/backup/2019/" + first, 3),
