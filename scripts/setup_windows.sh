@@ -2,7 +2,8 @@
 # Cross-builds varnock-cli.exe and the engine's tests for 64-bit Windows into build-windows/, with
 # libjpeg-turbo and GoogleTest built from Debian's sources (once, kept in build-windows/deps/) and
 # xxHash and CLI11 as headers only. Installs what is missing first (as root, on Debian 12).
-# Usage: scripts/setup_windows.sh [extra cmake options]
+# Usage: scripts/setup_windows.sh [extra cmake options]; VARNOCK_JOBS limits the build jobs (all
+# cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -30,7 +31,7 @@ cross_build() {
     rm -rf "$DEPS/$name" "$DEPS/$name-build"
     cmake -Wno-dev -S "$source" -B "$DEPS/$name-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$DEPS/$name" "$@" >/dev/null
-    ninja -C "$DEPS/$name-build" -j "${VARNOCK_JOBS:-3}" install >/dev/null
+    ninja -C "$DEPS/$name-build" -j "${VARNOCK_JOBS:-$(nproc)}" install >/dev/null
     rm -rf "$DEPS/$name-build"
     touch "$DEPS/$name/.installed"
 }
@@ -78,4 +79,4 @@ cp -rp /usr/share/cmake/CLI11 "$DEPS/cli11/share/cmake/"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
     -DCMAKE_BUILD_TYPE=Release -DVARNOCK_BENCH=OFF \
     -DCMAKE_PREFIX_PATH="$DEPS/jpeg;$DEPS/gtest;$DEPS/xxhash;$DEPS/cli11" "$@" >/dev/null
-ninja -C "$BUILD" -j "${VARNOCK_JOBS:-3}"
+ninja -C "$BUILD" -j "${VARNOCK_JOBS:-$(nproc)}"
