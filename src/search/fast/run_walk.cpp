@@ -75,15 +75,16 @@ RunWalk::RunWalk(ImageCatalog& left, const PassSettings& pass, SearchProgress& p
         m_right->last = runEnd(*right, rightFirst);
     }
     m_speculationWindow = fullWindow();
-    // Tests that compare as they decode take whole pictures only for files too large to read.
-    m_pictures = std::make_unique<PictureLoader>(
-        context(), fullTests() == FullTests::DecodedRows ? 2 : m_speculationWindow + 2);
     buildAhead(m_left);
     if (m_right)
         buildAhead(*m_right);
     makeIndex();
-    if (fullTests() == FullTests::DecodedRows)
+    if (context().decoder->decodesByContent())
         groupPairs();
+    // Tests that compare as they decode take whole pictures only for files too large to read, and
+    // beside the groups only the walk's own tests take them.
+    m_pictures = std::make_unique<PictureLoader>(
+        context(), m_groups || fullTests() == FullTests::DecodedRows ? 2 : m_speculationWindow + 2);
     // A run made ahead leaves the workers to the run the walk is in until it is started.
     if (m_groups && start == RunStart::Reached)
         m_groups->start();
@@ -499,9 +500,10 @@ RunWalk::FullTestResult RunWalk::fullTest(const CatalogFile& fileI, const Catalo
         return std::move(*copies);
     if (fullTests() == FullTests::DecodedRows && readI && readK)
         return comparedWhileDecoding(*readI, *readK);
-    // Beside the tests that compare as they decode, whole pictures count in their gate.
+    // Whole pictures count in the gate that the groups and the tests that compare as they decode
+    // hold their decodes in, wherever those may run.
     const MemoryGate::Pass held =
-        fullTests() == FullTests::DecodedRows
+        context().decoder->decodesByContent()
             ? context().decodeMemory().enter(2 * PICTURE_BYTES_PER_PIXEL * pixelsOf(m_key))
             : MemoryGate::Pass {};
     PictureLoader::Claim claimI = m_pictures->claim(fileI, std::move(readI));
@@ -598,10 +600,12 @@ void RunWalk::testPair(std::size_t k) {
     auto speculated = grouped    ? groupResult(*grouped)
                       : m_groups ? std::nullopt
                                  : speculatedResult(k);
-    const FullTestResult result =
-        speculated
-            ? std::move(*speculated)
-            : fullTest(fileI, fileK, { samplesI->source, samplesK->source }, search.workers());
+    const SampledStamps sampled { samplesI->source, samplesK->source };
+    FullTestResult result =
+        speculated ? std::move(*speculated) : fullTest(fileI, fileK, sampled, search.workers());
+    // The groups hold no pictures: a grouped pair that matches is tested again whole to show them.
+    if (grouped && result.means && search.tuning.pictures == PairPictures::Shown)
+        result = fullTest(fileI, fileK, sampled, search.workers());
     if (!m_groups)
         speculate();
     if (!result.means)

@@ -40,9 +40,10 @@ enum class FullTests { WholePictures, DecodedRows };
 // moment has none, as it would have had none. The workers also look up the partners of the
 // coming turns and run the full tests of the coming pairs that pass the sample test, whose
 // results the walk then takes in its own order; a pair whose file is recycled meanwhile uses
-// none of it. Where the tests compare as they decode, every pair of the run that passes the
+// none of it. Where the decoder decodes the bytes read, every pair of the run that passes the
 // sample test is known once the samples are built, and the full tests run group by group, each
-// file decoded once for all its pairs (RunGroups).
+// file decoded once for all its pairs (RunGroups); the groups hold no pictures, so where they are
+// shown, a grouped pair that matches is tested again whole for them.
 class RunWalk final {
 public:
     // The run of catalog that starts at first.
