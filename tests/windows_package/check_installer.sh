@@ -66,8 +66,10 @@ done
 [ "$(registry_value DisplayName)" = Varnock ] || fail "uninstall entry without its name"
 location=$(winepath -u "$(registry_value InstallLocation)" 2>/dev/null)
 [ "$location" -ef "$folder" ] || fail "uninstall entry names the folder '$location'"
-if [ -e "$folder/Varnock.exe" ]; then
-    [ -f "$start_menu/Varnock.lnk" ] || fail "no Start-menu entry"
+# The shortcut holds its target's path as a plain string too.
+if [ -e "$folder/Varnock.exe" ] && ! strings "$start_menu/Varnock.lnk" 2>/dev/null |
+    grep -qixF "$(registry_value InstallLocation)\\Varnock.exe"; then
+    fail "no Start-menu entry for the installed Varnock.exe"
 fi
 if [ -n "$(find "$work/data" "$work/config" -type f 2>/dev/null)" ]; then
     fail "menu entries written for the Linux desktop: $(find "$work/data" "$work/config" -type f)"
@@ -75,6 +77,18 @@ fi
 
 said=$(wine "$folder/varnock-cli.exe" --version </dev/null 2>&1 | tr -d '\r')
 [ "$said" = "varnock $version" ] || fail "the installed varnock-cli.exe --version said '$said'"
+# The installed desktop program shows its main window, on the display the tests have.
+if [ -e "$folder/Varnock.exe" ] && [ -z "${DISPLAY:-}" ]; then
+    echo "the installed Varnock.exe not started: no DISPLAY"
+elif [ -e "$folder/Varnock.exe" ]; then
+    wine "$folder/Varnock.exe" </dev/null >/dev/null 2>&1 &
+    program=$!
+    timeout 60 xdotool search --sync --onlyvisible --pid "$program" --name '^Varnock$' \
+        >/dev/null 2>"$work/xdotool" ||
+        fail "the installed Varnock.exe showed no window: $(cat "$work/xdotool")"
+    wineserver -k
+    wait "$program" || true
+fi
 
 uninstaller=$(registry_value UninstallString)
 [ "$(registry_value QuietUninstallString)" = "$uninstaller /S" ] || fail "no quiet uninstall"
