@@ -1,14 +1,15 @@
 #include "fake_decoder.h"
+#include "file_times.h"
+#include "platform/file_system.h"
 #include "recording_window.h"
+#include "scoped_link.h"
 #include "search/counters_text.h"
 #include "search/policies.h"
 #include "search/search_passes.h"
 #include "temp_folder.h"
 
-#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace varnock {
 namespace {
@@ -29,7 +30,7 @@ protected:
 
     PassTest() {
         // The trash, as far as the search can tell: the file is gone afterwards.
-        window.recycler = [](const std::string& path) { return unlink(path.c_str()) == 0; };
+        window.recycler = removeFile;
     }
 
     ImageCatalog makeCatalog(ListId list) {
@@ -51,8 +52,7 @@ protected:
     }
 
     static void setTime(const std::string& path, std::int64_t seconds, long nanoseconds = 0) {
-        const timespec times[2] = { { seconds, nanoseconds }, { seconds, nanoseconds } };
-        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        ASSERT_TRUE(testing::setModifiedTime(path, seconds, nanoseconds));
     }
 
     void tick(ListId list, const std::string& folder) {
@@ -75,7 +75,12 @@ protected:
             progress);
     }
 
-    static bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+    static bool exists(const std::string& path) { return entryExists(path); }
+
+    static bool removeFile(const std::string& path) {
+        std::error_code error;
+        return std::filesystem::remove(path, error);
+    }
 };
 
 struct SurvivorCase {
@@ -96,7 +101,7 @@ TEST_P(ThreeSimilarFiles, LeaveExactlyOneByPolicy) {
     runWithin(ListId::A, GetParam().policy);
     std::vector<std::string> expected;
     for (const auto& name : GetParam().recycled)
-        expected.push_back(folder + "/" + name);
+        expected.push_back(temp.file("F/" + name));
     EXPECT_EQ(window.recycledPaths(), expected);
     EXPECT_EQ(progress.deletedCount, 2);
     // The pair of the two recycled files still passes the sample test.
@@ -221,7 +226,8 @@ TEST_F(PassTest, TimesWithinOneTickTieAndAreOrderedByCatalogueIndex) {
         runWithin(ListId::A, InsidePolicy::DeleteNewer);
         const auto recycled = window.recycledPaths();
         ASSERT_EQ(recycled.size(), before + 1) << row.firstNanoseconds;
-        EXPECT_EQ(recycled.back(), folder + "/" + row.recycled) << row.firstNanoseconds;
+        EXPECT_EQ(recycled.back(), temp.file(std::string("F/") + row.recycled))
+            << row.firstNanoseconds;
     }
 }
 
@@ -291,7 +297,7 @@ TEST_F(PassTest, DeletionLineNamesTheFileAndTheKey) {
               status.end());
     const auto requests = window.recycled();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].keptPath, folder + "/a.jpg");
+    EXPECT_EQ(requests[0].keptPath, temp.file("F/a.jpg"));
     EXPECT_EQ(requests[0].passNumber, 1);
 }
 
@@ -315,21 +321,20 @@ TEST_F(PassTest, FileChangedAfterTheComparisonIsNotRecycled) {
     // The pair is shown before the deletion is decided: the older file, which the policy picks,
     // grows right then (its time put back, so the choice stays).
     struct ChangingWindow : testing::RecordingWindow {
-        std::string path;
+        testing::TempFolder* temp { nullptr };
         void pairFound() override {
-            const int descriptor = open(path.c_str(), O_WRONLY | O_APPEND);
-            ASSERT_EQ(write(descriptor, "x", 1), 1);
-            close(descriptor);
+            const std::string path = temp->file("F/a.jpg");
+            temp->writeFile("F/a.jpg", testing::readWholeFile(path) + "x");
             setTime(path, 1000);
         }
     } changing;
     changing.rowTable = window.rowTable;
-    changing.path = folder + "/a.jpg";
+    changing.temp = &temp;
     context.events = &changing;
     context.trash = &changing;
     runWithin(ListId::A, InsidePolicy::DeleteOlder);
     EXPECT_TRUE(changing.recycled().empty());
-    EXPECT_TRUE(exists(folder + "/a.jpg"));
+    EXPECT_TRUE(exists(temp.file("F/a.jpg")));
     EXPECT_TRUE(exists(newer));
     EXPECT_EQ(changing.resultLine(ResultLine::PassA),
               "１．ロード=2 カウント=1 ヒットテスト=1 削除=1 失敗=1");
@@ -344,7 +349,7 @@ TEST_F(PassTest, StopDuringARunFinishesTheRunThenEndsTheWalk) {
     tick(ListId::A, folder);
     window.recycler = [this](const std::string& path) {
         stop = true;
-        return unlink(path.c_str()) == 0;
+        return removeFile(path);
     };
     runWithin(ListId::A, InsidePolicy::DeleteOlder);
     // The first position's run goes on to its end (all three of its pairs are tested), then the
@@ -359,9 +364,12 @@ TEST_F(PassTest, TwoPathsToOneFileAreNeverAPair) {
     const std::string folder = temp.makeFolder("F");
     const std::string original = picture("F/a.jpg", 1000);
     const std::string link = temp.file("link");
-    ASSERT_EQ(symlink(folder.c_str(), link.c_str()), 0);
-    decoder.setPicture(link + "/a.jpg", 64, 48, flatPicture({ 50, 60, 70 }));
-    ASSERT_EQ(::link(original.c_str(), temp.file("F/hard.jpg").c_str()), 0);
+    const testing::ScopedLink made(folder, link, testing::LinkKind::Folder);
+    ASSERT_TRUE(isDirectory(link)) << "the link was not made";
+    decoder.setPicture(temp.file("link/a.jpg"), 64, 48, flatPicture({ 50, 60, 70 }));
+    std::error_code error;
+    std::filesystem::create_hard_link(original, temp.file("F/hard.jpg"), error);
+    ASSERT_FALSE(error) << error.message();
     decoder.setPicture(temp.file("F/hard.jpg"), 64, 48, flatPicture({ 50, 60, 70 }));
     // The folder, its link and the folder again: one file reached through four paths.
     tick(ListId::A, folder);
@@ -448,7 +456,7 @@ TEST_F(PassTest, ProgressFollowsTheRunOfEqualSizes) {
     window.recycler = [&](const std::string& path) {
         atMoves.push_back(progressText(progress));
         sharesAtMoves.push_back(walkedShare(progress));
-        return unlink(path.c_str()) == 0;
+        return removeFile(path);
     };
     runWithin(ListId::A, InsidePolicy::DeleteOlder);
     EXPECT_EQ(atMoves, (std::vector<std::string> {

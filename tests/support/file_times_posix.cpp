@@ -5,9 +5,9 @@
 
 namespace varnock::testing {
 
-bool setModifiedTime(const std::string& path, std::int64_t seconds) {
-    const timespec times[2] = { { static_cast<time_t>(seconds), 0 },
-                                { static_cast<time_t>(seconds), 0 } };
+bool setModifiedTime(const std::string& path, std::int64_t seconds, long nanoseconds) {
+    const timespec time { static_cast<time_t>(seconds), nanoseconds };
+    const timespec times[2] = { time, time };
     return utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
