@@ -18,15 +18,12 @@ inline constexpr int LIST_A_ID = 1100;
 inline constexpr int LIST_B_ID = 1101;
 inline constexpr int MAIN_STATUS_BAR_ID = 1102;
 
-// The system menu entries.
-inline constexpr int POPUP_MENU_ENTRY = 1029;
-inline constexpr int RESULTS_MENU_ENTRY = 1110;
-
 // Children of "結果一覧".
 inline constexpr int RESULTS_LIST_ID = 1120;
 inline constexpr int PUT_BACK_BUTTON = 1121;
 inline constexpr int PUT_BACK_ALL_BUTTON = 1122;
 inline constexpr int RESULTS_STATUS_ID = 1123;
+inline constexpr int CARRY_OUT_BUTTON = 1124;
 
 // The viewer's status bar, which holds the statistics line.
 inline constexpr int VIEWER_STATUS_BAR_ID = 1130;
