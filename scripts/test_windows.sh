@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds for Windows (scripts/setup_windows.sh) and runs the engine's and varnock-cli's tests
-# of build-windows/ under Wine, in a Wine prefix made anew in the build folder.
+# Cross-builds for Windows (scripts/setup_windows.sh) and runs the engine's, varnock-cli's and
+# Varnock.exe's tests of build-windows/ under Wine, in a Wine prefix made anew in the build folder,
+# on a display of their own for the windows of Varnock.exe.
 # Usage: scripts/test_windows.sh [ctest options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,11 +17,15 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 XDG_DATA_HOME=$(mktemp -d)
 export XDG_DATA_HOME
 
+source scripts/wine_display.sh
+
 stop_wine() {
     wineserver -k 2>/dev/null || true
+    stop_wine_display
     rm -rf "$XDG_DATA_HOME"
 }
 trap stop_wine EXIT
+start_wine_display
 
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"

@@ -15,24 +15,16 @@ export WINEDEBUG=-all
 # desktop.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export XDG_DATA_HOME=$work/data
-server=""
-manager=""
+# Wine makes its Recycle Bin below it only when it is there.
+mkdir -p "$XDG_DATA_HOME"
+source "$(dirname "$0")/../../../scripts/wine_display.sh"
 finish() {
     wineserver -k 2>/dev/null || true
-    [ -n "$manager" ] && kill "$manager" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null
+    stop_wine_display
     rm -rf "$work"
 }
 trap finish EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-server=$!
-while [ ! -s "$work/display" ]; do sleep 0.2; done
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-# Without a window manager each window that closes keeps Wine waiting for two seconds.
-openbox >/dev/null 2>&1 &
-manager=$!
+start_wine_display
 
 mkdir "$WINEPREFIX"
 wineserver -p
