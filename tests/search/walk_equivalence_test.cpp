@@ -409,8 +409,9 @@ TEST_P(WalkEquivalence, ManyPartnersApartOnlyInTheLastRowGiveThePlainWalksResult
     EXPECT_GT(hits, 10 * deleted);
 }
 
-// A run so alike that its pairs passing the sample test are too many to hold for its groups:
-// its full tests run pair by pair, with the same results. One policy set is enough for the shape.
+// A run so alike that its pairs passing the sample test are too many to hold for its groups at
+// once: its turns are grouped a part at a time, with the same results. One policy set is enough
+// for the shape.
 TEST_P(WalkEquivalence, RunTooAlikeForGroupsGivesThePlainWalksResults) {
     if (std::string(GetParam().name) != "OlderAThenB")
         GTEST_SKIP() << "one policy set is enough";

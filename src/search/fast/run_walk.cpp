@@ -22,7 +22,8 @@ constexpr std::size_t PLANNED_PARTNERS = 1 << 22;
 constexpr std::size_t PLANNED_TURNS = 8192;
 constexpr std::size_t SPECULATIONS_PER_WORKER = 2;
 // Pairs that pass the sample test held at most for a run's groups, about fifty bytes each; a run
-// so alike that it has more is tested pair by pair.
+// so alike that it has more is grouped a part of its turns at a time, and a file with pairs in two
+// parts is decoded once in each.
 constexpr std::size_t MOST_GROUPED_PAIRS = 1 << 20;
 
 // Bytes a run's coming pairs hold at most. A test of whole pictures holds both pictures, and the
@@ -80,7 +81,7 @@ RunWalk::RunWalk(ImageCatalog& left, const PassSettings& pass, SearchProgress& p
         buildAhead(*m_right);
     makeIndex();
     if (context().decoder->decodesByContent())
-        groupPairs();
+        groupPairs(m_left.first);
     // Tests that compare as they decode take whole pictures only for files too large to read, and
     // beside the groups only the walk's own tests take them.
     m_pictures = std::make_unique<PictureLoader>(
@@ -145,24 +146,29 @@ void RunWalk::makeIndex() {
         m_index->proposeLaterPairs(context().workers(), PLANNED_PARTNERS);
 }
 
-// Every turn's partners that pass the sample test, and the groups of their tests.
-void RunWalk::groupPairs() {
-    const std::size_t last = m_right ? m_left.last : m_left.last - 1;
+// The partners that pass the sample test of the turns from `from` on, as many turns as the pairs
+// held for groups allow and one at least, and the groups of their tests.
+void RunWalk::groupPairs(std::size_t from) {
+    const std::size_t last = turnsEnd();
+    m_groups.reset();
     m_pairStarts.assign(1, 0);
-    for (std::size_t position = m_left.first; position < last;) {
-        std::vector<TurnPlan> plans = lookUpFrom(position);
-        for (TurnPlan& plan : plans) {
+    m_pairPartners.clear();
+    m_groupedFirst = from;
+    std::size_t position = from;
+    bool full = false;
+    while (position < last && !full) {
+        for (TurnPlan& plan : lookUpFrom(position)) {
+            full =
+                position > from && m_pairPartners.size() + plan.passing.size() > MOST_GROUPED_PAIRS;
+            if (full)
+                break;
             std::sort(plan.passing.begin(), plan.passing.end());
             m_pairPartners.insert(m_pairPartners.end(), plan.passing.begin(), plan.passing.end());
             m_pairStarts.push_back(m_pairPartners.size());
-        }
-        position += plans.size();
-        if (m_pairPartners.size() > MOST_GROUPED_PAIRS) {
-            m_pairStarts = {};
-            m_pairPartners = {};
-            return;
+            ++position;
         }
     }
+    m_groupedEnd = position;
     std::vector<GroupedFile> files;
     std::vector<GroupPair> pairs;
     std::vector<std::size_t> leftFiles(m_left.last - m_left.first, SIZE_MAX);
@@ -180,24 +186,29 @@ void RunWalk::groupPairs() {
     for (std::size_t turn = 0; turn + 1 < m_pairStarts.size(); ++turn) {
         for (std::size_t pair = m_pairStarts[turn]; pair < m_pairStarts[turn + 1]; ++pair)
             pairs.push_back(GroupPair {
-                fileOf(m_left, leftFiles, m_left.first + turn),
+                fileOf(m_left, leftFiles, m_groupedFirst + turn),
                 fileOf(right(), m_right ? rightFiles : leftFiles, m_pairPartners[pair]) });
     }
     m_groups =
         std::make_unique<RunGroups>(context(), m_key, m_pass.threshold, std::move(files), pairs);
 }
 
+// The grouped partners of the turn at position, ascending; none for a turn outside the groups.
+std::span<const std::size_t> RunWalk::groupedPartners(std::size_t position) const {
+    if (!m_groups || position < m_groupedFirst || position >= m_groupedEnd)
+        return {};
+    const std::size_t turn = position - m_groupedFirst;
+    return std::span<const std::size_t>(m_pairPartners)
+        .subspan(m_pairStarts[turn], m_pairStarts[turn + 1] - m_pairStarts[turn]);
+}
+
 // The turn's pair with k among the grouped ones, by its place in m_pairPartners.
 std::optional<std::size_t> RunWalk::groupedPair(std::size_t k) const {
-    if (!m_groups)
+    const std::span<const std::size_t> partners = groupedPartners(m_turnPosition);
+    const auto found = std::lower_bound(partners.begin(), partners.end(), k);
+    if (found == partners.end() || *found != k)
         return std::nullopt;
-    const std::size_t turn = m_turnPosition - m_left.first;
-    const auto begin = m_pairPartners.begin() + static_cast<std::ptrdiff_t>(m_pairStarts[turn]);
-    const auto end = m_pairPartners.begin() + static_cast<std::ptrdiff_t>(m_pairStarts[turn + 1]);
-    const auto found = std::lower_bound(begin, end, k);
-    if (found == end || *found != k)
-        return std::nullopt;
-    return static_cast<std::size_t>(found - m_pairPartners.begin());
+    return static_cast<std::size_t>(&*found - m_pairPartners.data());
 }
 
 // The outcome of a grouped pair, when its group has one.
@@ -210,6 +221,11 @@ std::optional<RunWalk::FullTestResult> RunWalk::groupResult(std::size_t pair) {
     result.pictureK = FullTestPicture { nullptr, outcome->stampB, nullptr };
     result.means = outcome->means;
     return result;
+}
+
+// Just past the last position with partners.
+std::size_t RunWalk::turnsEnd() const {
+    return m_right ? m_left.last : m_left.last - 1;
 }
 
 std::size_t RunWalk::firstPartner(std::size_t position) const {
@@ -259,6 +275,11 @@ void RunWalk::turn(std::size_t position) {
         m_ahead = false;
         m_speculationWindow = fullWindow();
     }
+    // Past the turns of its groups, a run too alike to group at once groups the next turns.
+    if (m_groups && position >= m_groupedEnd && position < turnsEnd()) {
+        groupPairs(position);
+        m_groups->start();
+    }
     const TurnPlan* plan = m_groups ? nullptr : planOf(position);
     const std::vector<std::size_t> partners = partnersToTest(position, plan);
     if (!m_groups)
@@ -301,7 +322,7 @@ void RunWalk::lookUp(TurnPlan& plan) const {
 // The turns from position on, looked up on the workers, as many as the bound on looked-up
 // partners allows.
 std::vector<RunWalk::TurnPlan> RunWalk::lookUpFrom(std::size_t position) {
-    const std::size_t last = m_right ? m_left.last : m_left.last - 1;
+    const std::size_t last = turnsEnd();
     if (position >= last)
         return {};
     const std::size_t perTurn = m_lookedUpTurns == 0 ? right().last - right().first
@@ -356,9 +377,8 @@ std::vector<std::size_t> RunWalk::partnersToTest(std::size_t position, const Tur
         return tested;
     }
     if (m_groups) {
-        const std::size_t turn = position - m_left.first;
-        tested.assign(m_pairPartners.begin() + static_cast<std::ptrdiff_t>(m_pairStarts[turn]),
-                      m_pairPartners.begin() + static_cast<std::ptrdiff_t>(m_pairStarts[turn + 1]));
+        const std::span<const std::size_t> grouped = groupedPartners(position);
+        tested.assign(grouped.begin(), grouped.end());
     } else if (plan && plan->lookedUp) {
         tested = plan->passing;
     } else {
@@ -585,8 +605,8 @@ void RunWalk::testPair(std::size_t k) {
     const SampleBuffer* samplesK = sampleAt(partners, k);
     if (!samplesI || !samplesK)
         return;
-    // A grouped pair passed with these very samples when the run was made: a sample is only
-    // ever dropped, never replaced.
+    // A grouped pair passed with these very samples when its turn was looked up: a sample is
+    // only ever dropped, never replaced.
     const std::optional<std::size_t> grouped = groupedPair(k);
     if (!grouped && !passesSampleTest(*samplesI, *samplesK, m_grid.sampleCount, m_pass.threshold))
         return;

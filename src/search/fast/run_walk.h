@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace varnock {
@@ -41,8 +42,9 @@ enum class FullTests { WholePictures, DecodedRows };
 // coming turns and run the full tests of the coming pairs that pass the sample test, whose
 // results the walk then takes in its own order; a pair whose file is recycled meanwhile uses
 // none of it. Where the decoder decodes the bytes read, every pair of the run that passes the
-// sample test is known once the samples are built, and the full tests run group by group, each
-// file decoded once for all its pairs (RunGroups); the groups hold no pictures, so where they are
+// sample test is known once the samples are built (of as many turns at a time as their pairs
+// fit, in a run that alike), and the full tests run group by group, each file decoded once for
+// all its pairs (RunGroups); the groups hold no pictures, so where they are
 // shown, a grouped pair that matches is tested again whole for them.
 class RunWalk final {
 public:
@@ -125,10 +127,12 @@ private:
     const Side& right() const { return m_right ? *m_right : m_left; }
     const SearchContext& context() const { return *m_left.catalog->context; }
     std::size_t firstPartner(std::size_t position) const;
+    std::size_t turnsEnd() const;
 
     void buildAhead(Side& side);
     void makeIndex();
-    void groupPairs();
+    void groupPairs(std::size_t from);
+    std::span<const std::size_t> groupedPartners(std::size_t position) const;
     std::vector<TurnPlan> lookUpFrom(std::size_t position);
     std::optional<std::size_t> groupedPair(std::size_t k) const;
     std::optional<FullTestResult> groupResult(std::size_t pair);
@@ -168,11 +172,14 @@ private:
     // Partners without a sample when the run was made: no look-up knows anything of them.
     std::vector<std::size_t> m_unindexed;
     std::unique_ptr<PictureLoader> m_pictures;
-    // Where the tests compare as they decode: every turn's partners that passed the sample test
-    // when the run was made, the turn at position having those from m_pairStarts[position -
-    // first], and their tests.
+    // Where the decoder decodes the bytes read: the partners that passed the sample test of the
+    // turns from m_groupedFirst to just before m_groupedEnd, looked up as the walk reached the
+    // first of them, the turn at position having those from m_pairStarts[position -
+    // m_groupedFirst], and their tests.
     std::vector<std::size_t> m_pairStarts;
     std::vector<std::size_t> m_pairPartners;
+    std::size_t m_groupedFirst { 0 };
+    std::size_t m_groupedEnd { 0 };
     std::unique_ptr<RunGroups> m_groups;
     std::deque<TurnPlan> m_plans;        // the coming turns, in order
     std::size_t m_plannedPartners { 0 }; // partners proposed in m_plans
