@@ -850,6 +850,30 @@ def make_nearclusters(arguments, corpus):
 
 
 # ---------------------------------------------------------------------------------------------
+# flat: one colour in many files, every pair of them similar
+
+FLAT_SIZE = (64, 48)
+FLAT_COLOUR = (90, 120, 30)
+FLAT_QUALITIES = range(60, 97)
+FILES_PER_FOLDER = 100
+
+
+def make_flat(arguments, corpus):
+    rows = []
+    for index in range(arguments.count):
+        # Three shades a level apart, and each quality its own bytes.
+        red, green, blue = FLAT_COLOUR
+        image = Image.new("RGB", FLAT_SIZE, (red + index % 3, green, blue))
+        quality = FLAT_QUALITIES[index % len(FLAT_QUALITIES)]
+        relative = os.path.join(f"{index // FILES_PER_FOLDER:03d}", f"f{index:05d}.jpg")
+        write_jpeg(image, os.path.join(corpus.folder, relative), quality, picture_stamp(index))
+        rows.append((relative, "flat", "flat", *FLAT_SIZE, ""))
+    corpus.add_rows(rows)
+    return {"count": arguments.count, "size": size_text(FLAT_SIZE),
+            "qualities": [FLAT_QUALITIES.start, FLAT_QUALITIES.stop - 1]}
+
+
+# ---------------------------------------------------------------------------------------------
 # damaged and samebytes: generated pictures of one size, then changed
 
 
@@ -1007,6 +1031,9 @@ def parse_arguments(argv):
             command.add_argument("--size", type=parse_size, default=NEAR_SIZE)
 
 
+    flat = commands.add_parser("flat", help="one flat colour in many small files")
+    flat.add_argument("count", type=int)
+
     diamond = commands.add_parser("diamond", help="levels of folders linked twice to the next")
     diamond.add_argument("levels", type=int, nargs="?", default=20)
     trashchain = commands.add_parser("trashchain", help="nested empty folders of one name")
@@ -1023,7 +1050,7 @@ def main(argv):
               "camera": make_camera, "damaged": make_damaged,
               "progressive-scans": make_progressive_scans, "samebytes": make_samebytes,
               "huge": make_huge, "wallpapers": make_wallpapers,
-              "nearclusters": make_nearclusters, "diamond": make_diamond,
+              "nearclusters": make_nearclusters, "flat": make_flat, "diamond": make_diamond,
               "trashchain": make_trashchain}
     options = makers[arguments.command](arguments, corpus)
     description = corpus.finish(arguments.command, options)
