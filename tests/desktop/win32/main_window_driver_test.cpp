@@ -13,6 +13,7 @@
 
 #include <commctrl.h>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -92,6 +93,18 @@ protected:
         HWND line = GetDlgItem(results, win32::RESULTS_STATUS_ID);
         EXPECT_TRUE(waitUntil([&] { return m_program->text(line) == summary; }, 30s))
             << m_program->text(line);
+    }
+
+    // The entry of list's context menu so many steps down, until done tells its effect. A menu
+    // closes when another program's window comes to the front, as the other tests' windows do
+    // beside this one; a user would open it again.
+    bool chooseFromContextMenu(HWND list, int steps, const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_program->chooseFromContextMenu(m_window, list, steps);
+            if (waitUntil(done, 10s))
+                return true;
+        }
+        return false;
     }
 
     // Closing is refused while a job runs; none does by now.
@@ -201,17 +214,16 @@ TEST_F(MainWindowDriverTest, ContextMenuMovesARowToListBAndDeletesItsEmptySubfol
     HWND listB = GetDlgItem(window, win32::LIST_B_ID);
 
     // List A: "フォルダ", "削除", "全削除", "Ｂに移動".
-    program.chooseFromContextMenu(window, listA, 4);
-    ASSERT_TRUE(waitUntil([&] { return program.listCount(listB) == 1; }, 20s));
+    ASSERT_TRUE(chooseFromContextMenu(listA, 4, [&] { return program.listCount(listB) == 1; }));
     EXPECT_EQ(program.listCount(listA), 0);
     EXPECT_EQ(program.listText(listB, 0, 0), folder);
 
     // List B: "フォルダ", "削除", "全削除", "Ａに移動", "開く", "親開く", "作成日最古",
     // "更新日最新", "空サブフォルダ削除".
-    program.chooseFromContextMenu(window, listB, 9);
     HWND bar = GetDlgItem(window, win32::MAIN_STATUS_BAR_ID);
-    ASSERT_TRUE(waitUntil([&] { return program.statusText(bar, 1) == "thread=0"; }))
-        << program.statusText(bar, 1);
+    ASSERT_TRUE(chooseFromContextMenu(listB, 9, [&] {
+        return program.statusText(bar, 1) == "thread=0";
+    })) << program.statusText(bar, 1);
     EXPECT_FALSE(exists(empty));
     EXPECT_TRUE(exists(m_kept));
     EXPECT_TRUE(exists(m_copy));
