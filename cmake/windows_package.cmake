@@ -49,6 +49,21 @@ ${install_lines}!macroend
 ${remove_lines}!macroend
 ")
 
+# The picture beside the installer's last page: the icon on white, as a bitmap of the size and
+# kind NSIS shows there.
+find_program(CONVERT convert REQUIRED)
+set(finish_icon ${package_folder}/finish-icon.png)
+set(finish_picture ${package_folder}/finish.bmp)
+set(svg ${PROJECT_SOURCE_DIR}/data/${VARNOCK_APP_ID}.svg)
+add_custom_command(
+    OUTPUT ${finish_picture}
+    COMMAND ${RSVG_CONVERT} -w 128 -h 128 -o ${finish_icon} ${svg}
+    COMMAND ${CONVERT} -size 164x314 xc:white ${finish_icon} -gravity center -composite
+            BMP3:${finish_picture}
+    DEPENDS ${svg}
+    COMMENT "Drawing the installer's picture from ${VARNOCK_APP_ID}.svg"
+    VERBATIM)
+
 set(nsis_script ${PROJECT_SOURCE_DIR}/data/windows/varnock.nsi)
 set(version_numbers ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
 add_custom_command(
@@ -59,11 +74,12 @@ add_custom_command(
     # Release builds have no debug information, but the static runtime's symbols are many.
     COMMAND ${CMAKE_STRIP} ${staged_programs}
     COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DVERSION_NUMBERS=${version_numbers}
-            -DFILES=${files_list} -DICON=${VARNOCK_ICON} -DOUTFILE=${VARNOCK_WINDOWS_INSTALLER}
-            ${nsis_script}
+            -DFILES=${files_list} -DICON=${VARNOCK_ICON} -DFINISH_PICTURE=${finish_picture}
+            -DOUTFILE=${VARNOCK_WINDOWS_INSTALLER} ${nsis_script}
     COMMAND ${CMAKE_COMMAND} -E chdir ${package_folder}
             ${CMAKE_COMMAND} -E tar cf ${VARNOCK_WINDOWS_ZIP} --format=zip Varnock
     DEPENDS ${program_files} ${documents} ${nsis_script} ${files_list} ${VARNOCK_ICON}
+            ${finish_picture}
     COMMENT "Building Varnock's installer and portable zip for Windows"
     VERBATIM)
 add_custom_target(windows-package DEPENDS ${VARNOCK_WINDOWS_INSTALLER} ${VARNOCK_WINDOWS_ZIP})

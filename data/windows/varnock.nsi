@@ -2,7 +2,7 @@
 ; administrator, into the user's own programs folder, with a Start-menu entry and an uninstaller
 ; that Windows lists under the user's installed programs. cmake/windows_package.cmake runs
 ; makensis on it with VERSION, VERSION_NUMBERS (four numbers), FILES (the list of files to
-; install, made by the build), ICON and OUTFILE defined.
+; install, made by the build), ICON, FINISH_PICTURE and OUTFILE defined.
 Unicode true
 ; A 32-bit installer, makensis's default, starts on a 64-bit Windows but would be redirected
 ; into the 32-bit registry and folders.
@@ -28,6 +28,7 @@ ShowUninstDetails nevershow
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${FINISH_PICTURE}"
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
