@@ -31,13 +31,14 @@ wineserver -p
 wine wineboot </dev/null >/dev/null 2>&1
 # The faces Windows programs ask for by name, the dialog font above all, drawn in Noto Sans CJK
 # JP, which holds Latin and Japanese alike; other faces fall back to it for Japanese. Japanese
-# programs also ask by the faces' Japanese names, which reg reads in UTF-8 whatever the locale.
+# programs also ask by the faces' Japanese names. Every Wine process runs in the caller's locale:
+# one in another locale changes the prefix's own, and the fonts it picks with it.
 font=Noto\ Sans\ CJK\ JP
 windows_nt='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
 for face in 'MS Shell Dlg' 'MS Shell Dlg 2' 'MS UI Gothic' 'MS Gothic' 'MS PGothic' Meiryo \
     'Meiryo UI' 'Yu Gothic UI' 'Segoe UI' Tahoma 'ＭＳ ゴシック' 'ＭＳ Ｐゴシック' 'メイリオ'; do
-    LC_ALL=C.UTF-8 wine reg add "$windows_nt\\FontSubstitutes" /v "$face" /t REG_SZ \
-        /d "$font" /f </dev/null >/dev/null 2>&1
+    wine reg add "$windows_nt\\FontSubstitutes" /v "$face" /t REG_SZ /d "$font" /f \
+        </dev/null >/dev/null 2>&1
 done
 for face in Tahoma 'Segoe UI' 'Microsoft Sans Serif'; do
     wine reg add "$windows_nt\\FontLink\\SystemLink" /v "$face" /t REG_MULTI_SZ \
