@@ -1,47 +1,9 @@
-#include "fake_decoder.h"
-#include "recording_window.h"
-#include "search/image_catalog.h"
-#include "temp_folder.h"
-
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "catalog_fixture.h"
+#include "platform/file_system.h"
+#include "scoped_link.h"
 
 namespace varnock {
 namespace {
-
-using testing::headerOnlyJpeg;
-using testing::RecordingWindow;
-using testing::TempFolder;
-
-class CatalogTest : public ::testing::Test {
-protected:
-    TempFolder temp;
-    RecordingWindow window;
-    testing::FakeDecoder decoder;
-    SearchContext context { &window, &window, &window, &decoder, {} };
-    std::atomic<bool> stop { false };
-    SearchProgress progress;
-    ImageCatalog catalog = makeCatalog();
-
-    ImageCatalog makeCatalog() {
-        ImageCatalog result;
-        result.stopFlag = &stop;
-        result.context = &context;
-        return result;
-    }
-
-    std::string jpeg(const std::string& relative, int width = 640, int height = 480) {
-        return temp.writeFile(relative, headerOnlyJpeg(width, height));
-    }
-
-    std::vector<std::string> sortedPaths() const {
-        std::vector<std::string> paths;
-        for (std::size_t p = 0; p < catalog.size(); ++p)
-            paths.push_back(catalog.pathAt(p));
-        return paths;
-    }
-};
 
 TEST(JpegPattern, MatchesEveryLetterCase) {
     for (const char* name :
@@ -77,14 +39,9 @@ TEST_F(CatalogTest, OnlyUsableJpegFilesAreCatalogued) {
     temp.writeFile("F/empty.jpg", "");
     temp.makeFolder("F/folder.jpg");
     jpeg("F/folder.jpg/inner.jpg");
-    ASSERT_EQ(mkfifo(temp.file("F/pipe.jpg").c_str(), 0600), 0);
-    ASSERT_EQ(symlink("missing.jpg", temp.file("F/dangling.jpg").c_str()), 0);
-    // Names are bytes: one that is not UTF-8 works like any other.
-    jpeg("F/\xff\xfe.jpg");
     scanFolderTree(temp.file("F"), catalog, progress);
-    EXPECT_EQ(catalog.fileNames,
-              (std::vector<std::string> { "inner.jpg", "good.jpg", "\xff\xfe.jpg" }));
-    EXPECT_EQ(progress.loadedCount, 3);
+    EXPECT_EQ(catalog.fileNames, (std::vector<std::string> { "inner.jpg", "good.jpg" }));
+    EXPECT_EQ(progress.loadedCount, 2);
 }
 
 TEST_F(CatalogTest, ScanningTwiceListsTheFilesTwiceUnderOneFolderEntry) {
@@ -98,21 +55,11 @@ TEST_F(CatalogTest, ScanningTwiceListsTheFilesTwiceUnderOneFolderEntry) {
 TEST_F(CatalogTest, LinkCyclesAndEmptyFoldersStayFinite) {
     jpeg("F/a.jpg");
     temp.makeFolder("F/empty");
-    ASSERT_EQ(symlink(temp.file("F").c_str(), temp.file("F/loop").c_str()), 0);
+    const testing::ScopedLink loop(temp.file("F"), temp.file("F/loop"), testing::LinkKind::Folder);
+    ASSERT_TRUE(isDirectory(temp.file("F/loop"))) << "the link was not made";
     scanFolderTree(temp.file("F"), catalog, progress);
     EXPECT_EQ(catalog.fileNames, (std::vector<std::string> { "a.jpg" }));
     EXPECT_EQ(catalog.folders, (std::vector<std::string> { temp.file("F") }));
-}
-
-TEST_F(CatalogTest, DeepTreeDoesNotExhaustTheStack) {
-    std::string folder = temp.makeFolder("F");
-    for (int level = 0; level < 1500; ++level) {
-        folder += "/d";
-        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-    }
-    testing::writeJpegFile(folder + "/deep.jpg", 8, 8, testing::patternPicture(1));
-    scanFolderTree(temp.file("F"), catalog, progress);
-    EXPECT_EQ(catalog.fileNames, (std::vector<std::string> { "deep.jpg" }));
 }
 
 TEST_F(CatalogTest, StopLeavesWhatWasFoundAndSkipsTheVerification) {

@@ -6,6 +6,7 @@
 #include "search/counters_text.h"
 #include "search/policies.h"
 #include "search/search_passes.h"
+#include "search_harness.h"
 #include "temp_folder.h"
 
 #include <filesystem>
@@ -17,14 +18,8 @@ namespace {
 using testing::Colour;
 using testing::flatPicture;
 
-class PassTest : public ::testing::Test {
+class PassTest : public ::testing::Test, protected testing::SearchHarness {
 protected:
-    testing::TempFolder temp;
-    testing::RecordingWindow window;
-    testing::FakeDecoder decoder;
-    SearchContext context { &window, &window, &window, &decoder, {} };
-    std::atomic<bool> stop { false };
-    SearchProgress progress;
     ImageCatalog catalogA = makeCatalog(ListId::A);
     ImageCatalog catalogB = makeCatalog(ListId::B);
 
