@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace varnock {
@@ -134,9 +133,10 @@ TEST_P(SolidColour, DecodesToBlueGreenRedAndFull) {
     ASSERT_EQ(bitmap.height, 23);
     ASSERT_EQ(bitmap.stride, 4u * 37);
     for (int y = 0; y < bitmap.height; ++y) {
+        // A std::string first: GCC 12 warns wrongly (-Wrestrict) of a literal before one.
         for (int x = 0; x < bitmap.width; ++x)
             expectNear(bitmap.pixel(x, y), row.expected, 4,
-                       "(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+                       std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ")");
         if (::testing::Test::HasFailure())
             return;
     }
@@ -251,11 +251,9 @@ TEST_P(HostileInput, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(DamagedAndForged, HostileInput, ::testing::ValuesIn(hostileCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// And a FIFO on Linux, in jpeg_decoder_linux_test.cpp.
 TEST_F(JpegDecoderTest, RefusesWhatIsNotARegularFile) {
-    const std::string fifo = folder.file("fifo.jpg");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const JpegDecoder decoder;
-    EXPECT_FALSE(decoder.decodeFile(fifo));
     EXPECT_FALSE(decoder.decodeFile(folder.makeFolder("folder.jpg")));
     EXPECT_FALSE(decoder.decodeFile(folder.file("missing.jpg")));
 }
