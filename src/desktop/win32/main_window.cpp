@@ -17,6 +17,7 @@
 #include "desktop/win32/window_thread_call.h"
 #include "jobs/job_runner.h"
 #include "platform/text_format.h"
+#include "platform/trash_folders.h"
 
 #include <algorithm>
 #include <commctrl.h>
@@ -402,6 +403,11 @@ void MainWindow::watchJob() {
 }
 
 void MainWindow::addFolder(ListId id, const std::string& folder, RowSelection selection) {
+    if (list(id).findFolder(folder))
+        return;
+    // A search would move what the user threw away about inside the bin.
+    if (trashFolderHolding(folder))
+        return showNotice(trashRefusedText(folder));
     const FolderDateTexts dates = folderDateTexts(readFolderTimes(folder));
     const std::optional<int> index =
         list(id).addRow(FolderListRow { folder, true, dates.modified, dates.created }, selection);

@@ -203,6 +203,18 @@ TEST_F(MainWindowDriverTest, PreviewMovesNothingAndItsCarryingOutMovesWhatItShow
     closeProgram();
 }
 
+// A search there would move what the user threw away about inside the bin.
+TEST_F(MainWindowDriverTest, AFolderOfTheRecycleBinIsRefusedAsARowAndTheStatusBarSaysWhy) {
+    const std::string binFolder = trashFolder("files");
+    ASSERT_TRUE(testing::makeWindowsFolders(binFolder));
+    ASSERT_NO_FATAL_FAILURE(start(binFolder));
+    EXPECT_EQ(m_program->listCount(GetDlgItem(m_window, win32::LIST_A_ID)), 0);
+    const std::string notice =
+        m_program->statusText(GetDlgItem(m_window, win32::MAIN_STATUS_BAR_ID), 0);
+    EXPECT_NE(notice.find(binFolder), std::string::npos) << notice;
+    closeProgram();
+}
+
 TEST_F(MainWindowDriverTest, ContextMenuMovesARowToListBAndDeletesItsEmptySubfolders) {
     const std::string folder = m_folder.path() + "\\フォルダＡ";
     const std::string empty = folder + "\\空";
