@@ -190,6 +190,8 @@ void MainWindow::createChildren() {
     m_listB =
         std::make_unique<FolderListView>(m_window, LIST_B_ID, ListId::B, folderWidth, m_scale);
     m_controls = std::make_unique<ControlRowWindows>(m_window, *m_tips);
+    // Made after the rows, so that it lies above them.
+    m_passProgress = std::make_unique<PassProgressBar>(m_window);
     m_tips->activate(true);
     setFontOfChildren(m_window, m_font.get());
     for (const std::string& folder : m_state.startFolders)
@@ -215,6 +217,7 @@ void MainWindow::layout() {
          { std::pair { m_listA.get(), layout.listA }, std::pair { m_listB.get(), layout.listB } })
         MoveWindow(list->handle(), rect.left, rect.top, rect.width(), rect.height(), TRUE);
     m_controls->layout(layout, client.right, m_font.get(), m_scale);
+    placePassProgress();
 }
 
 void MainWindow::changeDpi(const RECT& suggested) {
@@ -385,8 +388,10 @@ void MainWindow::startPutBack(std::vector<std::size_t> indexes) {
 void MainWindow::watchJob() {
     // Every event of the job has been shown by the time the flag falls.
     if (m_flags.busy)
-        return;
+        return placePassProgress();
     KillTimer(m_window, JOB_WATCH_TIMER);
+    m_runningPass.reset();
+    placePassProgress();
     m_resultsWindow->setJobRunning(false);
     if (m_jobKind == JobKind::PutBack) {
         m_resultsWindow->showSummary(putBackSummary(m_results.putBackTotals()));
@@ -580,9 +585,20 @@ void MainWindow::threadText(std::string_view text) {
     });
 }
 
-void MainWindow::resultLine(ResultLine line, ResultText, std::string_view text) {
+void MainWindow::placePassProgress() {
+    if (!m_runningPass)
+        return m_passProgress->hide();
+    m_passProgress->showOver(m_controls->control(resultLineId(*m_runningPass)), m_progress);
+}
+
+void MainWindow::resultLine(ResultLine line, ResultText kind, std::string_view text) {
     callOnWindowThread(m_window, [&] {
         SetWindowTextW(m_controls->control(resultLineId(line)), wide(text).c_str());
+        if (kind == ResultText::Started)
+            m_runningPass = line;
+        else if (m_runningPass == line)
+            m_runningPass.reset();
+        placePassProgress();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "desktop/win32/gui_handles.h"
 #include "desktop/win32/list_context_menu.h"
 #include "desktop/win32/message_window.h"
+#include "desktop/win32/pass_progress_bar.h"
 #include "desktop/win32/shell_context_menu.h"
 #include "desktop/win32/status_bar.h"
 #include "desktop/win32/tooltip.h"
@@ -91,6 +92,8 @@ private:
     void launchToolEntry(ListId id, int command);
     void addDroppedItems(HDROP drop, ListId id);
     void applyFolderDates(const FolderDatesUpdate& update);
+    // The progress bar over the running pass's result line, hidden when no pass runs.
+    void placePassProgress();
     void sortList(ListId id, int column);
 
     HINSTANCE m_instance;
@@ -103,6 +106,9 @@ private:
     std::unique_ptr<FolderListView> m_listA;
     std::unique_ptr<FolderListView> m_listB;
     std::unique_ptr<ControlRowWindows> m_controls;
+    std::unique_ptr<PassProgressBar> m_passProgress;
+    // The result line of the pass under way, which the progress bar covers; none between passes.
+    std::optional<ResultLine> m_runningPass;
     SearchProgress m_progress;
     JpegDecoder m_decoder;
     DesktopTrash m_trash;

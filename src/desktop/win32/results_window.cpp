@@ -1,9 +1,9 @@
 #include "desktop/win32/results_window.h"
 
-#include "desktop/shared/beside_window.h"
 #include "desktop/shared/results_texts.h"
 #include "desktop/win32/control_ids.h"
 #include "desktop/win32/wide_strings.h"
+#include "desktop/win32/window_placement.h"
 
 #include <array>
 #include <commctrl.h>
@@ -133,22 +133,9 @@ void ResultsWindow::layout() {
 
 void ResultsWindow::show() {
     refresh();
+    // The first time beside the main window; later where the user left it.
     if (!m_placed) {
-        // The first time beside the main window, covering none of it where the screen has room.
-        RECT owner {};
-        RECT frame {};
-        GetWindowRect(GetWindow(m_window, GW_OWNER), &owner);
-        GetWindowRect(m_window, &frame);
-        MONITORINFO monitor {};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(MonitorFromRect(&owner, MONITOR_DEFAULTTONEAREST), &monitor);
-        const RECT& work = monitor.rcWork;
-        const PixelPoint place =
-            besideWindow(PixelRect { owner.left, owner.top, owner.right, owner.bottom },
-                         frame.right - frame.left, frame.bottom - frame.top,
-                         PixelRect { work.left, work.top, work.right, work.bottom });
-        SetWindowPos(m_window, nullptr, place.x, place.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        placeBesideOwner(m_window);
         m_placed = true;
     }
     ShowWindow(m_window, SW_SHOWNORMAL);

@@ -6,6 +6,7 @@
 #include "desktop/shared/viewer_window.h"
 #include "desktop/win32/control_ids.h"
 #include "desktop/win32/wide_strings.h"
+#include "desktop/win32/window_placement.h"
 
 #include <commctrl.h>
 #include <mutex>
@@ -124,6 +125,11 @@ void ViewerWindow::showStatistics() {
     }
     m_tips->activate(true);
     InvalidateRect(m_window, nullptr, TRUE);
+    // The first time beside the main window; later where the user left it.
+    if (!m_placed) {
+        placeBesideOwner(m_window);
+        m_placed = true;
+    }
     ShowWindow(m_window, SW_SHOWNOACTIVATE);
 }
 

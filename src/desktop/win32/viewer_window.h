@@ -34,6 +34,7 @@ private:
     SearchProgress& m_progress;
     HWND m_statusBar { nullptr };
     std::unique_ptr<Tooltip> m_tips;
+    bool m_placed { false }; // once shown, the window stays where the user leaves it
 };
 
 } // namespace varnock::win32
