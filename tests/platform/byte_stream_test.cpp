@@ -1,13 +1,10 @@
 #include "platform/byte_stream.h"
+#include "platform/file_system.h"
+#include "scoped_link.h"
 #include "temp_folder.h"
 
-#include <chrono>
-#include <fcntl.h>
-#include <future>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace varnock {
@@ -124,7 +121,8 @@ TEST(FileStream, KeepsItsPlaceWhenMoved) {
 TEST(FileStream, RecordsTheFileAsOpenedAndFollowsLinks) {
     TempFolder folder;
     const std::string path = folder.writeFile("a.jpg", "12345");
-    ASSERT_EQ(symlink(path.c_str(), folder.file("link.jpg").c_str()), 0);
+    const testing::ScopedLink link(path, folder.file("link.jpg"), testing::LinkKind::File);
+    ASSERT_TRUE(entryExists(folder.file("link.jpg"))) << "the link was not made";
     auto stream = FileStream::open(folder.file("link.jpg"));
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->stamp(), statPath(path));
@@ -133,32 +131,12 @@ TEST(FileStream, RecordsTheFileAsOpenedAndFollowsLinks) {
     EXPECT_EQ(stream->size(), 5u);
 }
 
+// And a device, a dangling link and a FIFO on Linux, in byte_stream_linux_test.cpp.
 TEST(FileStream, RefusesWhatIsNotARegularFile) {
     TempFolder folder;
     folder.makeFolder("folder.jpg");
-    ASSERT_EQ(symlink(folder.file("missing").c_str(), folder.file("dangling.jpg").c_str()), 0);
-    for (const std::string& path : { folder.file("missing.jpg"), folder.file("folder.jpg"),
-                                     folder.file("dangling.jpg"), std::string("/dev/null") }) {
+    for (const std::string& path : { folder.file("missing.jpg"), folder.file("folder.jpg") })
         EXPECT_FALSE(FileStream::open(path)) << path;
-    }
-}
-
-// Opening a FIFO for reading would wait for a writer for ever. Should it hang, the test opens the
-// writing end itself to let it go, and fails.
-TEST(FileStream, RefusesAFifoWithoutWaitingForAWriter) {
-    TempFolder folder;
-    const std::string fifo = folder.file("x.jpg");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    auto opening =
-        std::async(std::launch::async, [&] { return FileStream::open(fifo).has_value(); });
-    if (opening.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        opening.wait();
-        if (writer >= 0)
-            close(writer);
-        FAIL() << "opening a FIFO blocked";
-    }
-    EXPECT_FALSE(opening.get());
 }
 
 } // namespace
