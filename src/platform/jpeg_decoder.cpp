@@ -326,13 +326,15 @@ public:
             return nullptr;
         if (!m_row) {
             m_failed = !startPixels(m_decompressor);
+            // One pixel more, for the row to start off its buffer's alignment.
             if (!m_failed)
-                m_row = Bitmap::tryAllocate(static_cast<int>(m_decompressor.info.output_width), 1);
+                m_row =
+                    Bitmap::tryAllocate(static_cast<int>(m_decompressor.info.output_width) + 1, 1);
             m_failed = !m_row;
         }
         // After a failure libjpeg is left where it jumped from, and is never called again.
-        m_failed = m_failed || !readRow(m_decompressor, m_row->row(0));
-        return m_failed ? nullptr : m_row->row(0);
+        m_failed = m_failed || !readRow(m_decompressor, rowStart());
+        return m_failed ? nullptr : rowStart();
     }
 
     bool decodedWhole() override {
@@ -342,6 +344,10 @@ public:
     }
 
 private:
+    // libjpeg-turbo's SIMD colour conversion writes an aligned row with non-temporal stores,
+    // which leave it in memory rather than in the cache, where the comparison is about to read it.
+    unsigned char* rowStart() { return m_row->row(0) + 4; }
+
     MemoryStream m_stream;
     Decompressor m_decompressor;
     std::optional<Bitmap> m_row; // present once the rows have begun
