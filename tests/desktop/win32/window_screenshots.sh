@@ -25,7 +25,8 @@ touch -d 2019-06-01 "$photos/2019 Paris/IMG_0001 (2).jpg"
 wine "$build/src/desktop/win32/Varnock.exe" "Z:$(echo "$photos/2019 Paris" | tr / '\\')" \
     >/dev/null 2>&1 &
 main=$(xdotool search --sync --onlyvisible --name '^Varnock$' | head -n 1)
-xdotool windowmove "$main" 0 0
+# Below the top edge, so that the title bar shows too.
+xdotool windowmove "$main" 8 32
 sleep 2
 import -window root "$output/main-window-$language.png"
 
@@ -42,8 +43,8 @@ sleep 1
 xdotool mousemove --window "$main" 276 332 click 1
 results=$(xdotool search --sync --onlyvisible --name '^(結果一覧|Results)$' | head -n 1)
 viewer=$(xdotool search --sync --onlyvisible --name '^(画像表示|Picture view)$' | head -n 1)
-xdotool windowmove "$results" 0 420
-xdotool windowmove "$viewer" 600 20
+xdotool windowmove "$results" 8 460
+xdotool windowmove "$viewer" 620 40
 sleep 1.5
 import -window root "$output/viewer-and-results-$language.png"
 
