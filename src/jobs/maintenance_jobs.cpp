@@ -30,38 +30,48 @@ public:
     EmptyFolderDeletion(const EmptySubfoldersRequest& work, const JobRequest& job)
         : JobWalk(job), m_work(work) {}
 
-    Result<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
-        return m_work.view->listDirectory(folder, EntryTimes::Skip);
+    Result<std::vector<DirectoryEntry>> listFolder(const FolderHandle& handle,
+                                                   const std::string& folder) override {
+        return m_work.view->listFolder(handle, folder, EntryTimes::Skip);
     }
 
     void enterFolder(const std::string&) override { m_subfolders.emplace_back(); }
 
-    void leaveFolder(const std::string& folder, const std::vector<DirectoryEntry>&) override {
-        deleteEmptyOnes(m_subfolders.back());
+    void leaveFolder(const WalkedFolder& folder, const std::vector<DirectoryEntry>&) override {
+        if (folder.handle)
+            deleteEmptyOnes(*folder.handle, m_subfolders.back());
         m_subfolders.pop_back();
         if (!m_subfolders.empty())
-            m_subfolders.back().push_back(folder);
+            m_subfolders.back().push_back({ folder.path, folder.name });
     }
 
 private:
-    void deleteEmptyOnes(const std::vector<std::string>& subfolders) {
+    struct Subfolder {
+        std::string path;
+        std::string name;
+    };
+
+    // Each subfolder is opened from folder again, never through a link, and goes from there: one
+    // swapped for a link since it was walked is no empty folder.
+    void deleteEmptyOnes(const FolderHandle& folder, const std::vector<Subfolder>& subfolders) {
         // Stop leaves every level still being walked without deleting anything.
         if (m_job.flags->stop)
             return;
-        for (const std::string& subfolder : subfolders) {
+        for (const Subfolder& subfolder : subfolders) {
+            const auto handle = folder.openSubfolder(subfolder.name);
             // A folder that cannot be listed is not empty, as the trash could not take it either.
-            if (!m_work.view->isDirectoryEmpty(subfolder))
+            if (!handle || !m_work.view->isFolderEmpty(*handle, subfolder.path))
                 continue;
-            m_job.events->itemText(subfolder);
-            recycle(subfolder);
+            m_job.events->itemText(subfolder.path);
+            recycle(folder, subfolder.name, subfolder.path);
         }
     }
 
-    void recycle(const std::string& path) {
+    void recycle(const FolderHandle& folder, const std::string& name, const std::string& path) {
         RecycleRequest request;
         request.what = RecycleWhat::Folder;
         request.path = path;
-        const TrashResult result = m_work.trash->moveToTrash(path);
+        const TrashResult result = m_work.trash->moveToTrash(folder, name, path);
         if (!result.moved) {
             m_job.events->fileRefused(request, RefusedBy::Trash, result.error);
             return;
@@ -71,26 +81,28 @@ private:
 
     const EmptySubfoldersRequest& m_work;
     // The direct subfolders of each folder on the walk, in listing order.
-    std::vector<std::vector<std::string>> m_subfolders;
+    std::vector<std::vector<Subfolder>> m_subfolders;
 };
 
 bool isCreationTimeJob(const FolderTimesRequest& work) {
     return work.which == FolderTime::Creation;
 }
 
-SetTimeOutcome setFolderTime(const FolderTimesRequest& work, const std::string& folder,
+SetTimeOutcome setFolderTime(const FolderTimesRequest& work, const WalkedFolder& folder,
                              FileTime time) {
     if (work.which == FolderTime::Creation && !work.times->canSetCreationTime())
         return SetTimeResult::Unsupported;
-    return work.times->setTime(folder, work.which, time);
+    if (!folder.handle)
+        return { SetTimeResult::Failed, "the folder could not be opened" };
+    return work.times->setTime(*folder.handle, folder.path, work.which, time);
 }
 
 // Sets the job's time on folder through the request's setter and reports it.
 SetTimeResult stampFolder(const FolderTimesRequest& work, const JobRequest& job,
-                          const std::string& folder, FileTime time) {
+                          const WalkedFolder& folder, FileTime time) {
     SetTimeOutcome outcome = setFolderTime(work, folder, time);
     job.events->folderStamped(
-        FolderStamp { folder, work.which, time, outcome.result, std::move(outcome.reason) });
+        FolderStamp { folder.path, work.which, time, outcome.result, std::move(outcome.reason) });
     return outcome.result;
 }
 
@@ -109,8 +121,9 @@ public:
     ContentTimeCollection(const FolderTimesRequest& work, const JobRequest& job)
         : JobWalk(job), m_work(work) {}
 
-    Result<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
-        return m_work.view->listDirectory(folder, EntryTimes::Read);
+    Result<std::vector<DirectoryEntry>> listFolder(const FolderHandle& handle,
+                                                   const std::string& folder) override {
+        return m_work.view->listFolder(handle, folder, EntryTimes::Read);
     }
 
     void enterFolder(const std::string&) override { m_found.emplace_back(); }
@@ -120,7 +133,7 @@ public:
     }
 
     // Also for a subfolder cut short by stop, with what it had found by then.
-    void leaveFolder(const std::string& folder, const std::vector<DirectoryEntry>&) override {
+    void leaveFolder(const WalkedFolder& folder, const std::vector<DirectoryEntry>&) override {
         const FileTime found = m_found.back();
         m_found.pop_back();
         if (m_found.empty()) {
@@ -192,8 +205,12 @@ void runFolderTimesJob(const FolderTimesRequest& work, const JobRequest& job) {
         return;
     if (!found.isSet())
         return;
+    // The starting folder is the user's choice, taken as given.
+    WalkedFolder folder { work.folder, {}, std::nullopt, std::nullopt };
+    if (auto handle = FolderHandle::open(work.folder))
+        folder.handle = std::move(*handle);
     // The folder's own times end the job also when its stamp failed, which said why.
-    if (stampFolder(work, job, work.folder, found) == SetTimeResult::Unsupported)
+    if (stampFolder(work, job, folder, found) == SetTimeResult::Unsupported)
         return;
     sendFolderDates(job, *work.view, work.list, work.folder);
 }

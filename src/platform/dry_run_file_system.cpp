@@ -80,19 +80,27 @@ void DryRunFileSystem::changeTime(const std::string& path, FolderTime which, Fil
 
 Result<std::vector<DirectoryEntry>> DryRunFileSystem::listDirectory(const std::string& folder,
                                                                     EntryTimes times) const {
+    auto handle = FolderHandle::open(folder);
+    if (!handle)
+        return Failure { handle.reason() };
+    return listFolder(*handle, folder, times);
+}
+
+Result<std::vector<DirectoryEntry>> DryRunFileSystem::listFolder(const FolderHandle& folder,
+                                                                 const std::string& path,
+                                                                 EntryTimes times) const {
     const std::shared_lock lock(m_mutex);
-    if (isGone(folder))
+    if (isGone(path))
         return goneAnswer();
-    auto entries = varnock::listDirectory(folder, times);
+    auto entries = folder.list(times);
     if (!entries || (m_removedEntries.empty() && m_changedTimes.empty()))
         return entries;
-    const auto self = statPath(folder);
+    const auto self = folder.stamp();
     // Only folders may have gone or changed under another name; a link stays whatever it leads to.
     const auto folderStamp = [&](const DirectoryEntry& entry) -> std::optional<FileStamp> {
         if (!entry.isDirectory || entry.isLink)
             return std::nullopt;
-        const auto path = joinPath(folder, entry.name);
-        return path ? statPath(*path).valueOrNone() : std::nullopt;
+        return folder.entryStamp(entry.name).valueOrNone();
     };
     std::erase_if(*entries, [&](const DirectoryEntry& entry) {
         if (isRemovedEntry(self, entry.name))
@@ -113,6 +121,11 @@ Result<std::vector<DirectoryEntry>> DryRunFileSystem::listDirectory(const std::s
         }
     }
     return entries;
+}
+
+bool DryRunFileSystem::isFolderEmpty(const FolderHandle& folder, const std::string& path) const {
+    const auto entries = listFolder(folder, path, EntryTimes::Skip);
+    return entries && entries->empty();
 }
 
 Result<FileStamp> DryRunFileSystem::stat(const std::string& path) const {

@@ -27,6 +27,10 @@ public:
     bool isDirectory(const std::string& path) const override;
     bool isDirectoryEmpty(const std::string& path) const override;
     std::optional<FolderTimes> folderTimes(const std::string& path) const override;
+    Result<std::vector<DirectoryEntry>> listFolder(const FolderHandle& folder,
+                                                   const std::string& path,
+                                                   EntryTimes times) const override;
+    bool isFolderEmpty(const FolderHandle& folder, const std::string& path) const override;
 
     // The entry at path went to the trash, now, which changes its folder's modification time.
     void remove(const std::string& path);
@@ -91,8 +95,9 @@ public:
     explicit DryRunFileTimes(DryRunFileSystem& view) : m_view(view) {}
 
     bool canSetCreationTime() const override { return varnock::canSetCreationTime(); }
-    SetTimeOutcome setTime(const std::string& folder, FolderTime which, FileTime time) override {
-        m_view.setTime(folder, which, time);
+    SetTimeOutcome setTime(const FolderHandle&, const std::string& path, FolderTime which,
+                           FileTime time) override {
+        m_view.setTime(path, which, time);
         return SetTimeResult::Done;
     }
 

@@ -55,4 +55,13 @@ std::optional<std::string> joinPath(std::string_view folder, std::string_view na
     return joined;
 }
 
+std::string entryName(std::string_view path) {
+    while (path.size() > 1 && isPathSeparator(path.back()))
+        path.remove_suffix(1);
+    std::size_t start = path.size();
+    while (start > 0 && !isPathSeparator(path[start - 1]))
+        --start;
+    return std::string(path.substr(start));
+}
+
 } // namespace varnock

@@ -97,6 +97,8 @@ std::optional<std::string> joinPath(std::string_view folder, std::string_view na
 
 // The folder a path lies in ("/" for a top-level entry); the path itself when it has none.
 std::string parentFolder(std::string_view path);
+// The name of the entry path leads to in parentFolder(path); the path itself when it has no folder.
+std::string entryName(std::string_view path);
 
 // These follow links. A folder that cannot be read is not empty.
 bool isDirectory(const std::string& path);

@@ -23,6 +23,15 @@ std::optional<FolderTimes> FileSystemView::folderTimes(const std::string& path) 
     return readFolderTimes(path);
 }
 
+Result<std::vector<DirectoryEntry>>
+FileSystemView::listFolder(const FolderHandle& folder, const std::string&, EntryTimes times) const {
+    return folder.list(times);
+}
+
+bool FileSystemView::isFolderEmpty(const FolderHandle& folder, const std::string&) const {
+    return folder.isEmpty();
+}
+
 const FileSystemView& systemFileSystem() {
     static const FileSystemView view;
     return view;

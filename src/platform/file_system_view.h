@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/file_system.h"
+#include "platform/folder_handle.h"
 
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ public:
     virtual bool isDirectory(const std::string& path) const;
     virtual bool isDirectoryEmpty(const std::string& path) const;
     virtual std::optional<FolderTimes> folderTimes(const std::string& path) const;
+    // As FolderHandle::list and FolderHandle::isEmpty of folder, the folder at path held open.
+    virtual Result<std::vector<DirectoryEntry>>
+    listFolder(const FolderHandle& folder, const std::string& path, EntryTimes times) const;
+    virtual bool isFolderEmpty(const FolderHandle& folder, const std::string& path) const;
 };
 
 // The disk as it is.

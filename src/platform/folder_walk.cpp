@@ -2,6 +2,7 @@
 
 #include "platform/trash_folders.h"
 
+#include <cassert>
 #include <utility>
 
 namespace varnock {
@@ -9,8 +10,7 @@ namespace varnock {
 namespace {
 
 struct WalkLevel {
-    std::string folder;
-    std::optional<FileIdentity> identity;
+    WalkedFolder folder;
     std::vector<DirectoryEntry> entries;
     std::size_t next { 0 };
 };
@@ -26,10 +26,12 @@ public:
         if (trashFolderHolding(folder)) {
             m_visitor.enterFolder(folder);
             m_visitor.notWalked(folder, "a trash folder or in one, never searched");
-            m_visitor.leaveFolder(folder, {});
+            m_visitor.leaveFolder(WalkedFolder { folder, {}, std::nullopt, std::nullopt }, {});
             return m_notFollowed;
         }
-        enter(folder, m_view.stat(folder));
+        // The view answers for a starting folder a dry run has taken away.
+        const auto stamp = m_view.stat(folder);
+        enter(folder, {}, stamp ? FolderHandle::open(folder) : Failure { stamp.reason() });
         while (!m_levels.empty()) {
             WalkLevel& level = m_levels.back();
             if (level.next < level.entries.size() && !m_stop) {
@@ -39,27 +41,33 @@ public:
             }
             WalkLevel finished = std::move(level);
             m_levels.pop_back();
-            if (finished.identity)
-                m_onWalk.erase(*finished.identity);
+            if (finished.folder.identity)
+                m_onWalk.erase(*finished.folder.identity);
             m_visitor.leaveFolder(finished.folder, finished.entries);
         }
         return m_notFollowed;
     }
 
 private:
-    void enter(std::string folder, const Result<FileStamp>& stamp) {
+    // handle is the folder opened, or why it could not be.
+    void enter(std::string folder, std::string name, Result<FolderHandle> handle) {
         m_visitor.enterFolder(folder);
-        WalkLevel level { std::move(folder), std::nullopt, {}, 0 };
-        if (stamp) {
-            level.identity = stamp->identity;
+        WalkLevel level {
+            WalkedFolder { std::move(folder), std::move(name), std::nullopt, std::nullopt }, {}, 0
+        };
+        const std::string& path = level.folder.path;
+        const auto stamp = handle ? handle->stamp() : Failure { handle.reason() };
+        if (!stamp) {
+            m_visitor.notWalked(path, stamp.reason());
+        } else {
+            level.folder.identity = stamp->identity;
             m_onWalk.insert(stamp->identity);
-            auto entries = m_visitor.listFolder(level.folder);
+            auto entries = m_visitor.listFolder(*handle, path);
             if (entries)
                 level.entries = std::move(*entries);
             else
-                m_visitor.notWalked(level.folder, entries.reason());
-        } else {
-            m_visitor.notWalked(level.folder, stamp.reason());
+                m_visitor.notWalked(path, entries.reason());
+            level.folder.handle = std::move(*handle);
         }
         m_levels.push_back(std::move(level));
     }
@@ -71,9 +79,9 @@ private:
             return;
         }
         // Too long for the platform: skipped rather than cut.
-        auto path = joinPath(level.folder, entry.name);
+        auto path = joinPath(level.folder.path, entry.name);
         if (!path) {
-            m_visitor.notWalked(level.folder + PATH_SEPARATOR + entry.name,
+            m_visitor.notWalked(level.folder.path + PATH_SEPARATOR + entry.name,
                                 "path too long to follow");
             return;
         }
@@ -81,19 +89,21 @@ private:
             m_visitor.visitFile(entry);
             return;
         }
-        if (TrashFolders::isTrashName(level.folder, entry.name))
+        if (TrashFolders::isTrashName(level.folder.path, entry.name))
             return;
-        const auto stamp = m_view.stat(*path);
+        assert(level.folder.handle && "only a folder held open has entries");
+        auto handle = level.folder.handle->openSubfolder(entry.name);
+        const auto stamp = handle ? handle->stamp() : Failure { handle.reason() };
         if (stamp) {
             if (m_trashFolders.isHomeTrash(stamp->identity) || m_onWalk.contains(stamp->identity))
                 return;
-            if (m_otherFileSystems == OtherFileSystems::StayOut && level.identity &&
-                stamp->identity.volume != level.identity->volume) {
+            if (m_otherFileSystems == OtherFileSystems::StayOut && level.folder.identity &&
+                stamp->identity.volume != level.folder.identity->volume) {
                 ++m_notFollowed.mountPoints;
                 return;
             }
         }
-        enter(std::move(*path), stamp);
+        enter(std::move(*path), entry.name, std::move(handle));
     }
 
     const FileSystemView& m_view;

@@ -40,10 +40,12 @@ std::optional<FoundHeader> readHeaderOf(const std::string& folder, const std::st
     return FoundHeader { stream->stamp().identity, makeSizeKey(info.width, info.height) };
 }
 
-void addFile(const std::string& folder, const std::string& name, const FoundHeader& header,
-             ImageCatalog& catalog, SearchProgress& progress) {
-    if (catalog.folders.empty() || catalog.folders.back() != folder)
+void addFile(const std::string& folder, const FileIdentity& folderIdentity, const std::string& name,
+             const FoundHeader& header, ImageCatalog& catalog, SearchProgress& progress) {
+    if (catalog.folders.empty() || catalog.folders.back() != folder) {
         catalog.folders.push_back(folder);
+        catalog.folderIdentities.push_back(folderIdentity);
+    }
     catalog.folderIndex.push_back(static_cast<int>(catalog.folders.size()) - 1);
     catalog.fileNames.push_back(name);
     catalog.fileIdentities.push_back(header.identity);
@@ -80,8 +82,9 @@ void notePassedOver(const std::string& folder, const std::string& name, PassedOv
 
 // The folder's own "*.jpg" files, in listing order. The fast walk's workers read the headers
 // ahead; they are added one by one all the same, with the stop flag tested before each entry.
-void catalogueFolderFiles(const std::string& folder, const std::vector<DirectoryEntry>& entries,
-                          ImageCatalog& catalog, SearchProgress& progress) {
+void catalogueFolderFiles(const std::string& folder, const FileIdentity& folderIdentity,
+                          const std::vector<DirectoryEntry>& entries, ImageCatalog& catalog,
+                          SearchProgress& progress) {
     WorkerPool* readers = catalog.context ? headerReaders(*catalog.context) : nullptr;
     for (std::size_t first = 0; first < entries.size(); first += HEADERS_AHEAD) {
         const std::size_t last = std::min(entries.size(), first + HEADERS_AHEAD);
@@ -105,7 +108,7 @@ void catalogueFolderFiles(const std::string& folder, const std::vector<Directory
             }
             const auto header = readers ? found[index - first] : readHeaderOf(folder, entry.name);
             if (header)
-                addFile(folder, entry.name, *header, catalog, progress);
+                addFile(folder, folderIdentity, entry.name, *header, catalog, progress);
             else
                 notePassedOver(folder, entry.name, PassedOverReason::Unreadable, progress);
         }
@@ -124,8 +127,9 @@ public:
         : m_catalog(catalog), m_progress(progress),
           m_excluded(catalog.context ? catalog.context->excluded : nullptr) {}
 
-    Result<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
-        auto entries = viewOf(m_catalog).listDirectory(folder, EntryTimes::Skip);
+    Result<std::vector<DirectoryEntry>> listFolder(const FolderHandle& handle,
+                                                   const std::string& folder) override {
+        auto entries = viewOf(m_catalog).listFolder(handle, folder, EntryTimes::Skip);
         if (!entries || !m_excluded || m_excluded->empty())
             return entries;
         // The starting folder is the first listed; each subfolder's path below it was made
@@ -145,9 +149,10 @@ public:
         return entries;
     }
 
-    void leaveFolder(const std::string& folder,
+    void leaveFolder(const WalkedFolder& folder,
                      const std::vector<DirectoryEntry>& entries) override {
-        catalogueFolderFiles(folder, entries, m_catalog, m_progress);
+        if (folder.identity)
+            catalogueFolderFiles(folder.path, *folder.identity, entries, m_catalog, m_progress);
     }
 
     void notWalked(const std::string& path, std::string_view reason) override {
@@ -252,6 +257,7 @@ void releaseCatalog(ImageCatalog& catalog) {
     std::vector<std::string>().swap(catalog.fileNames);
     std::vector<SizeKey>().swap(catalog.keys);
     std::vector<std::string>().swap(catalog.folders);
+    std::vector<FileIdentity>().swap(catalog.folderIdentities);
     std::vector<int>().swap(catalog.folderIndex);
     std::vector<FileIdentity>().swap(catalog.fileIdentities);
 }

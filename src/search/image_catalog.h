@@ -20,6 +20,8 @@ struct ImageCatalog {
     std::vector<std::string> fileNames;
     // Folder paths as handed to scanFolderTree; one entry per run of files from one folder.
     std::vector<std::string> folders;
+    // Which folder on disk each of folders was when it was walked.
+    std::vector<FileIdentity> folderIdentities;
     std::vector<int> folderIndex;
     // Which file on disk each entry is, so that two paths to one file are never a pair.
     std::vector<FileIdentity> fileIdentities;
@@ -45,7 +47,8 @@ struct ImageCatalog {
         return fileIdentities[static_cast<std::size_t>(order[position])];
     }
     CatalogFile fileAt(std::size_t position) const {
-        return CatalogFile { pathAt(position), identityAt(position) };
+        const auto folder = static_cast<std::size_t>(folderIndex[order[position]]);
+        return CatalogFile { pathAt(position), identityAt(position), folderIdentities[folder] };
     }
 };
 

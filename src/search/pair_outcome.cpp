@@ -84,7 +84,7 @@ void recycleLoser(SearchProgress& progress, ImageCatalog& catalog, const Decisio
     request.meanDelta = match.meanDelta;
     request.meanDistance = match.meanDistance;
     request.decidedBy = decision.by;
-    recycleFile(progress, catalog, request, loser.decoded, keeper.decoded);
+    recycleFile(progress, catalog, request, loser.file->folder, loser.decoded, keeper.decoded);
 }
 
 } // namespace

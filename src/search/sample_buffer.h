@@ -24,6 +24,7 @@ struct SampleBuffer {
 struct CatalogFile {
     std::string path;
     FileIdentity identity;
+    FileIdentity folder; // the folder it was found in
 };
 
 // Decodes a catalogued file. None when it cannot be decoded, when it was recycled during this

@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (header.result != 1 || header.width == 0 || header.height == 0)
         return 0;
     checkRows(decoder, path, whole, header.width, header.height);
-    checkSamples(decoder, CatalogFile { path, stream->stamp().identity },
+    checkSamples(decoder, CatalogFile { path, stream->stamp().identity, {} },
                  makeSizeKey(header.width, header.height));
     return 0;
 }

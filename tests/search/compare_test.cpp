@@ -62,7 +62,7 @@ protected:
                         testing::PixelFunction pixels) {
         const std::string path = temp.writeFile(name, testing::headerOnlyJpeg(width, height));
         decoder.setPicture(path, width, height, std::move(pixels));
-        return CatalogFile { path, statPath(path)->identity };
+        return CatalogFile { path, statPath(path)->identity, {} };
     }
 
     std::optional<PairMatch> compare(const CatalogFile& a, const CatalogFile& b, SizeKey key,

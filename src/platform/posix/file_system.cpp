@@ -1,24 +1,18 @@
 #include "platform/file_system.h"
 
+#include "platform/folder_handle.h"
 #include "platform/posix/stat_stamp.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace varnock {
 
 namespace {
-
-struct DirectoryCloser {
-    void operator()(DIR* directory) const { closedir(directory); }
-};
-using DirectoryHandle = std::unique_ptr<DIR, DirectoryCloser>;
 
 // Linux's PATH_MAX, terminator excluded.
 constexpr std::size_t LONGEST_PATH_BYTES = 4095;
@@ -28,14 +22,6 @@ constexpr std::int64_t NANOSECONDS_PER_TICK = 100;
 FileTime fromStatx(const statx_timestamp& time) {
     return toFileTime(
         timespec { static_cast<time_t>(time.tv_sec), static_cast<long>(time.tv_nsec) });
-}
-
-timespec toTimespec(FileTime time) {
-    timespec result {};
-    result.tv_sec = static_cast<time_t>(time.wholeSeconds());
-    result.tv_nsec = static_cast<long>(
-        (time.ticks - time.wholeSeconds() * FileTime::TICKS_PER_SECOND) * NANOSECONDS_PER_TICK);
-    return result;
 }
 
 FileKind kindOf(mode_t mode) {
@@ -48,16 +34,20 @@ FileKind kindOf(mode_t mode) {
     return FileKind::Other;
 }
 
-bool isDotEntry(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
 } // namespace
 
 FileTime toFileTime(const timespec& time) {
     // Rounded down, before 1970 too, where the seconds count down and the nanoseconds up.
     const std::int64_t ticks = time.tv_nsec / NANOSECONDS_PER_TICK;
     return FileTime { static_cast<std::int64_t>(time.tv_sec) * FileTime::TICKS_PER_SECOND + ticks };
+}
+
+timespec toTimespec(FileTime time) {
+    timespec result {};
+    result.tv_sec = static_cast<time_t>(time.wholeSeconds());
+    result.tv_nsec = static_cast<long>(
+        (time.ticks - time.wholeSeconds() * FileTime::TICKS_PER_SECOND) * NANOSECONDS_PER_TICK);
+    return result;
 }
 
 Failure failureFromErrno() {
@@ -69,41 +59,10 @@ bool fitsPathLimit(std::string_view path) {
 }
 
 Result<std::vector<DirectoryEntry>> listDirectory(const std::string& folder, EntryTimes times) {
-    DirectoryHandle directory { opendir(folder.c_str()) };
-    if (!directory)
-        return failureFromErrno();
-    const int folderDescriptor = dirfd(directory.get());
-    std::vector<DirectoryEntry> entries;
-    while (true) {
-        errno = 0;
-        const dirent* entry = readdir(directory.get());
-        if (!entry && errno != 0)
-            return failureFromErrno(); // a listing cut short would pass for the whole folder
-        if (!entry)
-            break;
-        if (isDotEntry(entry->d_name))
-            continue;
-        DirectoryEntry result {
-            entry->d_name, entry->d_type == DT_DIR, {}, entry->d_type == DT_LNK
-        };
-        struct stat status {};
-        // Some file systems leave the type to a look of its own.
-        if (entry->d_type == DT_UNKNOWN &&
-            fstatat(folderDescriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0)
-            result.isLink = S_ISLNK(status.st_mode);
-        const bool typeKnown = entry->d_type != DT_UNKNOWN && !result.isLink;
-        if (!typeKnown || times == EntryTimes::Read) {
-            // A link stands for what it points to; a dangling one is a file that cannot be opened.
-            if (fstatat(folderDescriptor, entry->d_name, &status, 0) == 0) {
-                result.isDirectory = S_ISDIR(status.st_mode);
-                if (times == EntryTimes::Read)
-                    result.lastWriteTime = toFileTime(status.st_mtim);
-            }
-        }
-        entries.push_back(std::move(result));
-    }
-    sortByName(entries);
-    return entries;
+    auto handle = FolderHandle::open(folder);
+    if (!handle)
+        return Failure { handle.reason() };
+    return handle->list(times);
 }
 
 const char PATH_SEPARATOR = '/';
@@ -150,18 +109,8 @@ bool hasOtherHardLinks(const std::string& path) {
 }
 
 bool isDirectoryEmpty(const std::string& path) {
-    DirectoryHandle directory { opendir(path.c_str()) };
-    if (!directory)
-        return false;
-    while (true) {
-        errno = 0;
-        const dirent* entry = readdir(directory.get());
-        // A folder that cannot be read to its end is not known to be empty.
-        if (!entry)
-            return errno == 0;
-        if (!isDotEntry(entry->d_name))
-            return false;
-    }
+    const auto handle = FolderHandle::open(path);
+    return handle && handle->isEmpty();
 }
 
 FileStamp stampOf(const struct stat& status) {
@@ -187,8 +136,12 @@ Result<FileStamp> statEntry(const std::string& path) {
 }
 
 std::optional<FolderTimes> readFolderTimes(const std::string& path) {
+    return readFolderTimesAt(AT_FDCWD, path.c_str(), 0);
+}
+
+std::optional<FolderTimes> readFolderTimesAt(int folder, const char* path, int flags) {
     struct statx status {};
-    if (statx(AT_FDCWD, path.c_str(), 0, STATX_MTIME | STATX_BTIME, &status) != 0)
+    if (statx(folder, path, flags, STATX_MTIME | STATX_BTIME, &status) != 0)
         return std::nullopt;
     FolderTimes times;
     times.lastWriteTime = fromStatx(status.stx_mtime);
