@@ -91,13 +91,15 @@ public:
     virtual TrashListing listRecords(const std::vector<std::string>& folders);
 };
 
-// The desktop's own trash: on Linux the freedesktop.org trash through GIO, the home trash or the
-// top-directory trash of another mount. When the platform refuses, the file stays where it is. A
-// move counts only when the trash holds a complete record of it; otherwise the file is put back
+// The desktop's own trash: on Linux the freedesktop.org trash as GIO keeps it, the home trash or
+// the top-directory trash of another mount. When the platform refuses, the file stays where it is.
+// A move counts only when the trash holds a complete record of it; otherwise the file is put back
 // at once.
 class DesktopTrash final : public Trash {
 public:
     TrashResult moveToTrash(const std::string& path) override;
+    TrashResult moveToTrash(const FolderHandle& folder, const std::string& name,
+                            const std::string& path) override;
     // A read-only file system, a folder the file cannot be taken from, no trash that exists or can
     // be made for the file's file system, a system-internal mount, too little room for the record.
     std::optional<std::string> foreseenRefusal(const std::string& path) const override;

@@ -39,6 +39,10 @@ struct TrashFolder {
     std::string base; // the folder relative Path= values start from
 };
 
+// $XDG_DATA_HOME/Trash, or ~/.local/share/Trash where that is unset or relative; none without a
+// home.
+std::optional<std::string> homeTrashPath();
+
 // GIO's reading of a path: absolute (from the current folder), without ".", ".." or doubled
 // slashes; links are left as they are.
 std::string canonicalPath(const std::string& path);

@@ -2,6 +2,7 @@
 #include "platform/dry_run_file_system.h"
 #include "platform/file_system.h"
 #include "platform/freedesktop/trash_read_back.h"
+#include "platform/freedesktop/trash_record.h"
 #include "platform/trash.h"
 #include "platform/trash_folders.h"
 #include "run_command.h"
@@ -411,6 +412,46 @@ TEST_F(DesktopTrashTest, MovesOnAFileSystemThatKeepsNoCountOfBlocks) {
 
 // ---------------------------------------------------------------------------------------------
 // Which trashes a folder's records are read from.
+
+// A file on a file system of its own goes to that file system's trash: below a sticky .Trash that
+// is there, else a .Trash-$uid made for it; its record names it from the top folder, and reads
+// back as the file's own.
+TEST_F(DesktopTrashTest, MovesAFileOfAnotherFileSystemIntoItsTopDirectoryTrash) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting a loop file system needs root";
+    const std::string uid = std::to_string(getuid());
+    for (const bool sharedTrash : { false, true }) {
+        SCOPED_TRACE(sharedTrash ? ".Trash/$uid" : ".Trash-$uid");
+        const TempFolder disks;
+        const std::string image = disks.writeFile("disk.img", "");
+        ASSERT_EQ(truncate(image.c_str(), 8 << 20), 0);
+        const std::string disk = disks.makeFolder("disk");
+        if (testing::runCommand("mkfs.ext4 -q -F " + testing::shellQuoted(image) +
+                                " >/dev/null 2>&1")
+                .exitCode != 0)
+            GTEST_SKIP() << "mkfs.ext4 is not available";
+        const testing::LoopMount mount(image, disk);
+        if (!mount.mounted())
+            GTEST_SKIP() << "cannot mount a loop file system here";
+        if (sharedTrash) {
+            disks.makeFolder("disk/.Trash");
+            ASSERT_EQ(chmod((disk + "/.Trash").c_str(), 01777), 0);
+        }
+        const std::string path = disks.writeFile("disk/photos/a b.jpg", "picture");
+        const std::string trash = disk + (sharedTrash ? "/.Trash/" + uid : "/.Trash-" + uid);
+
+        const auto outcome = trashInChild(environment(DataHome::Existing), path);
+        ASSERT_TRUE(outcome);
+        ASSERT_TRUE(outcome->result.moved) << outcome->result.error;
+        EXPECT_EQ(outcome->result.item.trashedPath, trash + "/files/a b.jpg");
+        EXPECT_EQ(readWholeFile(trash + "/files/a b.jpg"), "picture");
+        EXPECT_EQ(testing::readTrashInfo(trash + "/info/a b.jpg.trashinfo").at("Path"),
+                  "photos/a%20b.jpg");
+        EXPECT_EQ(entryNames(trash + "/info"), std::vector<std::string> { "a b.jpg.trashinfo" });
+        const TrashInfo info = loadTrashInfo(trash + "/info/a b.jpg.trashinfo", disk);
+        EXPECT_EQ(info.originalPath, path) << info.problem;
+    }
+}
 
 enum class TopTrash { Both, NotSticky, TrashIsALink, OwnedByAnother };
 

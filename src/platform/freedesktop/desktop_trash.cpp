@@ -3,6 +3,7 @@
 #include "platform/freedesktop/put_back.h"
 #include "platform/freedesktop/trash_read_back.h"
 #include "platform/freedesktop/trash_record.h"
+#include "platform/freedesktop/trash_move.h"
 #include "platform/trash.h"
 #include "platform/trash_folders.h"
 
@@ -116,21 +117,24 @@ std::optional<std::string> DesktopTrash::foreseenRefusal(const std::string& path
 }
 
 TrashResult DesktopTrash::moveToTrash(const std::string& path) {
+    const std::string canonical = canonicalPath(path);
+    auto folder = FolderHandle::open(parentFolder(canonical));
+    if (!folder)
+        return { false, folder.reason(), {} };
+    return moveToTrash(*folder, entryName(canonical), canonical);
+}
+
+TrashResult DesktopTrash::moveToTrash(const FolderHandle& folder, const std::string& name,
+                                      const std::string& path) {
     if (auto reason = foreseenRefusal(path))
         return { false, std::move(*reason), {} };
-    FileHandle file { g_file_new_for_path(path.c_str()) };
-    const CharHandle canonical { g_file_get_path(file.get()) };
-    const auto before = statEntry(canonical.get());
-    if (!before)
-        return { false, before.reason(), {} };
-    const bool otherLinks = hasOtherHardLinks(canonical.get());
-    GError* rawError = nullptr;
-    const bool moved = g_file_trash(file.get(), nullptr, &rawError);
-    const ErrorHandle error { rawError };
-    if (!moved)
-        return { false, error ? error->message : "The file could not be moved to the trash.", {} };
-    TrashResult result = readBackTrashed(canonical.get(), before->identity);
-    result.item.lastLink = !otherLinks;
+    const TrashResult moved = moveIntoTrash(folder, name, path);
+    const auto trashed = moved.moved ? statEntry(moved.item.trashedPath) : Failure {};
+    if (!trashed)
+        return moved;
+    // The record as any desktop reads it back, or the file goes back at once.
+    TrashResult result = readBackTrashed(moved.item.originalPath, trashed->identity);
+    result.item.lastLink = moved.item.lastLink;
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/freedesktop/put_back.h"
 
 #include "platform/file_system.h"
+#include "platform/posix/descriptor.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,26 +14,6 @@
 namespace varnock {
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    Descriptor(Descriptor&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(m_descriptor, other.m_descriptor);
-        return *this;
-    }
-    Descriptor(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (m_descriptor >= 0)
-            close(m_descriptor);
-    }
-    int get() const { return m_descriptor; }
-    bool valid() const { return m_descriptor >= 0; }
-
-private:
-    int m_descriptor;
-};
 
 PutBackResult originalExists(const TrashedItem& item) {
     return { PutBackOutcome::OriginalExists, "something already is at " + item.originalPath };

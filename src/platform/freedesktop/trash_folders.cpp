@@ -31,16 +31,6 @@ std::optional<std::string> absoluteVariable(const char* name) {
     return std::string(value);
 }
 
-// $XDG_DATA_HOME/Trash, or ~/.local/share/Trash where that is unset or relative (the XDG base
-// directory rules say to ignore a relative value); none without a home.
-std::optional<std::string> homeTrashPath() {
-    if (const auto dataHome = absoluteVariable("XDG_DATA_HOME"))
-        return joinPath(*dataHome, "Trash");
-    if (const auto home = absoluteVariable("HOME"))
-        return joinPath(*home, ".local/share/Trash");
-    return std::nullopt;
-}
-
 bool isRealDirectory(const std::string& path, struct stat& status) {
     return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
@@ -61,6 +51,15 @@ std::vector<TrashFolder> topDirectoryTrashes(const std::string& topdir) {
 }
 
 } // namespace
+
+// The XDG base directory rules say to ignore a relative value.
+std::optional<std::string> homeTrashPath() {
+    if (const auto dataHome = absoluteVariable("XDG_DATA_HOME"))
+        return joinPath(*dataHome, "Trash");
+    if (const auto home = absoluteVariable("HOME"))
+        return joinPath(*home, ".local/share/Trash");
+    return std::nullopt;
+}
 
 TrashFolders::TrashFolders() : m_homeTrashPath(homeTrashPath()) {}
 
