@@ -20,9 +20,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <variant>
 
 namespace varnock {
 namespace {
@@ -98,6 +100,26 @@ std::optional<std::time_t> parseDeletionDate(const std::string& text) {
         return std::nullopt;
     parts.tm_isdst = -1;
     return std::mktime(&parts);
+}
+
+// An 8 MiB ext4 file system made with mkfsOptions and mounted at folder's "disk", or why it
+// cannot be here.
+std::variant<std::unique_ptr<testing::LoopMount>, std::string>
+mountDisk(const TempFolder& folder, const std::string& mkfsOptions = "") {
+    if (geteuid() != 0)
+        return std::string("mounting a loop file system needs root");
+    const std::string image = folder.writeFile("disk.img", "");
+    if (truncate(image.c_str(), 8 << 20) != 0)
+        return std::string("cannot make the disk image");
+    const std::string disk = folder.makeFolder("disk");
+    if (testing::runCommand("mkfs.ext4 -q -F " + mkfsOptions + " " + testing::shellQuoted(image) +
+                            " >/dev/null 2>&1")
+            .exitCode != 0)
+        return std::string("mkfs.ext4 is not available");
+    auto mount = std::make_unique<testing::LoopMount>(image, disk);
+    if (!mount->mounted())
+        return std::string("cannot mount a loop file system here");
+    return mount;
 }
 
 enum class DataHome { Existing, Missing };
@@ -350,18 +372,9 @@ TEST_F(DesktopTrashTest, ARecordSpoiltAfterTheMovePutsTheFileBack) {
 
 // With one free inode GLib 2.74 makes the record's file, fails to fill it, and reports success.
 TEST_F(DesktopTrashTest, RefusesWhenTheFileSystemHasNoInodesLeftForTheRecord) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "mounting a loop file system needs root";
-    const std::string image = folder.file("disk.img");
-    ASSERT_EQ(truncate(folder.writeFile("disk.img", "").c_str(), 8 << 20), 0);
-    const std::string disk = folder.makeFolder("disk");
-    if (testing::runCommand("mkfs.ext4 -q -F -N 64 " + testing::shellQuoted(image) +
-                            " >/dev/null 2>&1")
-            .exitCode != 0)
-        GTEST_SKIP() << "mkfs.ext4 is not available";
-    const testing::LoopMount mount(image, disk);
-    if (!mount.mounted())
-        GTEST_SKIP() << "cannot mount a loop file system here";
+    const auto mount = mountDisk(folder, "-N 64");
+    if (const auto* reason = std::get_if<std::string>(&mount))
+        GTEST_SKIP() << *reason;
     // Home, trash and photos on the one disk, so that GIO uses the home trash there.
     const TrashEnvironment used { folder.makeFolder("disk/home"),
                                   folder.makeFolder("disk/home/.local/share"),
@@ -417,22 +430,14 @@ TEST_F(DesktopTrashTest, MovesOnAFileSystemThatKeepsNoCountOfBlocks) {
 // is there, else a .Trash-$uid made for it; its record names it from the top folder, and reads
 // back as the file's own.
 TEST_F(DesktopTrashTest, MovesAFileOfAnotherFileSystemIntoItsTopDirectoryTrash) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "mounting a loop file system needs root";
     const std::string uid = std::to_string(getuid());
     for (const bool sharedTrash : { false, true }) {
         SCOPED_TRACE(sharedTrash ? ".Trash/$uid" : ".Trash-$uid");
         const TempFolder disks;
-        const std::string image = disks.writeFile("disk.img", "");
-        ASSERT_EQ(truncate(image.c_str(), 8 << 20), 0);
-        const std::string disk = disks.makeFolder("disk");
-        if (testing::runCommand("mkfs.ext4 -q -F " + testing::shellQuoted(image) +
-                                " >/dev/null 2>&1")
-                .exitCode != 0)
-            GTEST_SKIP() << "mkfs.ext4 is not available";
-        const testing::LoopMount mount(image, disk);
-        if (!mount.mounted())
-            GTEST_SKIP() << "cannot mount a loop file system here";
+        const auto mount = mountDisk(disks);
+        if (const auto* reason = std::get_if<std::string>(&mount))
+            GTEST_SKIP() << *reason;
+        const std::string disk = disks.file("disk");
         if (sharedTrash) {
             disks.makeFolder("disk/.Trash");
             ASSERT_EQ(chmod((disk + "/.Trash").c_str(), 01777), 0);
@@ -461,17 +466,10 @@ class TopDirectoryTrashes : public DesktopTrashTest,
 // $topdir/.Trash/$uid only below a sticky .Trash that is no link, $topdir/.Trash-$uid only when it
 // is this user's: anything else may be another user's trap.
 TEST_P(TopDirectoryTrashes, AreReadOnlyWhenTheyPassTheChecks) {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "mounting a loop file system needs root";
-    const std::string image = folder.writeFile("disk.img", "");
-    ASSERT_EQ(truncate(image.c_str(), 8 << 20), 0);
-    const std::string disk = folder.makeFolder("disk");
-    if (testing::runCommand("mkfs.ext4 -q -F " + testing::shellQuoted(image) + " >/dev/null 2>&1")
-            .exitCode != 0)
-        GTEST_SKIP() << "mkfs.ext4 is not available";
-    const testing::LoopMount mount(image, disk);
-    if (!mount.mounted())
-        GTEST_SKIP() << "cannot mount a loop file system here";
+    const auto mount = mountDisk(folder);
+    if (const auto* reason = std::get_if<std::string>(&mount))
+        GTEST_SKIP() << *reason;
+    const std::string disk = folder.file("disk");
     const std::string uid = std::to_string(getuid());
     const std::string shared = disk + "/.Trash";
     const std::string own = disk + "/.Trash-" + uid;
