@@ -104,6 +104,35 @@ TEST_F(RestoreJobTest, ALinkSwappedInForAFolderIsNeverGoneThrough) {
     EXPECT_TRUE(exists(record("a.jpg")) && exists(record("b.jpg")));
 }
 
+// A folder given by its real path finds the records written under a link's spelling of it, and
+// the other way round; each item goes back to the one place both spellings name.
+TEST_F(RestoreJobTest, FindsRecordsUnderTheOtherSpellingOfTheFolder) {
+    const std::string linked = folder.file("linked");
+    std::filesystem::create_directory_symlink(photos, linked);
+    struct Spelling {
+        const char* given;
+        std::string folder;   // given to restore
+        std::string recorded; // the folder in the records
+    };
+    for (const Spelling& spelling :
+         { Spelling { "real path", photos, linked }, Spelling { "link", linked, photos } }) {
+        SCOPED_TRACE(spelling.given);
+        trashed("a.jpg", spelling.recorded + "/a.jpg", "2024-05-06T07:08:09", "a");
+        trashed("b.jpg", spelling.recorded + "/sub/deeper/b.jpg", "2024-05-06T07:08:09", "b");
+        RestoreRequest apply = request(JobEffects::Apply);
+        apply.folders = { spelling.folder };
+
+        const Reported reported = restore(apply);
+
+        EXPECT_EQ(reported.totals.restored, 2);
+        EXPECT_EQ(readWholeFile(photos + "/a.jpg"), "a");
+        EXPECT_EQ(readWholeFile(photos + "/sub/deeper/b.jpg"), "b");
+        EXPECT_TRUE(testing::entryNames(trash + "/files").empty());
+        std::filesystem::remove_all(photos + "/sub");
+        std::filesystem::remove(photos + "/a.jpg");
+    }
+}
+
 // A racer swaps a folder below the DIR with a link to a folder outside, over and over, while the
 // restore runs: whatever moment the swap hits, nothing lands outside.
 TEST_F(RestoreJobTest, ARacerSwappingAFolderForALinkNeverSendsAnItemOutside) {

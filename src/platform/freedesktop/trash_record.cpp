@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,56 @@ std::optional<std::string> folderHolding(const std::string& path,
         return std::nullopt;
     return *holding;
 }
+
+std::optional<std::string> resolvedPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved))
+        return std::nullopt;
+    return std::string(resolved);
+}
+
+// Where records are looked for: below each folder as given or as its links resolve, and below any
+// folder a record names that resolves to one of them (a record written under a link's spelling of
+// a folder given by its real path). Each folder a record names is resolved once.
+class RecordPlaces {
+public:
+    explicit RecordPlaces(const std::vector<std::string>& folders)
+        : m_spellings(folderSpellings(folders)) {
+        for (const std::string& folder : folders) {
+            if (auto resolved = resolvedPath(folder))
+                m_resolved.push_back(std::move(*resolved));
+        }
+    }
+
+    // The folder path lies below, as the put-back walks down from it, and path spelt below it;
+    // none when path lies below none of the folders.
+    std::optional<std::pair<std::string, std::string>> place(const std::string& path) {
+        if (auto folder = folderHolding(path, m_spellings))
+            return std::pair { std::move(*folder), path };
+        // The uppermost folder above path that resolves to a folder given: below it the put-back
+        // walks down without following a link, as for any record.
+        std::vector<std::string> above;
+        for (std::string folder = parentFolder(path); above.empty() || folder != above.back();
+             folder = parentFolder(folder))
+            above.push_back(folder);
+        for (auto folder = above.rbegin(); folder != above.rend(); ++folder) {
+            const auto [known, added] = m_seen.try_emplace(*folder);
+            if (added)
+                known->second = resolvedPath(*folder);
+            const std::optional<std::string>& resolved = known->second;
+            if (!resolved || std::ranges::find(m_resolved, *resolved) == m_resolved.end())
+                continue;
+            const std::size_t rest = *folder == "/" ? 1 : folder->size() + 1;
+            return std::pair { *resolved, joinPath(*resolved, path.substr(rest)).value_or(path) };
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::string> m_spellings;
+    std::vector<std::string> m_resolved;
+    std::map<std::string, std::optional<std::string>> m_seen;
+};
 
 } // namespace
 
@@ -190,15 +241,17 @@ TrashListing listTrashRecords(const std::vector<TrashFolder>& trashes) {
 }
 
 TrashListing recordsBelow(TrashListing listing, const std::vector<std::string>& folders) {
-    const std::vector<std::string> spellings = folderSpellings(folders);
+    RecordPlaces places(folders);
     std::erase_if(listing.damaged, [&](const DamagedTrashRecord& damaged) {
-        return damaged.originalPath && !folderHolding(*damaged.originalPath, spellings);
+        return damaged.originalPath && !places.place(*damaged.originalPath);
     });
     std::erase_if(listing.records, [&](TrashRecord& record) {
-        const std::optional<std::string> folder =
-            folderHolding(record.item.originalPath, spellings);
-        record.folder = folder.value_or(std::string());
-        return !folder;
+        auto place = places.place(record.item.originalPath);
+        if (!place)
+            return true;
+        record.folder = std::move(place->first);
+        record.item.originalPath = std::move(place->second);
+        return false;
     });
     return listing;
 }
