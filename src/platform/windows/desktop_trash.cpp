@@ -250,6 +250,18 @@ std::optional<std::string> folderHolding(const std::string& path,
 // and only on a volume whose bin answers and that is not a network drive, since it deletes for
 // good wherever it cannot recycle and still reports success. Either way the move counts only when
 // the file has left its folder and the bin holds it with a record that names its path.
+// The shell takes paths only: the move goes ahead only while the path still leads into the
+// folder held open.
+TrashResult DesktopTrash::moveToTrash(const FolderHandle& folder, const std::string&,
+                                      const std::string& path) {
+    const auto held = folder.stamp();
+    const auto there = FolderHandle::open(parentFolder(path));
+    const auto thereStamp = there ? there->stamp() : Failure { there.reason() };
+    if (!held || !thereStamp || held->identity != thereStamp->identity)
+        return { false, "The folder changed since it was walked.", {} };
+    return moveToTrash(path);
+}
+
 TrashResult DesktopTrash::moveToTrash(const std::string& path) {
     const auto wide = win32Path(path);
     if (!wide)
