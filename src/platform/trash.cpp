@@ -11,6 +11,10 @@ Trash& desktopTrash() {
 
 } // namespace
 
+TrashResult Trash::moveToTrash(const FolderHandle&, const std::string&, const std::string& path) {
+    return moveToTrash(path);
+}
+
 std::optional<TrashedItem> Trash::findMoved(const std::string& path, const FileIdentity& identity) {
     return desktopTrash().findMoved(path, identity);
 }

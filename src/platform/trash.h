@@ -63,10 +63,8 @@ public:
     virtual TrashResult moveToTrash(const std::string& path) = 0;
     // The entry name of folder, whose path is path: a trash that can move it through the folder
     // held open moves what is there whatever path leads to by then. By default, by its path.
-    virtual TrashResult moveToTrash(const FolderHandle& /*folder*/, const std::string& /*name*/,
-                                    const std::string& path) {
-        return moveToTrash(path);
-    }
+    virtual TrashResult moveToTrash(const FolderHandle& folder, const std::string& name,
+                                    const std::string& path);
     // Why moveToTrash would refuse path, as far as the trash can tell without moving anything;
     // none when it sees no reason. The real move asks the same first.
     virtual std::optional<std::string> foreseenRefusal(const std::string& /*path*/) const {

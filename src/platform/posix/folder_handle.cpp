@@ -2,11 +2,13 @@
 
 #include "platform/posix/stat_stamp.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -22,6 +24,28 @@ struct DirectoryCloser {
 };
 using DirectoryHandle = std::unique_ptr<DIR, DirectoryCloser>;
 
+// A walk holds a folder open for each level it is below, and the usual soft limit of open files
+// (1024) would stop it well above the deepest path the system names: the first time the limit is
+// reached it is raised to the hard limit, once for the process.
+bool raisedOpenFileLimit() {
+    static std::atomic<bool> tried { false };
+    if (tried.exchange(true))
+        return false;
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return false;
+    limit.rlim_cur = limit.rlim_max;
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// open, tried again once the limit of open files was raised.
+template <typename Open> int openFolder(Open open) {
+    const int descriptor = open();
+    if (descriptor >= 0 || errno != EMFILE || !raisedOpenFileLimit())
+        return descriptor;
+    return open();
+}
+
 int descriptorOf(const FolderHandle& folder) {
     return static_cast<int>(folder.native());
 }
@@ -32,7 +56,7 @@ bool isDotEntry(const char* name) {
 
 // A listing of its own, so that two listings of one handle never share a read position.
 DirectoryHandle openListing(const FolderHandle& folder) {
-    const int listing = openat(descriptorOf(folder), ".", FOLDER_FLAGS);
+    const int listing = openFolder([&] { return openat(descriptorOf(folder), ".", FOLDER_FLAGS); });
     if (listing < 0)
         return nullptr;
     DirectoryHandle directory { fdopendir(listing) };
@@ -44,7 +68,7 @@ DirectoryHandle openListing(const FolderHandle& folder) {
 } // namespace
 
 Result<FolderHandle> FolderHandle::open(const std::string& path) {
-    const int descriptor = ::open(path.c_str(), FOLDER_FLAGS);
+    const int descriptor = openFolder([&] { return ::open(path.c_str(), FOLDER_FLAGS); });
     if (descriptor < 0)
         return failureFromErrno();
     return FolderHandle { descriptor };
@@ -64,8 +88,9 @@ FolderHandle::~FolderHandle() {
 }
 
 Result<FolderHandle> FolderHandle::openSubfolder(std::string_view name) const {
-    const int descriptor =
-        openat(descriptorOf(*this), std::string(name).c_str(), FOLDER_FLAGS | O_NOFOLLOW);
+    const std::string entry(name);
+    const int descriptor = openFolder(
+        [&] { return openat(descriptorOf(*this), entry.c_str(), FOLDER_FLAGS | O_NOFOLLOW); });
     if (descriptor >= 0)
         return FolderHandle { descriptor };
     // The entry was a folder when it was listed.
