@@ -166,12 +166,13 @@ TEST(WindowsFileSystem, AFolderLinkIsAnEntryTheWalkNeverEnters) {
     EXPECT_TRUE((*entries)[0].isDirectory);
 
     struct Visitor final : FolderVisitor {
-        Result<std::vector<DirectoryEntry>> listFolder(const std::string& folder) override {
-            return listDirectory(folder, EntryTimes::Skip);
+        Result<std::vector<DirectoryEntry>> listFolder(const FolderHandle& handle,
+                                                       const std::string&) override {
+            return handle.list(EntryTimes::Skip);
         }
         void enterFolder(const std::string& folder) override { entered.push_back(folder); }
         void visitFile(const DirectoryEntry& entry) override { files.push_back(entry.name); }
-        void leaveFolder(const std::string&, const std::vector<DirectoryEntry>&) override {}
+        void leaveFolder(const WalkedFolder&, const std::vector<DirectoryEntry>&) override {}
         std::vector<std::string> entered;
         std::vector<std::string> files;
     } visitor;
