@@ -99,11 +99,13 @@ TEST_P(LinkRace, NothingOutsideTheChosenFolderChanges) {
     const TreeState outside = stateOf(temp.file("outside"));
     const std::string environment = "HOME=" + testing::shellQuoted(temp.path()) +
                                     " XDG_DATA_HOME=" + testing::shellQuoted(temp.file("data"));
-    for (int run = 0; run < RUNS; ++run) {
+    // The last run has no racer: the job has work to do in the chosen folder.
+    for (int run = 0; run <= RUNS; ++run) {
         const std::string chosen = makeChosen(temp, run);
+        const int swaps = run < RUNS ? MOST_SWAPS_PER_RUN : 0;
         std::atomic<bool> done { false };
         std::thread racer([&] {
-            for (int swap = 0; swap < MOST_SWAPS_PER_RUN && !done; ++swap) {
+            for (int swap = 0; swap < swaps && !done; ++swap) {
                 const std::string folder = std::to_string(swap % SWAPPED_FOLDERS);
                 renameat2(AT_FDCWD, (chosen + "/x" + folder).c_str(), AT_FDCWD,
                           (chosen + "/xl" + folder).c_str(), RENAME_EXCHANGE);
@@ -115,7 +117,6 @@ TEST_P(LinkRace, NothingOutsideTheChosenFolderChanges) {
         racer.join();
         ASSERT_EQ(stateOf(temp.file("outside")), outside) << "run " << run;
     }
-    // The runs did their work inside all the same.
     if (std::string(race.apply) == "--delete") {
         EXPECT_FALSE(testing::entryNames(temp.file("data/Trash/files")).empty());
     }
