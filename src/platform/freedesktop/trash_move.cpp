@@ -164,14 +164,30 @@ public:
         }
         return std::nullopt;
     }
-    // The record under its final name, unless that is taken (EEXIST) or cannot be made.
-    bool publish(const std::string& finalName) const {
-        return linkat(m_info, m_name.c_str(), m_info, finalName.c_str(), 0) == 0;
+    // The record under its final name, unless that is taken (EEXIST) or cannot be made. Where
+    // the file system keeps no hard links (FAT), the draft itself is renamed, never over a name.
+    bool publish(const std::string& finalName) {
+        if (linkat(m_info, m_name.c_str(), m_info, finalName.c_str(), 0) == 0)
+            return true;
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+            return false;
+        m_renamed =
+            renameat2(m_info, m_name.c_str(), m_info, finalName.c_str(), RENAME_NOREPLACE) == 0;
+        return m_renamed;
+    }
+    // Takes the record under finalName back, leaving the draft for another name.
+    void withdraw(const std::string& finalName) {
+        if (!m_renamed) {
+            unlinkat(m_info, finalName.c_str(), 0);
+            return;
+        }
+        m_renamed = renameat(m_info, finalName.c_str(), m_info, m_name.c_str()) != 0;
     }
 
 private:
     int m_info;
     std::string m_name;
+    bool m_renamed { false };
 };
 
 std::string draftName() {
@@ -235,7 +251,7 @@ TrashResult moveIntoTrash(const FolderHandle& folder, const std::string& name,
         }
         if (!renameWithoutReplacing(from, name, files.get(), target)) {
             const int error = errno;
-            unlinkat(info.get(), record.c_str(), 0);
+            draft.withdraw(record);
             // An item left in files/ without its record keeps its name.
             if (error == EEXIST)
                 continue;
