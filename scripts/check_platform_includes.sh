@@ -40,10 +40,11 @@ check GIO "$gio" src/platform/freedesktop
 check libintl "$intl" src/platform/posix
 check Win32 "$win32" src/platform/windows src/desktop/win32
 
-# A platform's own headers serve its folder and the platform layer, nothing above it.
+# A platform's own headers serve its folder and the platform layer, nothing above it but the
+# Win32 desktop program, which is Windows' own too.
 while IFS= read -r line; do
     echo "platform folder's header outside src/platform: $line"
     found=1
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/(posix|freedesktop|windows)/' src |
-    grep -v '^src/platform/' || true)
+    grep -v '^src/platform/' | grep -v '^src/desktop/win32/[^:]*:[0-9]*:#include "platform/windows/' || true)
 exit "$found"
