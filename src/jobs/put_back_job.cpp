@@ -1,5 +1,7 @@
 #include "jobs/put_back_job.h"
 
+#include "platform/file_system.h"
+
 namespace varnock {
 
 void putBackItems(Trash& trash, const std::vector<PutBackItem>& items,
@@ -8,7 +10,10 @@ void putBackItems(Trash& trash, const std::vector<PutBackItem>& items,
     for (std::size_t position = 0; position < items.size(); ++position) {
         if (stop && *stop)
             return;
-        report(position, trash.putBack(items[position].item, items[position].walkFrom));
+        const std::string& walkFrom = items[position].walkFrom;
+        // A folder that has gone is made again like the others below the nearest one there.
+        report(position, trash.putBack(items[position].item,
+                                       isDirectory(walkFrom) ? walkFrom : std::string()));
     }
 }
 

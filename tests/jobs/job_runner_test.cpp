@@ -131,15 +131,18 @@ public:
 TEST_F(JobRunnerTest, APutBackJobPutsEachItemBackInTurnOnTheJobThreadAndTellsHowItWent) {
     PuttingBackTrash trash;
     PutBackEvents events;
-    PutBackRequest work { { { { "A/x", "trash/x", "info/x" }, "A" },
+    const std::string folder = temp.makeFolder("A");
+    // A folder walked from that has gone since is made again like those below it.
+    const std::string gone = temp.file("gone");
+    PutBackRequest work { { { { "A/x", "trash/x", "info/x" }, folder },
                             { { "taken", "trash/t", "info/t" }, {} },
-                            { { "A/y", "trash/y", "info/y" }, "A" } },
+                            { { "gone/y", "trash/y", "info/y" }, gone } },
                           &trash };
     auto request = std::make_unique<JobRequest>(JobRequest { work, &flags, &events, &progress });
     run(std::move(request));
     using Asked = std::pair<std::string, std::string>;
     EXPECT_EQ(trash.asked,
-              (std::vector<Asked> { { "A/x", "A" }, { "taken", "" }, { "A/y", "A" } }));
+              (std::vector<Asked> { { "A/x", folder }, { "taken", "" }, { "gone/y", "" } }));
     using Told = std::pair<std::size_t, PutBackOutcome>;
     EXPECT_EQ(events.results, (std::vector<Told> { { 0, PutBackOutcome::Restored },
                                                    { 1, PutBackOutcome::OriginalExists },

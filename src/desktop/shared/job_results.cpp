@@ -1,5 +1,7 @@
 #include "desktop/shared/job_results.h"
 
+#include "platform/file_system.h"
+
 #include <algorithm>
 
 namespace varnock {
@@ -108,6 +110,20 @@ bool JobResults::anyToPutBack() const {
     return std::ranges::any_of(m_entries, mayPutBack);
 }
 
+// The outermost searched folder that path lies below, so that every folder below it is checked on
+// the way down; none (the nearest folder that still exists) for a path below none of them.
+std::string JobResults::walkFrom(const std::string& path) const {
+    std::string outermost;
+    for (const std::string& folder : m_searchedFolders) {
+        const bool below = !folder.empty() && path.size() > folder.size() &&
+                           path.starts_with(folder) &&
+                           (isPathSeparator(folder.back()) || isPathSeparator(path[folder.size()]));
+        if (below && (outermost.empty() || folder.size() < outermost.size()))
+            outermost = folder;
+    }
+    return outermost;
+}
+
 std::vector<PutBackItem> JobResults::startPutBack(const std::vector<std::size_t>& indexes) {
     std::vector<std::size_t> order;
     for (const std::size_t index : indexes) {
@@ -130,9 +146,7 @@ std::vector<PutBackItem> JobResults::startPutBack(const std::vector<std::size_t>
             ++m_putBackTotals.notRestored;
             continue;
         }
-        // From the nearest folder that is still there: the folders the item came from may
-        // have gone since.
-        items.push_back({ entry.item, {} });
+        items.push_back({ entry.item, walkFrom(entry.item.originalPath) });
         m_puttingBack.push_back(index);
     }
     return items;

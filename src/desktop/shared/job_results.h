@@ -57,6 +57,11 @@ struct PutBackTotals {
 class JobResults final {
 public:
     void clear() { m_entries.clear(); }
+    // The folders of both lists as the job that moves began with: an item goes back down from the
+    // one it lies below, never through a link below it, as restore puts items back.
+    void setSearchedFolders(std::vector<std::string> folders) {
+        m_searchedFolders = std::move(folders);
+    }
     void moved(const RecycleRequest& request, const TrashedItem& item, std::string statistics = {});
     // The job kept the item back, or put it back at once after its move, or the trash refused.
     void refused(const RecycleRequest& request, std::string_view reason,
@@ -88,10 +93,12 @@ public:
     const PutBackTotals& putBackTotals() const { return m_putBackTotals; }
 
 private:
+    std::string walkFrom(const std::string& path) const;
     // The planned row of the file, if the preview had one that is not carried out yet.
     MoveEntry* plannedEntry(const std::string& path);
 
     std::vector<MoveEntry> m_entries;
+    std::vector<std::string> m_searchedFolders;
     std::vector<std::size_t> m_puttingBack; // the entry of each item of the last put-back
     PutBackTotals m_putBackTotals;
 };

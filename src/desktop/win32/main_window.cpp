@@ -361,8 +361,15 @@ bool MainWindow::startRequest(JobWork work, JobKind kind) {
         return false;
     m_jobKind = kind;
     m_previewSettings.reset();
-    if (kind == JobKind::Moves)
+    if (kind == JobKind::Moves) {
         m_results.clear();
+        std::vector<std::string> folders;
+        for (const ListId id : { ListId::A, ListId::B }) {
+            for (int index = 0; index < list(id).rowCount(); ++index)
+                folders.push_back(list(id).row(index).folder);
+        }
+        m_results.setSearchedFolders(std::move(folders));
+    }
     m_resultsWindow->refresh();
     const JobStart start = startJob(
         std::make_unique<JobRequest>(JobRequest { std::move(work), &m_flags, this, &m_progress }));

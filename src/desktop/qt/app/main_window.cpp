@@ -357,6 +357,8 @@ bool MainWindow::startRequest(JobWork work, SearchKind kind) {
         offerCarryOut();
         if (kind != SearchKind::CarryOut && kind != SearchKind::PutBack)
             m_results.clear();
+        if (kind != SearchKind::PutBack)
+            m_results.setSearchedFolders(listFolders());
         m_resultsWindow->refresh();
     }
     const JobStart start = m_starter(std::move(request));
@@ -437,6 +439,15 @@ void MainWindow::resultLine(ResultLine line, ResultText kind, std::string_view t
             m_runningPass.reset();
         placePassProgress();
     });
+}
+
+std::vector<std::string> MainWindow::listFolders() const {
+    std::vector<std::string> folders;
+    for (const ListId list : { ListId::A, ListId::B }) {
+        for (int row = 0; row < m_lists->rowCount(list); ++row)
+            folders.push_back(m_lists->folderRow(list, row).folder);
+    }
+    return folders;
 }
 
 std::vector<FolderRow> MainWindow::rows(ListId list) {

@@ -113,6 +113,8 @@ private:
     // Gives the work what every job needs and starts it; says so when no thread could start.
     // Whether it started.
     bool startRequest(JobWork work, SearchKind kind = SearchKind::Real);
+    // The folders of both lists, ticked or not.
+    std::vector<std::string> listFolders() const;
     // Polled while a job runs: where it is, and at its end what it passed over and moved.
     void showJobProgress();
     void showResultsPair(std::size_t index);
