@@ -14,6 +14,15 @@ bool sameRows(const std::vector<FolderRow>& left, const std::vector<FolderRow>& 
 
 } // namespace
 
+std::vector<std::string> SearchSettings::folders() const {
+    std::vector<std::string> all;
+    for (const std::vector<FolderRow>* rows : { &rowsA, &rowsB }) {
+        for (const FolderRow& row : *rows)
+            all.push_back(row.folder);
+    }
+    return all;
+}
+
 bool operator==(const SearchSettings& left, const SearchSettings& right) {
     const SearchPolicies& one = left.choices.policies;
     const SearchPolicies& two = right.choices.policies;

@@ -6,6 +6,7 @@
 #include "desktop/shared/search_choices.h"
 #include "search/folder_rows.h"
 
+#include <string>
 #include <vector>
 
 namespace varnock {
@@ -14,6 +15,9 @@ struct SearchSettings {
     SearchChoices choices;
     std::vector<FolderRow> rowsA;
     std::vector<FolderRow> rowsB;
+
+    // The folders of both lists, ticked or not.
+    std::vector<std::string> folders() const;
 };
 
 // The same choices and the same rows (folder and tick) in the same order.

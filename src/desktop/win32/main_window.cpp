@@ -363,12 +363,7 @@ bool MainWindow::startRequest(JobWork work, JobKind kind) {
     m_previewSettings.reset();
     if (kind == JobKind::Moves) {
         m_results.clear();
-        std::vector<std::string> folders;
-        for (const ListId id : { ListId::A, ListId::B }) {
-            for (int index = 0; index < list(id).rowCount(); ++index)
-                folders.push_back(list(id).row(index).folder);
-        }
-        m_results.setSearchedFolders(std::move(folders));
+        m_results.setSearchedFolders(currentSettings().folders());
     }
     m_resultsWindow->refresh();
     const JobStart start = startJob(

@@ -278,24 +278,9 @@ void MainWindow::runCommand(int id) {
     }
 }
 
-bool MainWindow::SearchSettings::operator==(const SearchSettings& other) const {
-    const auto sameRows = [](const std::vector<FolderRow>& left,
-                             const std::vector<FolderRow>& right) {
-        return std::ranges::equal(left, right, [](const FolderRow& one, const FolderRow& two) {
-            return one.folder == two.folder && one.ticked == two.ticked;
-        });
-    };
-    return policies.insideA == other.policies.insideA &&
-           policies.insideB == other.policies.insideB &&
-           policies.between == other.policies.between && tolerance == other.tolerance &&
-           sameRows(rowsA, other.rowsA) && sameRows(rowsB, other.rowsB);
-}
-
-MainWindow::SearchSettings MainWindow::currentSettings() const {
+SearchSettings MainWindow::currentSettings() const {
     SearchSettings settings;
-    const SearchChoices choices = searchChoices([this](int id) { return isChecked(id); });
-    settings.policies = choices.policies;
-    settings.tolerance = choices.tolerance;
+    settings.choices = searchChoices([this](int id) { return isChecked(id); });
     for (const ListId list : { ListId::A, ListId::B }) {
         auto& rows = list == ListId::A ? settings.rowsA : settings.rowsB;
         for (int row = 0; row < m_lists->rowCount(list); ++row)
@@ -310,10 +295,11 @@ void MainWindow::startSearch(SearchKind kind) {
     m_progress.passNumber = 0;
     m_viewer->releaseAndHide();
     const SearchSettings settings = currentSettings();
-    if (!settings.policies.searchesAnything())
+    const SearchChoices& choices = settings.choices;
+    if (!choices.policies.searchesAnything())
         return m_statusBar->showNotice(fromUtf8(nothingToDoText()));
     SearchRequest work =
-        makeSearchRequest(settings.policies, settings.tolerance, m_decoder, *this, *m_trash);
+        makeSearchRequest(choices.policies, choices.tolerance, m_decoder, *this, *m_trash);
     if (kind == SearchKind::Preview) {
         // The real run's decisions, moving nothing: a trash that only records, foreseeing what
         // the real one would refuse, and a view of the disk in which those moves happened.
@@ -358,7 +344,7 @@ bool MainWindow::startRequest(JobWork work, SearchKind kind) {
         if (kind != SearchKind::CarryOut && kind != SearchKind::PutBack)
             m_results.clear();
         if (kind != SearchKind::PutBack)
-            m_results.setSearchedFolders(listFolders());
+            m_results.setSearchedFolders(currentSettings().folders());
         m_resultsWindow->refresh();
     }
     const JobStart start = m_starter(std::move(request));
@@ -439,15 +425,6 @@ void MainWindow::resultLine(ResultLine line, ResultText kind, std::string_view t
             m_runningPass.reset();
         placePassProgress();
     });
-}
-
-std::vector<std::string> MainWindow::listFolders() const {
-    std::vector<std::string> folders;
-    for (const ListId list : { ListId::A, ListId::B }) {
-        for (int row = 0; row < m_lists->rowCount(list); ++row)
-            folders.push_back(m_lists->folderRow(list, row).folder);
-    }
-    return folders;
 }
 
 std::vector<FolderRow> MainWindow::rows(ListId list) {

@@ -8,6 +8,7 @@
 #include "desktop/qt/lists/folder_lists.h"
 #include "desktop/shared/control_rows.h"
 #include "desktop/shared/job_results.h"
+#include "desktop/shared/search_settings.h"
 #include "jobs/job_runner.h"
 #include "platform/desktop_shell.h"
 #include "platform/dry_run_file_system.h"
@@ -84,14 +85,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // What a search is asked for: the choices of the control rows and the folder rows.
-    struct SearchSettings {
-        SearchPolicies policies;
-        Tolerance tolerance { Tolerance::Within32 };
-        std::vector<FolderRow> rowsA;
-        std::vector<FolderRow> rowsB;
-        bool operator==(const SearchSettings& other) const;
-    };
     // A dry run's own trash and view of the disk, new for each preview.
     struct PreviewTools {
         DryRunFileSystem view;
@@ -113,8 +106,6 @@ private:
     // Gives the work what every job needs and starts it; says so when no thread could start.
     // Whether it started.
     bool startRequest(JobWork work, SearchKind kind = SearchKind::Real);
-    // The folders of both lists, ticked or not.
-    std::vector<std::string> listFolders() const;
     // Polled while a job runs: where it is, and at its end what it passed over and moved.
     void showJobProgress();
     void showResultsPair(std::size_t index);
